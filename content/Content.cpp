@@ -1,0 +1,4 @@
+#include "content/Content.h"
+namespace content {
+void RegisterAll() {}
+}  // namespace content

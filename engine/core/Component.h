@@ -1,0 +1,96 @@
+#pragma once
+// Base class of every behaviour attached to a game object.
+//
+// Lifecycle: Awake (on creation, or at the first activation when created inactive),
+// OnEnable, Start (before the first FixedUpdate/Update), FixedUpdate every physics step,
+// Update every frame, LateUpdate after the frame's updates, OnDisable, OnDestroy.
+// A disabled component gets no frame hooks but keeps its routines; deactivating the
+// object stops them.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Routines.
+    RoutineHandle StartRoutine(Routine r);
+    void StopRoutine(RoutineHandle& h);
+    void StopRoutine(const RoutineHandle& h);
+    bool IsRunning(RoutineHandle h) const;
+    // Stops every routine of this component and cancels its pending delayed calls.
+    void StopAllRoutines();
+
+    // Delayed calls of a registered operation by name (see Callables.h).
+    void Invoke(const std::string& name, float delay);
+    void InvokeRepeating(const std::string& name, float delay, float rate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& name) const;
+
+    // Sibling and hierarchy queries, forwarded to the object.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics reports (delivered to every component of both objects).
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    // Called by the animator instead of applying root motion, when a component overrides it.
+    virtual bool OnAnimatorMove() { return false; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool onEnableCalled_ = false;  // between OnEnable and OnDisable
+    int updateIndex_ = -1;
+};
+
+// Style alias: game behaviours derive from Behaviour.
+class Behaviour : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#pragma once
+// The running game: objects, the frame loop, time, routines and the engine systems.
+// One world is current at a time (the newest alive); the static fronts (Time, Instantiate,
+// Destroy, SceneManager) act on it.
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+struct WorldConfig {
+    float maximumDeltaTime = 1.0f / 3.0f;  // a frame never advances scaled time by more
+    int maxFixedStepsPerFrame = 20;
+};
+
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Objects.
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const std::string& templatePath);
+    GameObject* Instantiate(const std::string& templatePath, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const std::string& templatePath, Transform* parent);
+    // Copies an object by building again the template it was made from.
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Takes effect at the end of the frame in which `delay` has passed (scaled time).
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(Component* component, float delay = 0);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* Find(const std::string& name) const;  // active objects only
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* c = o->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto* c : o->GetComponents<T>()) out.push_back(c);
+        }
+        return out;
+    }
+    std::vector<GameObject*> RootObjects() const;
+    size_t ObjectCount() const;
+
+    // Building many objects at once: lifecycle calls wait until the outermost scope ends,
+    // so that builders can set fields before Awake runs.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& w) : w_(w) { ++w_.constructionDepth_; }
+        ~ConstructionScope() { w_.EndConstruction(); }
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // Frames.
+    void Frame(float realDeltaTime);
+    // Runs frames of `frameTime` until `seconds` of real time have passed.
+    void Advance(double seconds, float frameTime = 1.0f / 60.0f);
+    void AdvanceFrames(int frames, float frameTime = 1.0f / 60.0f);
+
+    // Scenes.
+    void LoadScene(const std::string& name);  // at the end of the frame
+    void LoadScene(int buildIndex);
+    void LoadSceneNow(const std::string& name);  // outside a frame: start-up, tests
+    const SceneInfo* activeScene() const { return activeScene_; }
+
+    // Clock.
+    double time() const { return time_; }
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime : deltaTime_; }
+    double unscaledTime() const { return realTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double fixedTime() const { return fixedTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    long frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    static constexpr float fixedDeltaTime = 0.02f;
+
+    RoutineScheduler& scheduler() { return scheduler_; }
+
+    template <class T>
+    T& GetSystem() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        AddSystem(std::type_index(typeid(T)), std::move(sys));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Called by GameObject/Component; not for game code.
+    void OnAttached(Component& c);
+    void OnActiveChanged(GameObject& root, bool nowActive);
+    void OnEnabledChanged(Component& c);
+
+private:
+    void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+    void EndConstruction();
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void RunPendingStarts();
+    void EndOfFrame();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
+    void PerformSceneLoad(const SceneInfo& scene);
+    GameObject* BuildFromTemplate(const std::string& path, const Vector3* pos, const Quaternion* rot,
+                                  Transform* parent);
+    void CompactUpdateList();
+
+    WorldConfig config_;
+    World* previous_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> active_;  // enabled components on active objects, in order of enabling
+    bool activeDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    int constructionDepth_ = 0;
+
+    struct DelayedDestroy {
+        double due;
+        uint64_t seq;
+        std::shared_ptr<ObjectHandle> target;
+        bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>> delayedDestroy_;
+    std::vector<std::shared_ptr<ObjectHandle>> destroyQueue_;
+    uint64_t destroySeq_ = 0;
+
+    const SceneInfo* pendingScene_ = nullptr;
+    const SceneInfo* activeScene_ = nullptr;
+    int sceneCounter_ = 0;
+
+    std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+    std::vector<System*> systemOrder_;
+
+    RoutineScheduler scheduler_;
+    double time_ = 0;
+    double realTime_ = 0;
+    double fixedTime_ = 0;
+    double fixedAccumulator_ = 0;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float timeScale_ = 1;
+    long frameCount_ = 0;
+    bool inFixedStep_ = false;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+};
+
+// Fronts on the current world, for game code.
+GameObject* Instantiate(const std::string& templatePath);
+GameObject* Instantiate(const std::string& templatePath, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab);
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+void Destroy(GameObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+void DontDestroyOnLoad(GameObject& object);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

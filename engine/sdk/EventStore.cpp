@@ -1,0 +1,93 @@
+#include "engine/sdk/EventStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdk {
+
+EventStore::EventStore(const std::filesystem::path& file) : path_(file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open the event store " + file.string() + ": " + msg);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
+        " session TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL)";
+    char* err = nullptr;
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "error";
+        sqlite3_free(err);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot write the event store " + file.string() + ": " + msg);
+    }
+    std::random_device rd;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%08x%08x", rd(), rd());
+    session_ = buf;
+}
+
+EventStore::~EventStore() {
+    if (db_) sqlite3_close(db_);
+}
+
+void EventStore::Record(const AnalyticsEvent& e) {
+    std::lock_guard lock(mutex_);
+    if (!db_) return;
+    nlohmann::json fields = e.fields;
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "INSERT INTO events(time, session, kind, name, fields) VALUES(?1,?2,?3,?4,?5)",
+                                -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const std::string f = fields.dump();
+        sqlite3_bind_double(st, 1, now);
+        sqlite3_bind_text(st, 2, session_.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, e.kind.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, e.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, f.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_DONE && !failed_) {
+        failed_ = true;
+        Log::Error("cannot write the event store " + path_.string() + ": " + sqlite3_errmsg(db_) +
+                   " (analytics events are not kept)");
+    }
+}
+
+std::vector<StoredEvent> EventStore::All() const {
+    std::lock_guard lock(mutex_);
+    std::vector<StoredEvent> out;
+    if (!db_) return out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT id, time, session, kind, name, fields FROM events ORDER BY id", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        StoredEvent s;
+        s.id = sqlite3_column_int64(st, 0);
+        s.time = sqlite3_column_double(st, 1);
+        s.session = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        s.event.kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        s.event.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+        auto j = nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)), nullptr, false);
+        if (j.is_object())
+            for (auto& [k, v] : j.items()) s.event.fields[k] = v.is_string() ? v.get<std::string>() : v.dump();
+        out.push_back(std::move(s));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+}  // namespace engine::sdk

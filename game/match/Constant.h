@@ -1,0 +1,47 @@
+#pragma once
+// Process-wide constants and flags, and the one front for analytics design and
+// progression events. Never instantiated; its state lives for the whole process.
+#include <string>
+#include <vector>
+
+#include "engine/sdk/GameAnalytics.h"
+
+struct BotName;
+
+class Constant {
+public:
+    using GAProgressionStatus = engine::sdk::ProgressionStatus;
+
+    static inline const std::string World = "Wobbleton";
+    static inline const std::string Point = "Episode";
+    static inline const std::string Phase = "Mission";
+    static constexpr float sceneSwitchDelay = 2.0f;
+    static constexpr float countDownDelay = 1.0f;
+    static constexpr float countDownDelayForStart = 1.0f;
+    static constexpr int totalCountDown = 10;
+    static constexpr bool canLog = false;
+
+    static inline bool rotateAttack = false;
+    static inline bool isGAInitialized = true;
+    static inline bool RegisterFirebasePaidEvents = true;
+    static inline std::vector<std::string> cachedLogs;
+    static inline std::vector<BotName*> assignedBotNames;
+    static inline bool canInterstitalPlay = true;
+
+    // 11 s: ten count-down numbers and "Fight!", one second each.
+    static float TotalCountDownDelay();
+
+    static void LogDesignEvent(const std::string& eventName);
+    static void EmptyLogStack();
+    static void LogProgressionEvent(GAProgressionStatus status, int prize, const std::string& phase,
+                                    const std::string& world, const std::string& point);
+    static void Log(const std::string& logString);
+};
+
+// Debug log front; writes nothing in this build.
+class Logger {
+public:
+    static void Log(const std::string&) {}
+    static void LogError(const std::string&) {}
+    static void LogWarning(const std::string&) {}
+};
