@@ -1,0 +1,18 @@
+#pragma once
+// Plays clips at its object's position; one-shots overlap.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace engine::audio {
+
+class AudioSource : public Behaviour {
+public:
+    float volume = 1.0f;
+    bool spatial = false;  // attenuated with the distance to the listener
+    AudioClipPtr clip;
+
+    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+    void Play();
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,49 @@
+#pragma once
+// Routes played clips to the audio device. Headless runs (and tests) use the null device,
+// which keeps a log of what played.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::audio {
+
+class AudioSource;
+
+struct PlayedSound {
+    std::string clip;
+    std::string source;  // name of the source's object
+    float volume;
+    double time;  // scaled game time
+};
+
+// What actually makes sound. The null device only logs.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void Play(const AudioClipPtr& clip, float gain) = 0;
+};
+
+class AudioSystem : public System {
+public:
+    explicit AudioSystem(World& world);
+    void Play(AudioSource& source, const AudioClipPtr& clip, float volume);
+    const std::vector<PlayedSound>& played() const { return played_; }
+    void SetDevice(std::shared_ptr<AudioDevice> device) { device_ = std::move(device); }
+    // The device every new world's audio system starts with (null: log only).
+    static void SetDefaultDevice(std::shared_ptr<AudioDevice> device);
+
+private:
+    World& world_;
+    std::shared_ptr<AudioDevice> device_;
+    std::vector<PlayedSound> played_;
+};
+
+}  // namespace engine::audio
