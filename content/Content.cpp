@@ -1,4 +1,13 @@
 #include "content/Content.h"
+
+#include "content/hud/HudTemplates.h"
+#include "content/scenes/GameScenes.h"
+
 namespace content {
-void RegisterAll() {}
+
+void RegisterAll() {
+    RegisterHudTemplates();
+    RegisterGameScenes();
+}
+
 }  // namespace content

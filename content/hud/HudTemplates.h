@@ -1,0 +1,5 @@
+#pragma once
+namespace content {
+// "Hud/GameplayHUD" and "Hud/TutorialHUD".
+void RegisterHudTemplates();
+}  // namespace content

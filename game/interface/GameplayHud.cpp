@@ -1,0 +1,106 @@
+#include "game/interface/GameplayHud.h"
+
+#include "engine/core/Callables.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/match/Constant.h"
+#include "game/match/GameManager.h"
+#include "game/match/PreferenceManager.h"
+#include "game/services/AdsManager.h"
+
+using engine::GameObject;
+using engine::Ref;
+
+void GameplayHud::Start() {
+    if (GameManager::instance) panelEnableDelay = GameManager::instance->totalCountDownDelay;
+    ObjectEnabler(_playerControlsUI.get(), false);
+    Invoke("PanelEnableDelay", panelEnableDelay);
+}
+
+void GameplayHud::PanelEnableDelay() {
+    ObjectEnabler(_playerControlsUI.get(), true);
+    RemainingPlayerUpdate();
+}
+
+void GameplayHud::ObjectEnabler(GameObject* btnObj, bool enable) {
+    if (btnObj) btnObj->SetActive(enable);
+}
+
+void GameplayHud::ThrowBtnEnabler(bool e) { ObjectEnabler(throwButton.get(), e); }
+void GameplayHud::GrabBtnEnabler(bool e) { ObjectEnabler(grabButton.get(), e); }
+void GameplayHud::EnableControls(bool e) { ObjectEnabler(_playerControlsUI.get(), e); }
+void GameplayHud::EliminateBtnEnabler(bool e) { ObjectEnabler(eliminateBtn.get(), e); }
+void GameplayHud::AttackBtnEnabler(bool e) { ObjectEnabler(attackBtn.get(), e); }
+void GameplayHud::LoadingScreenEnabler(bool e) { ObjectEnabler(loadingScreen.get(), e); }
+void GameplayHud::OutFromZoneOverlayToggle(bool v) { ObjectEnabler(outFromZoneOverlay.get(), v); }
+void GameplayHud::AllPanelEnabler(bool e) { ObjectEnabler(_playerControlsUI.get(), e); }
+
+engine::Routine GameplayHud::ScreenFading(Ref<GameObject> obj, bool fadeOut) {
+    if (!obj) co_return;
+    auto* image = obj->GetComponent<engine::ui::Image>();
+    if (!image) co_return;
+    Ref<engine::ui::Image> img(image);
+    if (fadeOut) {
+        img->color.a = 1;
+        while (img && img->color.a > 0) {
+            co_await engine::WaitForSeconds(0.02);
+            if (!img) co_return;
+            img->color.a -= 0.05f;
+        }
+        LoadingScreenEnabler(false);
+        if (GameManager::instance && !PreferenceManager::IsTutorialLevel()) GameManager::instance->CountDownStart();
+    } else {
+        LoadingScreenEnabler(true);
+        img->color.a = 0;
+        while (img && img->color.a < 1) {
+            co_await engine::WaitForSeconds(0.02);
+            if (!img) co_return;
+            img->color.a += 0.02f;
+        }
+    }
+}
+
+void GameplayHud::RestartBtn() {
+    StartRoutine(ScreenFading(loadingScreen, false));
+    if (!Constant::canInterstitalPlay) {
+        Constant::canInterstitalPlay = true;
+    } else if (AdsManager::Instance) {
+        AdsManager::Instance->ShowInterstitialAd(nullptr);
+    }
+    Constant::LogDesignEvent("LevelComplete:NextTap");
+    Invoke("SceneSwitching", Constant::sceneSwitchDelay);
+}
+
+void GameplayHud::NextBtn() {
+    RestartBtn();
+    if (leaderBoardObj && leaderBoardObj->activeSelf()) leaderBoardObj->SetActive(false);
+}
+
+void GameplayHud::SceneSwitching() { engine::SceneManager::LoadScene(1); }
+
+void GameplayHud::pauseResumeToggle(int value) {
+    engine::Time::SetTimeScale(static_cast<float>(value));
+    ObjectEnabler(pausePanel.get(), value == 1);
+}
+
+void GameplayHud::CountDownTextShow(const std::string& currentCount) {
+    if (!countDownText) return;
+    countDownText->transform().SetLocalScale({0, 0, 0});
+    countDownText->SetText(currentCount);
+    // The label pops back to full size; the widget animator gives it its curve.
+    countDownText->transform().SetLocalScale({1, 1, 1});
+}
+
+void GameplayHud::countDownTextEnabler(bool e) { ObjectEnabler(countDownObj.get(), e); }
+
+void GameplayHud::RemainingPlayerUpdate() {
+    if (!playerCount || !GameManager::instance) return;
+    playerCount->SetText("Players\n " + std::to_string(GameManager::instance->inSessionNoOfPlayer));
+}
+
+ENGINE_CALLABLE(GameplayHud, PanelEnableDelay);
+ENGINE_CALLABLE(GameplayHud, RestartBtn);
+ENGINE_CALLABLE(GameplayHud, NextBtn);
+ENGINE_CALLABLE(GameplayHud, pauseResumeToggle);
+ENGINE_CALLABLE(GameplayHud, RemainingPlayerUpdate);
+ENGINE_CALLABLE(GameplayHud, SceneSwitching);

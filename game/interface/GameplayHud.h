@@ -1,0 +1,57 @@
+#pragma once
+// The in-match head-up display: controls, count-down, players counter, pause panel and
+// the loading screen that covers scene changes.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class GameplayHud : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> _playerControlsUI;
+    engine::Ref<engine::GameObject> playerControlsOthers;
+    engine::Ref<engine::GameObject> throwButton;
+    engine::Ref<engine::GameObject> jumpButton;
+    engine::Ref<engine::GameObject> grabButton;
+    engine::Ref<engine::GameObject> eliminateBtn;
+    engine::Ref<engine::GameObject> attackBtn;
+    engine::Ref<engine::GameObject> energyBarObj;
+    engine::Ref<engine::GameObject> outFromZoneOverlay;
+    engine::Ref<engine::ui::Image> healthBar;
+    engine::Ref<engine::GameObject> loadingScreen;
+    engine::Ref<engine::GameObject> leaderBoardObj;
+    engine::Ref<engine::ui::Text> countDownText;
+    engine::Ref<engine::GameObject> countDownObj;
+    float panelEnableDelay = 0;
+    engine::Ref<engine::GameObject> pausePanel;
+    engine::Ref<engine::ui::Text> timerTxt;
+    engine::Ref<engine::ui::Image> healthfillImage;
+    engine::Ref<engine::ui::Text> playerCount;
+
+    void PanelEnableDelay();
+    void ThrowBtnEnabler(bool enable);
+    void GrabBtnEnabler(bool enable);
+    void EnableControls(bool enable);
+    void EliminateBtnEnabler(bool enable);
+    void AttackBtnEnabler(bool enable);
+    void LoadingScreenEnabler(bool enable);
+    // The fade routine over the image of `obj`; the caller starts it.
+    engine::Routine ScreenFading(engine::Ref<engine::GameObject> obj, bool fadeOut);
+    void RestartBtn();
+    virtual void NextBtn();
+    void pauseResumeToggle(int value);
+    void OutFromZoneOverlayToggle(bool value);
+    void AllPanelEnabler(bool enable);
+    void CountDownTextShow(const std::string& currentCount);
+    void countDownTextEnabler(bool enabler);
+    void RemainingPlayerUpdate();
+    // Loads the main scene; reached by name from the delayed call of RestartBtn.
+    void SceneSwitching();
+
+protected:
+    void Start() override;
+    void ObjectEnabler(engine::GameObject* btnObj, bool enable);
+};

@@ -1,0 +1,52 @@
+#include "game/interface/Splash.h"
+
+#include "engine/core/Callables.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/match/Constant.h"
+#include "game/match/PreferenceManager.h"
+
+void Splash::Awake() {
+    if (_instance) return;
+    _instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void Splash::Start() {
+    PreferenceManager::MainMenuSetter(0);
+    // The consent pop-up is not part of the game yet: start-up goes on as if consent was known.
+    enableSplashObjects();
+    initializeGA();
+    Invoke("ChangeScene", timeToChangeScene);
+}
+
+bool Splash::CheckGDPRStatus() { return engine::Prefs::Instance().GetInt("GDPR", 0) == 1; }
+
+void Splash::SetGDPRStatus(bool val) {
+    if (!val) {
+        engine::Prefs::Instance().SetInt("GDPR", 0);
+        return;
+    }
+    engine::Prefs::Instance().SetInt("GDPR", 1);
+    enableSplashObjects();
+    initializeGA();
+    Constant::LogDesignEvent("GDPRpopup:accepted");
+}
+
+void Splash::ChangeScene() {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    engine::SceneManager::LoadScene("MainScene");
+}
+
+void Splash::enableSplashObjects() {
+    for (auto& o : objectsToEnable)
+        if (o) o->SetActive(true);
+}
+
+void Splash::initializeGA() {
+    const auto* scene = engine::SceneManager::GetActiveScene();
+    if (scene && scene->buildIndex == 0) Constant::LogDesignEvent("splash");
+}
+
+ENGINE_CALLABLE(Splash, ChangeScene);

@@ -1,0 +1,163 @@
+#include "game/match/GameManager.h"
+
+#include "engine/core/Callables.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/bots/AiBotsManager.h"
+#include "game/fighters/Controller.h"
+#include "game/fighters/PlayerController.h"
+#include "game/interface/GameplayHud.h"
+#include "game/interface/SoundManager.h"
+#include "game/interface/TutorialHud.h"
+#include "game/match/Constant.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/LeaderBoard.h"
+#include "game/match/PreferenceManager.h"
+#include "game/services/AdsManager.h"
+
+using engine::GameObject;
+
+void GameManager::Awake() {
+    instance = this;
+    const bool tutorial = PreferenceManager::IsTutorialLevel();
+    totalCountDownDelay = tutorial ? 0 : Constant::TotalCountDownDelay();
+    if (objectsToEnable) objectsToEnable->SetActive(true);
+
+    if (tutorial) {
+        if (GameObject* hud = engine::Instantiate("Hud/TutorialHUD")) tutorialHud = hud->GetComponent<TutorialHud>();
+    } else {
+        if (GameObject* hud = engine::Instantiate("Hud/GameplayHUD")) gameplayHud = hud->GetComponent<GameplayHud>();
+    }
+
+    if (!players.empty()) {
+        const int pick = engine::Random::Range(0, static_cast<int>(players.size()));
+        GameObject* player = engine::Instantiate(players[static_cast<size_t>(pick)]);
+        if (player) {
+            playerController = player->GetComponent<PlayerController>();
+            if (playerController) InSessionPlayersFunc(playerController.get());
+        }
+    }
+
+    Invoke("ActivateBots", botsActivationDelay);
+
+    if (gameplayHud) StartRoutine(gameplayHud->ScreenFading(gameplayHud->loadingScreen, true));
+
+    Constant::LogDesignEvent(tutorial ? "Tutorial:Start" : "gameplay:started");
+    Constant::LogProgressionEvent(Constant::GAProgressionStatus::Start, 0,
+                                  Constant::Phase + std::to_string(PreferenceManager::TotalNoOfSession()),
+                                  Constant::World, Constant::Point);
+
+    if (startCinematic) startCinematic->SetActive(!tutorial);
+    Invoke("SmallPropsActivation", totalCountDownDelay);
+}
+
+void GameManager::OnEnable() { StartRoutine(AdsRequests()); }
+
+void GameManager::Start() { leaderBoard = LeaderBoard::instance; }
+
+engine::Routine GameManager::AdsRequests() {
+    co_await engine::WaitForSeconds(2);
+    if (AdsManager::Instance) AdsManager::Instance->LoadRewardedAd();
+    co_await engine::WaitForSeconds(2);
+    if (AdsManager::Instance) AdsManager::Instance->LoadInterstitialAd("AdMob");
+}
+
+void GameManager::ActivateBots() {
+    if (aiBotsManager) aiBotsManager->ActivateAnimalBot();
+}
+
+void GameManager::SmallPropsActivation() {
+    if (environmentManager && environmentManager->smallProps) environmentManager->smallProps->SetActive(true);
+}
+
+void GameManager::InSessionPlayersFunc(Controller* controllerAdd) {
+    if (!controllerAdd) return;
+    inSessionPlayersList.emplace_back(controllerAdd);
+    ++totalNoOfPlayers;
+    ++inSessionNoOfPlayer;
+}
+
+void GameManager::CountDownStart() { StartRoutine(CountDownRoutine()); }
+
+engine::Routine GameManager::CountDownRoutine() {
+    if (gameplayHud) gameplayHud->countDownTextEnabler(true);
+    int current = 10;
+    while (current > countDown) {
+        if (gameplayHud) gameplayHud->CountDownTextShow(std::to_string(current));
+        if (current <= 3 && current >= 1 && SoundManager::instance) SoundManager::instance->countDownSfx();
+        --current;
+        co_await engine::WaitForSeconds(Constant::countDownDelay);
+    }
+    if (gameplayHud) gameplayHud->CountDownTextShow("Fight!");
+    if (SoundManager::instance) SoundManager::instance->FightSfx();
+    co_await engine::WaitForSeconds(Constant::countDownDelayForStart);
+    if (gameplayHud) gameplayHud->countDownTextEnabler(false);
+}
+
+void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
+    if (!controllerRemove) return;
+    if (PreferenceManager::IsTutorialLevel()) return;
+    if (!leaderBoard) leaderBoard = LeaderBoard::instance;
+    if (!leaderBoard) return;
+    if (static_cast<int>(leaderBoard->playersDataArray.size()) >= totalNoOfPlayers) return;
+
+    leaderBoard->playersDataArray.push_back(LeaderBoardData{inSessionNoOfPlayer, controllerRemove->name()});
+    // Remove the fighter itself only; a fighter is reported once, so no duplicate can remain.
+    for (auto it = inSessionPlayersList.begin(); it != inSessionPlayersList.end(); ++it) {
+        if (it->get() == controllerRemove) {
+            inSessionPlayersList.erase(it);
+            break;
+        }
+    }
+    --inSessionNoOfPlayer;
+    if (controllerRemove->myPlayerType == PlayerType::Bot && gameplayHud) gameplayHud->RemainingPlayerUpdate();
+    CheckCurrentGameplayScenerio(controllerRemove);
+}
+
+void GameManager::CheckCurrentGameplayScenerio(Controller* controllerRemove) {
+    const bool playerOut = playerController && controllerRemove == playerController.get();
+    if (playerOut || inSessionNoOfPlayer == 1) GenerateListForLeaderBoard();
+}
+
+void GameManager::GenerateListForLeaderBoard() {
+    for (int i = 0; i < inSessionNoOfPlayer && i < static_cast<int>(inSessionPlayersList.size()); ++i) {
+        const auto& c = inSessionPlayersList[static_cast<size_t>(i)];
+        leaderBoard->playersDataArray.push_back(
+            LeaderBoardData{inSessionNoOfPlayer - i, c ? c->name() : std::string()});
+    }
+    Invoke("EndingSceriosHandling", 5);
+    PreferenceManager::GameplayLevelSetter();
+    Constant::LogDesignEvent("gameplay:ended");
+}
+
+void GameManager::EndingSceriosHandling() {
+    if (gameplayHud && gameplayHud->_playerControlsUI) gameplayHud->_playerControlsUI->SetActive(false);
+    if (leaderBoard) leaderBoard->DataRetrievingforLeaderBoardCanavs();
+    if (trapsMainObject) trapsMainObject->SetActive(false);
+    for (auto& c : inSessionPlayersList)
+        if (c) engine::Destroy(&c->gameObject());
+}
+
+void GameManager::SetPlayerPositionAndRotation(engine::Transform* trans) {
+    if (!trans || !playerController) return;
+    playerController->transform().SetPositionAndRotation(trans->position(), trans->rotation());
+}
+
+void GameManager::TrapsEnableDelay() {
+    if (trapsMainObject) trapsMainObject->SetActive(true);
+}
+
+void GameManager::ObjectToEnable(GameObject* obj, bool enabler) {
+    if (obj) obj->SetActive(enabler);
+}
+
+void GameManager::SetCameraPositionAndRotation(engine::Transform* trans) {
+    if (!trans || !CameraPos) return;
+    CameraPos->SetPositionAndRotation(trans->position(), trans->rotation());
+}
+
+ENGINE_CALLABLE(GameManager, ActivateBots);
+ENGINE_CALLABLE(GameManager, SmallPropsActivation);
+ENGINE_CALLABLE(GameManager, EndingSceriosHandling);
+ENGINE_CALLABLE(GameManager, CountDownStart);
+ENGINE_CALLABLE(GameManager, TrapsEnableDelay);

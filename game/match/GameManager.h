@@ -1,0 +1,74 @@
+#pragma once
+// Runs one match: builds the HUD and the player's fighter, starts the bots, counts down,
+// keeps the fighters still in play, records every elimination and decides the end.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Routine.h"
+
+class EnvironmentManager;
+class AiBotsManager;
+class PlayerController;
+class Controller;
+class ZoneDamageController;
+class GameplayHud;
+class TutorialHud;
+class LeaderBoard;
+
+class GameManager : public engine::Behaviour {
+public:
+    static inline engine::Ref<GameManager> instance;
+
+    engine::Ref<EnvironmentManager> environmentManager;
+    engine::Ref<AiBotsManager> aiBotsManager;
+    engine::Ref<PlayerController> playerController;
+    std::vector<engine::Prefab> players;
+    std::vector<engine::Ref<Controller>> inSessionPlayersList;
+    int totalNoOfPlayers = 0;
+    int inSessionNoOfPlayer = 0;
+    engine::Ref<ZoneDamageController> zoneDamageController;
+    engine::Ref<engine::Component> playerCamera;  // the follow-camera controller
+    engine::Ref<engine::GameObject> propHitCamera;
+    engine::Ref<GameplayHud> gameplayHud;
+    engine::Ref<TutorialHud> tutorialHud;
+    engine::Ref<engine::Transform> CameraPos;
+    engine::Ref<LeaderBoard> leaderBoard;
+    engine::Ref<engine::GameObject> objectsToEnable;
+    float botsActivationDelay = 2;
+    engine::Ref<engine::GameObject> trapsMainObject;
+    std::vector<engine::Ref<engine::GameObject>> crownHolders;
+    engine::Ref<engine::GameObject> newCrownHolder;
+    engine::Ref<engine::Component> messageManager;
+    int countDown = 0;
+    float totalCountDownDelay = 0;
+    engine::Ref<engine::GameObject> startCinematic;
+
+    void InSessionPlayersFunc(Controller* controllerAdd);
+    void UpdateInSessionPlayers(Controller* controllerRemove);
+    void CountDownStart();
+    void SetPlayerPositionAndRotation(engine::Transform* trans);
+    int CurrentPlayersInGameCount() const { return inSessionNoOfPlayer; }
+    float TotalCountDownDelay() const { return totalCountDownDelay; }
+    void TrapsEnableDelay();
+    void ObjectToEnable(engine::GameObject* obj, bool enabler);
+    void SetCameraPositionAndRotation(engine::Transform* trans);
+
+    // Reached by name through delayed calls.
+    void ActivateBots();
+    void SmallPropsActivation();
+    void EndingSceriosHandling();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    engine::Routine AdsRequests();
+    engine::Routine CountDownRoutine();
+    void CheckCurrentGameplayScenerio(Controller* controllerRemove);
+    void GenerateListForLeaderBoard();
+};
