@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Callables.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public Behaviour {
+public:
+    std::string id = "probe";
+    int updates = 0;
+    int fixedUpdates = 0;
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override {
+        if (fixedUpdates++ == 0) Note("FixedUpdate");
+    }
+    void Update() override {
+        if (updates++ == 0) Note("Update");
+    }
+    void LateUpdate() override {
+        if (updates == 1) Note("LateUpdate");
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(id + ":" + what);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+    World world;
+};
+
+TEST_F(LifecycleTest, HooksRunInContractOrder) {
+    GameObject* go = world.CreateGameObject("A");
+    go->AddComponent<Probe>();
+    world.Frame(0.03f);  // long enough for one physics step
+    go->SetActive(false);
+    world.Destroy(go);
+    world.Frame(0.016f);
+    const std::vector<std::string> expected{"probe:Awake",  "probe:OnEnable",   "probe:Start",
+                                            "probe:FixedUpdate", "probe:Update", "probe:LateUpdate",
+                                            "probe:OnDisable",   "probe:OnDestroy"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateEvenWithoutPhysicsStep) {
+    GameObject* go = world.CreateGameObject("A");
+    auto* p = go->AddComponent<Probe>();
+    world.Frame(0.001f);  // no fixed step is due yet
+    EXPECT_EQ(p->fixedUpdates, 0);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2], "probe:Start");
+    EXPECT_EQ(log[3], "probe:Update");
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationAndGetsNoHooks) {
+    GameObject* parent = world.CreateGameObject("Parent");
+    parent->SetActive(false);
+    GameObject* child = world.CreateGameObject("Child", &parent->transform());
+    auto* p = child->AddComponent<Probe>();
+    world.AdvanceFrames(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesButObjectStaysActive) {
+    GameObject* go = world.CreateGameObject("A");
+    auto* p = go->AddComponent<Probe>();
+    world.Frame(1.0f / 60);
+    p->SetEnabled(false);
+    world.AdvanceFrames(5);
+    EXPECT_EQ(p->updates, 1);
+    p->SetEnabled(true);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(p->updates, 2);
+    // Start runs once only, however often the component is re-enabled.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "probe:Start"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadAbsent) {
+    GameObject* go = world.CreateGameObject("Doomed");
+    Ref<Probe> probe = go->AddComponent<Probe>();
+    Ref<GameObject> ref = go;
+    world.Destroy(go);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_TRUE(probe);
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(world.Find("Doomed"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {
+    GameObject* go = world.CreateGameObject("Later");
+    Ref<GameObject> ref = go;
+    world.Destroy(go, 1.0f);
+    world.Advance(0.9);
+    EXPECT_TRUE(ref);
+    world.Advance(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildren) {
+    GameObject* parent = world.CreateGameObject("P");
+    GameObject* child = world.CreateGameObject("C", &parent->transform());
+    Ref<Probe> childProbe = child->AddComponent<Probe>();
+    childProbe->id = "child";
+    world.Destroy(parent);
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(childProbe);
+    EXPECT_NE(std::find(log.begin(), log.end(), "child:OnDestroy"), log.end());
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(TransformTest, ReparentKeepsOrResetsWorldPlacement) {
+    World world;
+    GameObject* parent = world.CreateGameObject("P");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetRotation(math::Euler(0, 90, 0));
+    GameObject* a = world.CreateGameObject("A");
+    a->transform().SetPosition({1, 2, 3});
+    a->transform().SetParent(&parent->transform(), true);
+    const Vector3 kept = a->transform().position();
+    EXPECT_NEAR(kept.x, 1, 1e-4);
+    EXPECT_NEAR(kept.y, 2, 1e-4);
+    EXPECT_NEAR(kept.z, 3, 1e-4);
+
+    GameObject* b = world.CreateGameObject("B");
+    b->transform().SetPosition({0, 0, 1});
+    b->transform().SetParent(&parent->transform(), false);
+    EXPECT_NEAR(b->transform().localPosition().z, 1, 1e-5);
+    // Local (0,0,1) under a parent turned 90° about up lands at +x of the parent.
+    EXPECT_NEAR(b->transform().position().x, 11, 1e-4);
+    EXPECT_NEAR(b->transform().position().z, 0, 1e-4);
+}
+
+TEST(TransformTest, EulerRoundTrip) {
+    const Vector3 e(30, 45, 10);
+    const Vector3 back = math::EulerAngles(math::Euler(e));
+    EXPECT_NEAR(back.x, 30, 1e-3);
+    EXPECT_NEAR(back.y, 45, 1e-3);
+    EXPECT_NEAR(back.z, 10, 1e-3);
+}
+
+// ------------------------------------------------------------ templates and queries
+
+class Spawned : public Behaviour {
+public:
+    int power = 0;
+    int powerSeenInAwake = -1;
+    void Awake() override { powerSeenInAwake = power; }
+};
+
+TEST(TemplateTest, InstantiateBuildsTemplateAndAwakeSeesBuilderFields) {
+    Prefabs::Register("Test/Spawned", [](GameObject& root) {
+        root.SetTag("Player");
+        auto* s = root.AddComponent<Spawned>();
+        s->power = 7;
+        GameObject* child = root.world().CreateGameObject("Hand", &root.transform());
+        child->AddComponent<Spawned>()->power = 3;
+        root.transform().SetPosition({1, 0, 0});
+    });
+    World world;
+    GameObject* a = world.Instantiate("Test/Spawned");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<Spawned>()->powerSeenInAwake, 7);
+    EXPECT_EQ(a->transform().position().x, 1);
+    EXPECT_EQ(a->GetComponentsInChildren<Spawned>().size(), 2u);
+    EXPECT_EQ(a->transform().Find("Hand")->gameObject().GetComponentInParent<Spawned>(),
+              a->transform().Find("Hand")->gameObject().GetComponent<Spawned>());
+    GameObject* b = world.Instantiate("Test/Spawned", {5, 0, 0}, math::Identity());
+    EXPECT_EQ(b->transform().position().x, 5);
+    GameObject* c = world.Instantiate(*a, {2, 0, 0}, math::Identity());
+    EXPECT_EQ(c->GetComponent<Spawned>()->power, 7);
+    EXPECT_EQ(world.FindGameObjectsWithTag("Player").size(), 3u);
+    EXPECT_THROW(world.Instantiate("Test/Missing"), std::runtime_error);
+}
+
+TEST(SceneTest, LoadAtEndOfFrameKeepsSurvivors) {
+    SceneManager::Register("TestSceneA", 90, [](World& w) { w.CreateGameObject("FromA"); });
+    SceneManager::Register("TestSceneB", 91, [](World& w) { w.CreateGameObject("FromB"); });
+    World world;
+    world.LoadSceneNow("TestSceneA");
+    GameObject* keeper = world.CreateGameObject("Keeper");
+    world.DontDestroyOnLoad(*keeper);
+    Ref<GameObject> fromA = world.Find("FromA");
+    world.LoadScene(91);
+    EXPECT_TRUE(fromA);  // nothing happens before the frame ends
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(fromA);
+    EXPECT_NE(world.Find("FromB"), nullptr);
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_EQ(world.activeScene()->name, "TestSceneB");
+    EXPECT_THROW(world.LoadScene("NoSuchScene"), std::runtime_error);
+}
+
+// ------------------------------------------------------------ operations by name
+
+class Operator : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    void Plain() { calls.push_back("Plain"); }
+    void WithInt(int v) { calls.push_back("Int " + std::to_string(v)); }
+    void WithFloat(float v) { calls.push_back("Float " + std::to_string(v)); }
+    void WithString(std::string s) { calls.push_back("String " + s); }
+};
+ENGINE_CALLABLE(Operator, Plain);
+ENGINE_CALLABLE(Operator, WithInt);
+ENGINE_CALLABLE(Operator, WithFloat);
+ENGINE_CALLABLE(Operator, WithString);
+
+TEST(CallablesTest, CallsByNameWithEachArgumentKind) {
+    World world;
+    auto* op = world.CreateGameObject("Op")->AddComponent<Operator>();
+    struct Case {
+        const char* name;
+        const char* text;
+        bool parses;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Plain", "", true, "Plain"},        {"WithInt", "42", true, "Int 42"},
+        {"WithFloat", "2.5", true, "Float 2.500000"}, {"WithString", "hi", true, "String hi"},
+        {"WithInt", "4x", false, ""},        {"WithFloat", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "(" + c.text + ")");
+        op->calls.clear();
+        const CallableEntry* entry = Callables::Find(*op, c.name);
+        ASSERT_NE(entry, nullptr);
+        auto arg = Callables::Parse(entry->kind, c.text);
+        ASSERT_EQ(arg.has_value(), c.parses);
+        if (!arg) continue;
+        EXPECT_TRUE(Callables::Call(*op, c.name, *arg));
+        ASSERT_EQ(op->calls.size(), 1u);
+        EXPECT_EQ(op->calls[0], c.expected);
+    }
+    EXPECT_EQ(Callables::Find(*op, "NoSuchOperation"), nullptr);
+    EXPECT_FALSE(Callables::Call(*op, "NoSuchOperation", CallArg{}));
+    // Another class does not answer to Operator's names.
+    auto* other = world.CreateGameObject("Other")->AddComponent<Spawned>();
+    EXPECT_FALSE(Callables::Call(*other, "Plain", CallArg{}));
+}
+
+TEST(RandomTest, RangesFollowTheRules) {
+    engine::Random::InitState(99);
+    std::vector<int> seen(4, 0);
+    for (int i = 0; i < 3000; ++i) {
+        const int v = engine::Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        ++seen[static_cast<size_t>(v)];
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+    EXPECT_EQ(engine::Random::Range(5, 5), 5);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = engine::Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+        ASSERT_LE(glm::length(engine::Random::insideUnitSphere()), 1.0f + 1e-6f);
+        ASSERT_FALSE(engine::Random::Chance(0));
+        ASSERT_TRUE(engine::Random::Chance(100));
+    }
+    engine::Random::InitState(7);
+    const int a = engine::Random::Range(0, 1000000);
+    engine::Random::InitState(7);
+    EXPECT_EQ(engine::Random::Range(0, 1000000), a);
+}
+
+}  // namespace
