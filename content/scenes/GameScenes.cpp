@@ -2,6 +2,7 @@
 
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/bots/AiBotsManager.h"
@@ -58,6 +59,9 @@ void BuildMainScene(World& w) {
     GameObject* driverObj = w.CreateGameObject("GameManager");
     driverObj->SetActive(false);
     auto* driver = driverObj->AddComponent<GameManager>();
+    // Every registered player fighter template is a candidate for the match.
+    for (const auto& path : engine::Prefabs::Paths())
+        if (path.rfind("Players/", 0) == 0) driver->players.push_back(engine::Prefab{path});
     driver->environmentManager = environment;
     driver->aiBotsManager = botsManager;
     driver->zoneDamageController = zoneController;

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/fighters/Controller.h"
+#include "game/fighters/PlayerController.h"
+#include "game/interface/GameplayHud.h"
+#include "game/interface/TutorialHud.h"
+#include "game/match/Constant.h"
+#include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
+#include "game/match/PreferenceManager.h"
+#include "support/GameFixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+// ------------------------------------------------------------------ Constant
+
+class ConstantTest : public testing_support::GameFixture {};
+
+TEST_F(ConstantTest, QueuedDesignEventsGoOutInOrderBeforeTheNextOne) {
+    Constant::isGAInitialized = false;
+    Constant::LogDesignEvent("first");
+    Constant::LogDesignEvent("second");
+    EXPECT_TRUE(DesignEvents().empty());
+    Constant::isGAInitialized = true;
+    Constant::LogDesignEvent("third");
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(Constant::cachedLogs.empty());
+    Constant::LogDesignEvent("fourth");
+    EXPECT_EQ(DesignEvents().size(), 4u);
+}
+
+TEST_F(ConstantTest, ProgressionLabelsAndCountDownLength) {
+    Constant::LogProgressionEvent(Constant::GAProgressionStatus::Start, 0, "Mission0", Constant::World,
+                                  Constant::Point);
+    auto events = Progressions();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].fields["progression01"], "Wobbleton");
+    EXPECT_EQ(events[0].fields["progression02"], "Episode0");
+    EXPECT_EQ(events[0].fields["progression03"], "Mission0");
+    EXPECT_EQ(events[0].fields["status"], "Start");
+    EXPECT_FLOAT_EQ(Constant::TotalCountDownDelay(), 11.0f);
+}
+
+// ------------------------------------------------------------------ PreferenceManager
+
+class PreferenceManagerTest : public testing_support::GameFixture {};
+
+TEST_F(PreferenceManagerTest, FreshProfileDefaults) {
+    EXPECT_EQ(PreferenceManager::GetTotalCoins(), 1000);
+    PreferenceManager::UpdateCoins(100);
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TotalCoins"), 1100);
+    EXPECT_TRUE(PreferenceManager::IsTutorialLevel());
+    PreferenceManager::CurrentTutorial();
+    PreferenceManager::TutorialSetter();
+    EXPECT_FALSE(PreferenceManager::IsTutorialLevel());
+    PreferenceManager::TutorialSetter();  // the cached value: still 1, not 2
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 1);
+}
+
+TEST_F(PreferenceManagerTest, LevelSetterUsesTheValueReadAtSetUp) {
+    engine::Prefs::Instance().SetInt("LevelUnlock", 4);
+    EXPECT_EQ(PreferenceManager::CurrentLevel(), 4);
+    engine::Prefs::Instance().SetInt("LevelUnlock", 9);
+    PreferenceManager::GameplayLevelSetter();
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("LevelUnlock"), 5);
+}
+
+TEST_F(PreferenceManagerTest, MainMenuFlagOnlyZeroShowsTheMenu) {
+    for (auto [stored, shows] : {std::pair{0, true}, {1, false}, {2, false}, {-1, false}}) {
+        PreferenceManager::MainMenuSetter(stored);
+        EXPECT_EQ(PreferenceManager::isMainMenuEnable(), shows) << stored;
+    }
+}
+
+// ------------------------------------------------------------------ match driver
+
+class MatchTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Prefabs::Register("Players/TestFighter", [](GameObject& root) {
+            root.name = "YOU";
+            root.AddComponent<PlayerController>();
+        });
+        engine::Prefabs::Register("Test/Bot", [](GameObject& root) { root.AddComponent<Controller>(); });
+        engine::Transcript::SetSink([this](std::string_view ch, std::string_view what) {
+            transcript.emplace_back(world ? world->time() : 0, std::string(ch) + " " + std::string(what));
+        });
+    }
+    void TearDown() override {
+        engine::Transcript::SetSink(nullptr);
+        GameFixture::TearDown();
+    }
+
+    void StartGameplayMatch() {
+        engine::Prefs::Instance().SetInt("TutorialLevel", 1);
+        world->LoadSceneNow("MainScene");
+        ASSERT_TRUE(GameManager::instance);
+    }
+
+    // Spawns bots the way the roster does: each one registered with the driver.
+    std::vector<Controller*> SpawnBots(int n) {
+        std::vector<Controller*> bots;
+        for (int i = 0; i < n; ++i) {
+            GameObject* b = world->Instantiate("Test/Bot");
+            b->name = "Bot" + std::to_string(i + 1);
+            auto* c = b->GetComponent<Controller>();
+            GameManager::instance->InSessionPlayersFunc(c);
+            bots.push_back(c);
+        }
+        return bots;
+    }
+
+    // Times at which `line` appeared in the transcript.
+    std::vector<double> TimesOf(const std::string& line) const {
+        std::vector<double> t;
+        for (auto& [time, l] : transcript)
+            if (l == line) t.push_back(time);
+        return t;
+    }
+
+    std::vector<std::pair<double, std::string>> transcript;
+};
+
+TEST_F(MatchTest, GameplayMatchStartsWithEventsAndThePlayerFirst) {
+    engine::Prefs::Instance().SetInt("TotalSessionPlayed", 7);
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    EXPECT_FLOAT_EQ(gm->totalCountDownDelay, 11.0f);
+    ASSERT_TRUE(gm->gameplayHud);
+    EXPECT_FALSE(gm->tutorialHud);
+    ASSERT_TRUE(gm->playerController);
+    ASSERT_EQ(gm->inSessionPlayersList.size(), 1u);
+    EXPECT_EQ(gm->inSessionPlayersList[0].get(), gm->playerController.get());
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"gameplay:started"}));
+    auto prog = Progressions();
+    ASSERT_EQ(prog.size(), 1u);
+    EXPECT_EQ(prog[0].fields["progression03"], "Mission7");
+    EXPECT_EQ(prog[0].fields["progression02"], "Episode0");
+}
+
+TEST_F(MatchTest, CountDownShowsTenToOneThenFightWithTicksOnThreeTwoOne) {
+    StartGameplayMatch();
+    world->Advance(14.0);
+    const auto fadeEnd = TimesOf("text CountDownText: 10");
+    ASSERT_EQ(fadeEnd.size(), 1u);
+    EXPECT_GT(fadeEnd[0], 0.3);
+    EXPECT_LT(fadeEnd[0], 0.8);
+    for (int n = 10; n >= 1; --n) {
+        const auto t = TimesOf("text CountDownText: " + std::to_string(n));
+        ASSERT_EQ(t.size(), 1u) << n;
+        EXPECT_NEAR(t[0] - fadeEnd[0], 10 - n, 0.05) << n;
+    }
+    const auto fight = TimesOf("text CountDownText: Fight!");
+    ASSERT_EQ(fight.size(), 1u);
+    EXPECT_NEAR(fight[0] - fadeEnd[0], 10, 0.05);
+    const auto ticks = TimesOf("sound countDown");
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_NEAR(ticks[0], TimesOf("text CountDownText: 3")[0], 1e-9);
+    EXPECT_NEAR(ticks[2], TimesOf("text CountDownText: 1")[0], 1e-9);
+    ASSERT_EQ(TimesOf("sound fight").size(), 1u);
+    EXPECT_NEAR(TimesOf("sound fight")[0], fight[0], 1e-9);
+    // One second after "Fight!" the label is gone: 11 s from the first number.
+    auto* hud = GameManager::instance->gameplayHud.get();
+    EXPECT_FALSE(hud->countDownObj->activeSelf());
+    // The controls come back after the count-down delay, with the counter.
+    EXPECT_TRUE(hud->_playerControlsUI->activeSelf());
+    EXPECT_EQ(hud->playerCount->text(), "Players\n 1");
+}
+
+TEST_F(MatchTest, EightFightersRankedInOrderOutPlayerFifthOut) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(7);
+    ASSERT_EQ(gm->totalNoOfPlayers, 8);
+    // Four bots out first: ranks 8, 7, 6, 5.
+    for (int i = 0; i < 4; ++i) gm->UpdateInSessionPlayers(bots[static_cast<size_t>(i)]);
+    // Then the player: rank 4, and the match is decided.
+    gm->UpdateInSessionPlayers(gm->playerController.get());
+    const auto& rows = LeaderBoard::instance->playersDataArray;
+    std::vector<std::pair<int, std::string>> got;
+    for (auto& r : rows) got.emplace_back(r.Rank, r.playerName);
+    const std::vector<std::pair<int, std::string>> expected{
+        {8, "Bot1"}, {7, "Bot2"}, {6, "Bot3"}, {5, "Bot4"}, {4, "YOU"}, {3, "Bot5"}, {2, "Bot6"}, {1, "Bot7"}};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(DesignEvents().back(), "gameplay:ended");
+    // Later reports change nothing: the ranking is complete.
+    gm->UpdateInSessionPlayers(bots[5]);
+    EXPECT_EQ(rows.size(), 8u);
+}
+
+TEST_F(MatchTest, LastBotOutAgainstThePlayerEndsWithPlayerFirst) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(2);
+    gm->UpdateInSessionPlayers(bots[0]);
+    EXPECT_EQ(LeaderBoard::instance->playersDataArray.size(), 1u);
+    gm->UpdateInSessionPlayers(bots[1]);
+    const auto& rows = LeaderBoard::instance->playersDataArray;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Rank, 2);
+    EXPECT_EQ(rows[1].playerName, "Bot2");
+    EXPECT_EQ(rows[2].Rank, 1);
+    EXPECT_EQ(rows[2].playerName, "YOU");
+}
+
+TEST_F(MatchTest, PlayerOutEndsTheMatchAndTheEndingFollowsFiveSecondsLater) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(3);
+    engine::Ref<Controller> survivor = bots[2];
+    world->Advance(12.0);
+    const int levelBefore = engine::Prefs::Instance().GetInt("LevelUnlock");
+    gm->UpdateInSessionPlayers(gm->playerController.get());
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("LevelUnlock"), levelBefore + 1);
+    world->Advance(4.9);
+    EXPECT_TRUE(survivor);
+    EXPECT_FALSE(LeaderBoard::instance->isDataRetrieving);
+    world->Advance(0.2);
+    EXPECT_FALSE(survivor);  // the fighters still in play are removed
+    EXPECT_TRUE(LeaderBoard::instance->isDataRetrieving);
+    EXPECT_FALSE(gm->gameplayHud->_playerControlsUI->activeSelf());
+    EXPECT_FALSE(gm->trapsMainObject->activeSelf());
+    auto prog = Progressions();
+    ASSERT_EQ(prog.size(), 2u);
+    EXPECT_EQ(prog[1].fields["status"], "Fail");
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TotalSessionPlayed"), 1);
+}
+
+TEST_F(MatchTest, TutorialHasNoCountDownRecordsNothingAndLeavesTheLevelCounter) {
+    world->LoadSceneNow("MainScene");
+    auto* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FLOAT_EQ(gm->totalCountDownDelay, 0.0f);
+    EXPECT_TRUE(gm->tutorialHud);
+    EXPECT_FALSE(gm->gameplayHud);
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Tutorial:Start"}));
+    auto bots = SpawnBots(1);
+    world->Advance(13.0);
+    gm->UpdateInSessionPlayers(bots[0]);
+    gm->UpdateInSessionPlayers(gm->playerController.get());
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty());
+    EXPECT_FALSE(engine::Prefs::Instance().HasKey("LevelUnlock"));
+    for (auto& [t, line] : transcript) EXPECT_EQ(line.find("CountDownText"), std::string::npos) << line;
+}
+
+TEST_F(MatchTest, NextTapReloadsTheMainSceneAndStartsTheNextMatch) {
+    StartGameplayMatch();
+    engine::Ref<GameManager> first = GameManager::instance;
+    first->gameplayHud->NextBtn();
+    EXPECT_EQ(DesignEvents().back(), "LevelComplete:NextTap");
+    world->Advance(1.9);
+    EXPECT_TRUE(first);
+    world->Advance(0.2);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name, "MainScene");
+    EXPECT_EQ(DesignEvents().back(), "gameplay:started");
+}
+
+TEST_F(MatchTest, StartUpSceneLeadsIntoTheMainScene) {
+    world->LoadSceneNow("StartUp");
+    world->Advance(1.5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name, "MainScene");
+    EXPECT_TRUE(GameManager::instance);
+    EXPECT_EQ(DesignEvents().front(), "splash");
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("mainMenuEnabler", -1), 0);
+}
+
+}  // namespace
