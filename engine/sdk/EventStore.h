@@ -1,5 +1,7 @@
 #pragma once
 // Analytics events persisted in the profile's SQLite database, one committed row each.
+// Events of a service that has not been started yet wait in a queue table, in order, and
+// move to the delivered events in one transaction when it starts (in this run or a later one).
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -28,14 +30,26 @@ public:
     EventStore& operator=(const EventStore&) = delete;
 
     void Record(const AnalyticsEvent& e) override;
-    std::vector<StoredEvent> All() const;
+    void Initialize(AnalyticsService service) override;
+    bool IsInitialized(AnalyticsService service) const;
+
+    std::vector<StoredEvent> All() const;      // delivered events, oldest first
+    std::vector<StoredEvent> Pending() const;  // queued events of services not started yet
     const std::string& session() const { return session_; }
+    const std::filesystem::path& path() const { return path_; }
+    // False after a write failed (full or read-only disk); the failure was logged once.
+    bool healthy() const;
 
 private:
+    bool Insert(const char* table, const AnalyticsEvent& e, const char* service);
+    std::vector<StoredEvent> Query(const char* sql) const;
+    void ReportFailure(const std::string& what);
+
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     std::string session_;
     mutable std::mutex mutex_;
+    bool started_[2] = {false, false};
     bool failed_ = false;
 };
 

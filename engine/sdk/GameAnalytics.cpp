@@ -1,5 +1,7 @@
 #include "engine/sdk/GameAnalytics.h"
 
+#include <mutex>
+
 #include "engine/core/Log.h"
 
 namespace engine::sdk {
@@ -8,6 +10,20 @@ namespace {
 std::shared_ptr<IGameAnalytics>& Current() {
     static std::shared_ptr<IGameAnalytics> b;
     return b;
+}
+bool initialized = false;
+bool appStarted = false;
+
+// The remote values are written by the delivery thread and read by the game thread.
+struct RemoteState {
+    std::mutex mutex;
+    bool ready = false;
+    std::map<std::string, std::string> values;
+    std::function<void()> listener;
+};
+RemoteState& Remote() {
+    static RemoteState r;
+    return r;
 }
 }  // namespace
 
@@ -20,8 +36,57 @@ const char* ToString(ProgressionStatus s) {
     }
 }
 
-void GameAnalytics::SetBackend(std::shared_ptr<IGameAnalytics> backend) { Current() = std::move(backend); }
+const char* ToString(GAAdAction a) {
+    switch (a) {
+        case GAAdAction::Clicked: return "Clicked";
+        case GAAdAction::Show: return "Show";
+        case GAAdAction::FailedShow: return "FailedShow";
+        case GAAdAction::RewardReceived: return "RewardReceived";
+        case GAAdAction::Request: return "Request";
+        case GAAdAction::Loaded: return "Loaded";
+        default: return "Undefined";
+    }
+}
+
+const char* ToString(GAAdType t) {
+    switch (t) {
+        case GAAdType::Video: return "Video";
+        case GAAdType::RewardedVideo: return "RewardedVideo";
+        case GAAdType::Playable: return "Playable";
+        case GAAdType::Interstitial: return "Interstitial";
+        case GAAdType::OfferWall: return "OfferWall";
+        case GAAdType::Banner: return "Banner";
+        default: return "Undefined";
+    }
+}
+
+AnalyticsService ServiceOf(const AnalyticsEvent& e) {
+    return e.kind == "app" ? AnalyticsService::App : AnalyticsService::Game;
+}
+
+void GameAnalytics::SetBackend(std::shared_ptr<IGameAnalytics> backend) {
+    Current() = std::move(backend);
+    // A backend opened after a service started still has to deliver that service's queue.
+    if (!Current()) return;
+    if (initialized) Current()->Initialize(AnalyticsService::Game);
+    if (appStarted) Current()->Initialize(AnalyticsService::App);
+}
+
+void GameAnalytics::StartService(AnalyticsService service) {
+    if (service == AnalyticsService::App)
+        appStarted = true;
+    else
+        initialized = true;
+    if (Current()) Current()->Initialize(service);
+}
 IGameAnalytics* GameAnalytics::Backend() { return Current().get(); }
+
+void GameAnalytics::Initialize() {
+    if (!initialized) Transcript::Say("analytics", "game analytics started");
+    StartService(AnalyticsService::Game);
+}
+
+bool GameAnalytics::IsInitialized() { return initialized; }
 
 void GameAnalytics::Send(const AnalyticsEvent& e) {
     if (Transcript::enabled()) {
@@ -43,6 +108,69 @@ void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::str
                          {"progression02", p2},
                          {"progression03", p3},
                          {"score", std::to_string(score)}}});
+}
+
+void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType, const std::string& adSdkName,
+                               const std::string& adPlacement) {
+    Send(AnalyticsEvent{"ad",
+                        ToString(action),
+                        {{"action", ToString(action)},
+                         {"adType", ToString(adType)},
+                         {"adSdkName", adSdkName},
+                         {"adPlacement", adPlacement}}});
+}
+
+void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType, const std::string& adSdkName,
+                               const std::string& adPlacement, GAAdError noAdReason) {
+    Send(AnalyticsEvent{"ad",
+                        ToString(action),
+                        {{"action", ToString(action)},
+                         {"adType", ToString(adType)},
+                         {"adSdkName", adSdkName},
+                         {"adPlacement", adPlacement},
+                         {"noAdReason", std::to_string(static_cast<int>(noAdReason))}}});
+}
+
+bool GameAnalytics::IsRemoteConfigsReady() {
+    std::lock_guard lock(Remote().mutex);
+    return Remote().ready;
+}
+
+std::string GameAnalytics::GetRemoteConfigsValueAsString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(Remote().mutex);
+    auto it = Remote().values.find(key);
+    return it == Remote().values.end() ? defaultValue : it->second;
+}
+
+void GameAnalytics::SetRemoteConfigs(std::map<std::string, std::string> values) {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(Remote().mutex);
+        Remote().values = std::move(values);
+        Remote().ready = true;
+        listener = Remote().listener;
+    }
+    if (listener) listener();
+}
+
+void GameAnalytics::ClearRemoteConfigs() {
+    std::lock_guard lock(Remote().mutex);
+    Remote().values.clear();
+    Remote().ready = false;
+}
+
+void GameAnalytics::OnRemoteConfigsUpdated(std::function<void()> listener) {
+    std::lock_guard lock(Remote().mutex);
+    Remote().listener = std::move(listener);
+}
+
+void GameAnalytics::Reset() {
+    initialized = false;
+    appStarted = false;
+    std::lock_guard lock(Remote().mutex);
+    Remote().values.clear();
+    Remote().ready = false;
+    Remote().listener = nullptr;
 }
 
 std::vector<std::string> RecordingAnalytics::DesignEvents() const {

@@ -1,0 +1,64 @@
+#include "engine/sdk/AdViewSystem.h"
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine::sdk {
+
+namespace {
+std::atomic<AdViewSystem::Autopilot> pilot{AdViewSystem::Autopilot::WatchToEnd};
+const char* Kind(AdFormat f) { return f == AdFormat::Rewarded ? "rewarded ad" : "interstitial"; }
+}  // namespace
+
+void AdViewSystem::SetAutopilot(Autopilot a) { pilot = a; }
+AdViewSystem::Autopilot AdViewSystem::autopilot() { return pilot.load(); }
+
+AdViewSystem::~AdViewSystem() {
+    if (session_) session_->Abort();
+}
+
+void AdViewSystem::Present(const AdPresentation& presentation, std::function<void(const AdViewOutcome&)> done) {
+    // One full-screen ad at a time: a second one ends at once, unwatched.
+    if (session_ && !session_->finished()) {
+        if (done) done(AdViewOutcome{false});
+        return;
+    }
+    Transcript::Say("ads", std::string(Kind(presentation.format)) + " on screen (" + presentation.adapterClassName + ")");
+    session_ = std::make_unique<AdViewSession>(presentation, std::move(done));
+}
+
+bool AdViewSystem::PressClose() {
+    if (!session_) return false;
+    const bool early = session_->presentation().format == AdFormat::Rewarded && session_->Remaining() > 0;
+    if (!session_->RequestClose()) return false;
+    Transcript::Say("ads", std::string(Kind(session_->presentation().format)) + (early ? " closed early" : " closed"));
+    session_.reset();
+    return true;
+}
+
+void AdViewSystem::Animate(float) {
+    if (!session_) return;
+    session_->Tick(world_.unscaledDeltaTime());
+    if (session_->finished()) {
+        Transcript::Say("ads", std::string(Kind(session_->presentation().format)) + " watched to the end");
+        session_.reset();
+        return;
+    }
+    const Autopilot a = pilot.load();
+    if (a == Autopilot::CloseAtOnce || (a == Autopilot::WatchToEnd && session_->presentation().format ==
+                                                                          AdFormat::Interstitial))
+        if (session_->CanClose()) PressClose();
+}
+
+void WorldAdView::Present(const AdPresentation& presentation, std::function<void(const AdViewOutcome&)> done) {
+    auto* world = engine::World::CurrentOrNull();
+    if (!world) {
+        if (done) done(AdViewOutcome{false});
+        return;
+    }
+    world->GetSystem<AdViewSystem>().Present(presentation, std::move(done));
+}
+
+}  // namespace engine::sdk

@@ -1,0 +1,99 @@
+#include "engine/sdk/RemoteConfigSource.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/sdk/GameAnalytics.h"
+
+namespace engine::sdk {
+
+RemoteConfigSource::RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds)
+    : file_(std::move(file)), delay_(readinessDelaySeconds < 0 ? 0 : readinessDelaySeconds) {}
+
+RemoteConfigSource::~RemoteConfigSource() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void RemoteConfigSource::Start() {
+    if (thread_.joinable()) return;
+    thread_ = std::thread([this] {
+        {
+            std::unique_lock lock(mutex_);
+            if (cv_.wait_for(lock, std::chrono::duration<double>(delay_), [this] { return stop_; })) return;
+        }
+        Deliver();
+    });
+}
+
+std::map<std::string, std::string> RemoteConfigSource::ReadFile(const std::filesystem::path& file) {
+    std::map<std::string, std::string> values;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return values;
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("remote configuration " + file.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error("remote configuration " + file.string() + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!j.is_object())
+        throw std::runtime_error("remote configuration " + file.string() +
+                                 ": expected an object of keys to values at the top level");
+    for (auto& [key, v] : j.items()) {
+        if (v.is_string())
+            values[key] = v.get<std::string>();
+        else if (v.is_number() || v.is_boolean())
+            values[key] = v.dump();
+        else
+            throw std::runtime_error("remote configuration " + file.string() + ": field \"" + key +
+                                     "\" must be a string, a number or a boolean");
+    }
+    return values;
+}
+
+void RemoteConfigSource::Deliver() {
+    std::map<std::string, std::string> values;
+    std::string problem;
+    try {
+        values = ReadFile(file_);
+    } catch (const std::exception& e) {
+        problem = e.what();
+        Log::Error(problem + "; the built-in defaults stand");
+    }
+    // A broken file delivers nothing: the service never reports ready, as when it is unreachable.
+    if (problem.empty()) GameAnalytics::SetRemoteConfigs(std::move(values));
+    {
+        std::lock_guard lock(mutex_);
+        problem_ = problem;
+        delivered_ = true;
+    }
+    cv_.notify_all();
+}
+
+void RemoteConfigSource::WaitDelivered() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return delivered_ || stop_; });
+}
+
+bool RemoteConfigSource::delivered() const {
+    std::lock_guard lock(mutex_);
+    return delivered_;
+}
+
+std::string RemoteConfigSource::problem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+}  // namespace engine::sdk
