@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
@@ -13,7 +14,6 @@
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
-#include "game/services/AdsManager.h"
 
 namespace content {
 
@@ -23,10 +23,10 @@ using engine::World;
 
 void BuildStartUp(World& w) {
     GameObject* splash = w.CreateGameObject("Splash");
-    splash->AddComponent<Splash>()->timeToChangeScene = 1.0f;
-    // Service objects live for the whole run.
-    GameObject* ads = w.CreateGameObject("AdsManager");
-    ads->AddComponent<AdsManager>();
+    auto* splashComponent = splash->AddComponent<Splash>();
+    splashComponent->timeToChangeScene = 1.0f;
+    // Service objects live for the whole run; the splash switches them on.
+    BuildServiceObjects(w, splashComponent->objectsToEnable);
 }
 
 void BuildMainScene(World& w) {

@@ -1,26 +1,53 @@
 #include "game/services/AdsManager.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/Callables.h"
+#include "engine/sdk/Network.h"
+#include "engine/sdk/UrlOpener.h"
+#include "game/match/Constant.h"
 
-// Without an advertising service, requests are only announced and shows end at once
-// without a reward: nothing is ever granted that was not watched.
+namespace {
+bool Reachable() {
+    return engine::sdk::Network::internetReachability() != engine::sdk::NetworkReachability::NotReachable;
+}
+}  // namespace
 
-void AdsManager::Awake() {
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+void AdsManager::ShowCrossPromotion() {
+    if (!Reachable()) return;
+    Constant::LogDesignEvent("CrossPromotion:SmallCP:Show");
+    if (smallCP) smallCP->SetActive(true);
 }
 
-void AdsManager::LoadRewardedAd() { engine::Transcript::Say("ads", "rewarded ad requested"); }
-
-void AdsManager::LoadInterstitialAd(const std::string& placement) {
-    engine::Transcript::Say("ads", "interstitial requested (" + placement + ")");
+void AdsManager::ClickCrossPromotion() {
+    engine::sdk::UrlOpener::OpenURL(DefaultAndroidCPURL);
+    Constant::LogDesignEvent("CrossPromotion:SmallCP:Click");
+    if (smallCP) smallCP->SetActive(false);
 }
 
-void AdsManager::ShowInterstitialAd(std::function<void()> onDone) {
-    engine::Transcript::Say("ads", "no interstitial to show");
-    if (onDone) onDone();
+void AdsManager::CloseCrossPromotion() {
+    if (smallCP) smallCP->SetActive(false);
 }
 
-void AdsManager::ShowRewardedAd(std::function<void()>) { engine::Transcript::Say("ads", "no rewarded ad to show"); }
+void AdsManager::ShowFNCrossPromotion() {
+    if (!Reachable() || IsInterstitialAdLoaded()) return;
+    Constant::LogDesignEvent("CrossPromotion:FernhollowCP:Show");
+    if (fernhollowCP) fernhollowCP->SetActive(true);
+}
+
+void AdsManager::ClickFNCrossPromotion() {
+    Constant::LogDesignEvent("CrossPromotion:FernhollowCP:Click");
+    engine::sdk::UrlOpener::OpenURL(DefaultAndroidCPURL);
+    if (fernhollowCP) fernhollowCP->SetActive(false);
+}
+
+void AdsManager::CloseFNCrossPromotion() {
+    Constant::LogDesignEvent("CrossPromotion:FernhollowCP:Close");
+    if (fernhollowCP) fernhollowCP->SetActive(false);
+}
+
+// The template's buttons call these by name.
+ENGINE_CALLABLE(AdsManager, ShowCrossPromotion);
+ENGINE_CALLABLE(AdsManager, ClickCrossPromotion);
+ENGINE_CALLABLE(AdsManager, CloseCrossPromotion);
+ENGINE_CALLABLE(AdsManager, ShowFNCrossPromotion);
+ENGINE_CALLABLE(AdsManager, ClickFNCrossPromotion);
+ENGINE_CALLABLE(AdsManager, CloseFNCrossPromotion);

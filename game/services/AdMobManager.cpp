@@ -1,0 +1,381 @@
+#include "game/services/AdMobManager.h"
+
+#include "engine/core/Callables.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/sdk/MainThreadExecutor.h"
+#include "engine/sdk/MainThreadSystem.h"
+#include "game/match/Constant.h"
+#include "game/services/AdsGA_Helper.h"
+
+using engine::sdk::AdError;
+using engine::sdk::AdFormat;
+using engine::sdk::AdValue;
+using engine::sdk::GAAdAction;
+using engine::sdk::GAAdError;
+using engine::sdk::GAAdType;
+using engine::sdk::GameAnalytics;
+using engine::sdk::MainThreadExecutor;
+
+namespace {
+const char* const kNetwork = "admob";
+const char* const kInterstitialPlacement = "InterstitialPlacement";
+const char* const kRewardedPlacement = "RewardedPlacemnet";
+
+// Wraps a game-thread handler so that it is only posted from the service's thread, and
+// skipped if the manager is gone by the time the main loop gets to it.
+template <class F>
+std::function<void()> OnMain(engine::Ref<AdMobManager> self, F f) {
+    return [self, f] {
+        MainThreadExecutor::ExecuteInUpdate([self, f] {
+            if (auto* m = self.get()) f(*m);
+        });
+    };
+}
+template <class F>
+std::function<void(const AdError&)> OnMainWithError(engine::Ref<AdMobManager> self, F f) {
+    return [self, f](const AdError& e) {
+        MainThreadExecutor::ExecuteInUpdate([self, f, message = e.message] {
+            if (auto* m = self.get()) f(*m, message);
+        });
+    };
+}
+// The paid handler holds its ad weakly: it is stored in that very ad.
+std::function<void(const AdValue&)> PaidOnMain(engine::Ref<AdMobManager> self,
+                                               const std::shared_ptr<engine::sdk::FullScreenAd>& ad,
+                                               std::vector<AdMobManager::PaidHandler> AdMobManager::*handlers) {
+    std::weak_ptr<engine::sdk::FullScreenAd> sender = ad;
+    return [self, sender, handlers](const AdValue& value) {
+        MainThreadExecutor::ExecuteInUpdate([self, sender, handlers, value] {
+            auto* m = self.get();
+            if (!m) return;
+            auto ad = sender.lock();
+            for (auto& h : m->*handlers)
+                if (h) h(ad.get(), value);
+        });
+    };
+}
+}  // namespace
+
+void AdMobManager::DebugLog(const std::string& line) {
+    if (debugLog) engine::Log::Info(line);
+}
+
+void AdMobManager::Awake() {
+    SetInstance(this);
+    engine::DontDestroyOnLoad(gameObject());
+    // The service's callbacks reach the game through the main-loop executor, drained each frame.
+    world().GetSystem<engine::sdk::MainThreadSystem>();
+}
+
+void AdMobManager::Start() {
+    DebugLog("bannerID is " + bannerID);
+    DebugLog("interstitialID is " + interstitialID);
+    DebugLog("rewardedID is " + rewardedID);
+    Init();
+}
+
+void AdMobManager::OnDestroy() {
+    if (interstitialAd) interstitialAd->Destroy();
+    if (rewardedAd) rewardedAd->Destroy();
+}
+
+void AdMobManager::Init() {
+    AdsGA_Helper::GA_Log(AdsGAEvents::Initializing);
+    service_ = engine::sdk::MobileAds::Shared();
+    if (!service_) return;  // no ads service in this run: the manager stays uninitialised
+    engine::Ref<AdMobManager> self(this);
+    // Runs on the service's thread: it only posts, and never touches the manager there.
+    service_->Initialize([self](const engine::sdk::InitializationStatus& status) {
+        MainThreadExecutor::ExecuteInUpdate([self, status] {
+            if (auto* m = self.get()) m->AdmobInitialized(status);
+        });
+    });
+}
+
+void AdMobManager::OnAdmobInitialized(const engine::sdk::InitializationStatus& status) {
+    engine::Ref<AdMobManager> self(this);
+    MainThreadExecutor::ExecuteInUpdate([self, status] {
+        if (auto* m = self.get()) m->AdmobInitialized(status);
+    });
+}
+
+void AdMobManager::AdmobInitialized(const engine::sdk::InitializationStatus& status) {
+    for (const auto& [className, adapter] : status.adapterStatusMap) {
+        if (adapter.InitializationState == engine::sdk::AdapterState::Ready) {
+            DebugLog("KV >> Adapter: " + className + " is initialized.");
+            MediationAdapterConsent(className);
+        } else {
+            DebugLog("KV >> Adapter: " + adapter.Description + " not ready.");
+        }
+    }
+    DebugLog("KV >> AdMob:init");
+    AdsGA_Helper::GA_Log(AdsGAEvents::Initialized);
+    isAdMobInitialized = true;
+    RequestInterstitialAd();
+    LoadInterstitialAd("AdMob");
+    Invoke("RequestRewardedAdStart", 2);
+    for (auto& subscriber : onAdsInitializedEvent)
+        if (subscriber) subscriber();
+}
+
+void AdMobManager::MediationAdapterConsent(const std::string& className) {
+    auto has = [&](const char* part) { return className.find(part) != std::string::npos; };
+    if (has("applovin")) {
+        if (service_) service_->Consent().SetAppLovinHasUserConsent(true);
+        DebugLog("KV >> Applovin consent is send");
+        Constant::LogDesignEvent("Admob:Consent:AppLovin");
+    } else if (has("ironsource")) {
+        DebugLog("KV >> IronSource consent is send");
+        Constant::LogDesignEvent("Admob:Consent:IronSource");
+    } else if (has("orvane")) {
+        if (service_) service_->Consent().SetOrvaneGDPRConsent(true);
+        DebugLog("KV >> Orvane consent is send");
+        Constant::LogDesignEvent("Admob:Consent:Orvane");
+    } else if (has("pangle")) {
+        if (service_) service_->Consent().SetPangleGDPRConsent(1);
+        DebugLog("KV >> pangle consent is send");
+        Constant::LogDesignEvent("Admob:Consent:pangle");
+    }
+}
+
+void AdMobManager::RequestRewardedAdStart() {
+    RequestRewardedAd();
+    LoadRewardedAd();
+}
+
+// ---- Interstitial ----
+
+void AdMobManager::RequestInterstitialAd() {
+    DebugLog("Requesting Interstitial Ad");
+    if (!isAdMobInitialized || !service_) return;
+    iAdStatus = AdLoadingStatus::NotLoaded;
+    if (interstitialAd) interstitialAd->Destroy();
+    interstitialAd = service_->CreateAd(AdFormat::Interstitial, interstitialID);
+    DebugLog("Interstitial Ad Requested");
+    SubscribeInterstitial(interstitialAd);
+}
+
+void AdMobManager::SubscribeInterstitial(const std::shared_ptr<engine::sdk::FullScreenAd>& shared) {
+    auto& ad = *shared;
+    engine::Ref<AdMobManager> self(this);
+    ad.OnAdLoaded = OnMain(self, [](AdMobManager& m) { m.InterstitialLoaded(); });
+    ad.OnAdFailedToLoad =
+        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToLoad(msg); });
+    ad.OnAdFullScreenContentOpened = OnMain(self, [](AdMobManager& m) { m.InterstitialOpening(); });
+    ad.OnAdFullScreenContentClosed = OnMain(self, [](AdMobManager& m) { m.InterstitialClosed(); });
+    ad.OnAdImpressionRecorded = OnMain(self, [](AdMobManager& m) { m.InterstitialImpression(); });
+    ad.OnAdFullScreenContentFailed =
+        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToShow(msg); });
+    ad.OnAdPaid = PaidOnMain(self, shared, &AdMobManager::interstitialPaid);
+}
+
+void AdMobManager::LoadInterstitialAd(const std::string& placement) {
+    if (!isAdMobInitialized || !interstitialAd) return;
+    if (iAdStatus == AdLoadingStatus::Loading || iAdStatus == AdLoadingStatus::Loaded) return;
+    if (placement == "AdMob") {
+        DebugLog("KV >> AdMob:iAd:LoadRequest");
+        AdsGA_Helper::GA_Log(AdsGAEvents::LoadInterstitialAd);
+    } else if (placement == "Spinner") {
+        DebugLog("KV >> Spinner:iAd:LoadRequest");
+        Constant::LogDesignEvent("iAd:Spinner:Request");
+    }
+    interstitialAd->LoadAd(engine::sdk::AdRequest{});
+    iAdStatus = AdLoadingStatus::Loading;
+    GameAnalytics::NewAdEvent(GAAdAction::Request, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
+    DebugLog("KV >> AdEvent:iAd:Request");
+}
+
+bool AdMobManager::IsInterstitialAdLoaded() {
+    return isAdMobInitialized && interstitialAd && interstitialAd->IsLoaded();
+}
+
+void AdMobManager::ShowInterstitialAd(std::function<void()> action) {
+    DebugLog("KV >> AdMob:iAd:ShowCall");
+    AdsGA_Helper::GA_Log(AdsGAEvents::ShowInterstitialAd);
+    if (isAdMobInitialized && IsInterstitialAdLoaded()) {
+        if (action) OnInterstitialAdClosed = std::move(action);
+        DebugLog("KV >> AdMob:iAd:WillDisplay");
+        AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdWillDisplay);
+        interstitialAd->Show();
+        return;
+    }
+    if (action) action();
+    LoadInterstitialAd("AdMob");
+    Constant::LogDesignEvent("AdMob:iAd:ShowCallNoInventory");
+    DebugLog("KV >> AdEvent:iAd:NotLoaded");
+    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, kNetwork, kInterstitialPlacement,
+                              GetGAAdError(interstitialAdErrorMessage));
+}
+
+void AdMobManager::InterstitialLoaded() {
+    iAdStatus = AdLoadingStatus::Loaded;
+    DebugLog("KV >> AdMob:iAd:Loaded");
+    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdLoaded);
+    GameAnalytics::NewAdEvent(GAAdAction::Loaded, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
+    DebugLog("KV >> AdEvent:iAd:Loaded");
+}
+
+void AdMobManager::InterstitialFailedToLoad(const std::string& message) {
+    interstitialAdErrorMessage = message;
+    iAdStatus = AdLoadingStatus::NoInventory;
+    DebugLog("KV >> AdMob:iAd:NoInventory :: " + message);
+    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdNoInventory);
+}
+
+void AdMobManager::InterstitialOpening() {
+    iAdStatus = AdLoadingStatus::NotLoaded;
+    DebugLog("KV >> AdMob:iAd:Displayed");
+    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdDisplayed);
+    GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
+    DebugLog("KV >> AdEvent:iAd:Show");
+}
+
+void AdMobManager::InterstitialImpression() {
+    // The impression is what the telemetry counts as a click.
+    DebugLog("KV >> AdMob:iAd:Clicked");
+    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdClicked);
+    GameAnalytics::NewAdEvent(GAAdAction::Clicked, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
+    DebugLog("KV >> AdEvent:iAd:LeaveApplication");
+}
+
+void AdMobManager::InterstitialFailedToShow(const std::string& message) {
+    interstitialAdErrorMessage = message;
+    DebugLog("KV >> AdMob:iAd:FailedToShow :: " + message);
+    OnInterstitialAdClosed = nullptr;
+}
+
+void AdMobManager::InterstitialClosed() {
+    if (OnInterstitialAdClosed) {
+        // Cleared before it runs, so that an action that shows another ad keeps its own.
+        auto action = std::move(OnInterstitialAdClosed);
+        OnInterstitialAdClosed = nullptr;
+        action();
+        DebugLog("KV >> AdMob:iAd:Closed11");
+    }
+    if (interstitialAd) interstitialAd->Destroy();
+    interstitialAd.reset();
+    DebugLog("KV >> AdMob:iAd:Closed");
+    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdClosed);
+    iAdStatus = AdLoadingStatus::NotLoaded;
+    DebugLog("KV >> AdEvent:iAd:Closed");
+    RequestInterstitialAd();
+}
+
+// ---- Rewarded ----
+
+void AdMobManager::RequestRewardedAd() {
+    if (!isAdMobInitialized || !service_) return;
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd = service_->CreateAd(AdFormat::Rewarded, rewardedID);
+    SubscribeRewarded(rewardedAd);
+}
+
+void AdMobManager::SubscribeRewarded(const std::shared_ptr<engine::sdk::FullScreenAd>& shared) {
+    auto& ad = *shared;
+    engine::Ref<AdMobManager> self(this);
+    ad.OnAdLoaded = OnMain(self, [](AdMobManager& m) { m.RewardedLoaded(); });
+    ad.OnAdFailedToLoad =
+        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.RewardedFailedToLoad(msg); });
+    ad.OnAdFullScreenContentOpened = OnMain(self, [](AdMobManager& m) { m.RewardedOpening(); });
+    ad.OnAdFullScreenContentFailed =
+        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.RewardedFailedToShow(msg); });
+    ad.OnAdFullScreenContentClosed = OnMain(self, [](AdMobManager& m) { m.RewardedClosed(); });
+    ad.OnUserEarnedReward = [self](const engine::sdk::Reward&) {
+        MainThreadExecutor::ExecuteInUpdate([self] {
+            if (auto* m = self.get()) m->RewardedEarned();
+        });
+    };
+    ad.OnAdPaid = PaidOnMain(self, shared, &AdMobManager::rewardedPaid);
+}
+
+void AdMobManager::LoadRewardedAd() {
+    if (!isAdMobInitialized || !rewardedAd) return;
+    if (rAdStatus == AdLoadingStatus::Loading || rAdStatus == AdLoadingStatus::Loaded) return;
+    DebugLog("KV >> AdMob:rAd:LoadRequest");
+    AdsGA_Helper::GA_Log(AdsGAEvents::LoadRewardedAd);
+    GameAnalytics::NewAdEvent(GAAdAction::Request, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
+    rewardedAd->LoadAd(engine::sdk::AdRequest{});
+    rAdStatus = AdLoadingStatus::Loading;
+}
+
+bool AdMobManager::IsRewardedAdLoaded() { return isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded(); }
+
+void AdMobManager::ShowRewardedAd(RewardUserDelegate callback) {
+    if (isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded()) {
+        DebugLog("KV >> AdMob:rAd:ShowCall");
+        AdsGA_Helper::GA_Log(AdsGAEvents::ShowRewardedAd);
+        rewardUserDelegate = std::move(callback);
+        DebugLog("KV >> AdMob:rAd:WillDisplay");
+        AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdWillDisplay);
+        rewardedAd->Show();
+        return;
+    }
+    // No advertisement, no reward: the player may press the button again.
+    LoadRewardedAd();
+    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement,
+                              GetGAAdError(rewardedAdErrorMessage));
+    DebugLog("KV >> AdEvent:rAd:FailedShow");
+}
+
+void AdMobManager::RewardedLoaded() {
+    rAdStatus = AdLoadingStatus::Loaded;
+    DebugLog("KV >> AdMob:rAd:Loaded");
+    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdLoaded);
+    GameAnalytics::NewAdEvent(GAAdAction::Loaded, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
+    DebugLog("KV >> AdEvent:rAd:Loaded");
+}
+
+void AdMobManager::RewardedFailedToLoad(const std::string& message) {
+    rewardedAdErrorMessage = message;
+    rAdStatus = AdLoadingStatus::NoInventory;
+    DebugLog("KV >> AdMob:rAd:NoInventory :: " + message);
+    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdNoInventory);
+}
+
+void AdMobManager::RewardedOpening() {
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    DebugLog("KV >> AdMob:rAd:Displayed");
+    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdDisplayed);
+    GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
+}
+
+void AdMobManager::RewardedFailedToShow(const std::string&) {
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    DebugLog("KV >> AdMob:rAd:FailedToShow");
+}
+
+void AdMobManager::RewardedEarned() {
+    DebugLog("KV >> give reward to user after watching rAd");
+    // One reward per show: the callback is used up by the ad that earned it.
+    auto reward = std::move(rewardUserDelegate);
+    rewardUserDelegate = nullptr;
+    if (reward) reward();
+    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdReward);
+    GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
+    DebugLog("KV >> AdEvent:rAd:RewardReceived");
+}
+
+void AdMobManager::RewardedClosed() {
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    DebugLog("KV >> AdMob:rAd:Closed");
+    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdClosed);
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd.reset();
+    RequestRewardedAd();
+    LoadRewardedAd();
+}
+
+GAAdError AdMobManager::GetGAAdError(const std::string& error) {
+    if (error.empty() || error == "Unknown") return GAAdError::Unknown;
+    if (error == "Offline") return GAAdError::Offline;
+    if (error == "NoFill") return GAAdError::NoFill;
+    if (error == "InternalError") return GAAdError::InternalError;
+    if (error == "InvalidRequest") return GAAdError::InvalidRequest;
+    if (error == "UnableToPrecached") return GAAdError::UnableToPrecache;
+    return GAAdError::Unknown;
+}
+
+ENGINE_CALLABLE(AdMobManager, RequestRewardedAdStart);
+ENGINE_CALLABLE(AdMobManager, Init);

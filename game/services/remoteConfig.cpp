@@ -1,0 +1,28 @@
+#include "game/services/remoteConfig.h"
+
+#include "engine/sdk/GameAnalytics.h"
+#include "game/match/Constant.h"
+
+void remoteConfig::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void remoteConfig::Start() { StartRoutine(CheckRemoteConfigReady()); }
+
+engine::Routine remoteConfig::CheckRemoteConfigReady() {
+    co_await engine::WaitForSeconds(2);
+    // One attempt only: values that arrive later wait for the next launch.
+    if (engine::sdk::GameAnalytics::IsRemoteConfigsReady()) checkrotating();
+}
+
+std::string remoteConfig::GetRemoteValue(const std::string& remoteString, const std::string& defautValue) {
+    const std::string v = engine::sdk::GameAnalytics::GetRemoteConfigsValueAsString(remoteString, defautValue);
+    const auto* ws = " \t\r\n\f\v";
+    const auto b = v.find_first_not_of(ws);
+    if (b == std::string::npos) return "";
+    return v.substr(b, v.find_last_not_of(ws) - b + 1);
+}
+
+void remoteConfig::checkrotating() {
+    Constant::rotateAttack = GetRemoteValue("rotateAttack", "0").find('1') != std::string::npos;
+}
