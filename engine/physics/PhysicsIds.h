@@ -1,0 +1,7 @@
+#pragma once
+// Creation-order ids of physics components (physics layer internal).
+#include <cstdint>
+
+namespace engine::physics_detail {
+uint64_t NextPhysicsId();
+}

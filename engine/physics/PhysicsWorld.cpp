@@ -1,0 +1,762 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsIds.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+namespace engine {
+
+namespace physics_detail {
+uint64_t NextPhysicsId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace physics_detail
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+namespace {
+
+// Resting contacts are kept a little apart by the solver; closer than this counts as touching.
+constexpr float kTouchDistance = 0.01f;
+constexpr float kDefaultMargin = 0.04f;
+
+// Attached to every Bullet object through its user pointer.
+struct ObjInfo {
+    int layer = 0;
+    uint64_t bodyId = 0;           // 0: static
+    Collider* collider = nullptr;  // null for a body's compound: look the child up
+};
+
+Vector3 AbsVec(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+btCollisionShape* BuildShape(const ColliderShape& s, const Vector3& scale) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            const btVector3 half = ToBt(s.size * scale * 0.5f);
+            auto* box = new btBoxShape(half);
+            const float smallest = std::min({half.x(), half.y(), half.z()});
+            if (smallest < kDefaultMargin) box->setMargin(std::max(0.0f, smallest * 0.5f));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere:
+            return new btSphereShape(s.radius * std::max({scale.x, scale.y, scale.z}));
+        case ColliderShape::Kind::Capsule: {
+            const int a = s.direction;
+            const float axisScale = scale[a];
+            const float radiusScale = std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+            const float r = s.radius * radiusScale;
+            const float h = std::max(0.0f, s.height * axisScale - 2 * r);
+            if (a == 0) return new btCapsuleShapeX(r, h);
+            if (a == 2) return new btCapsuleShapeZ(r, h);
+            return new btCapsuleShape(r, h);
+        }
+    }
+    return new btSphereShape(0.5f);
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    const btVector3 dp = a.getOrigin() - b.getOrigin();
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return dp.length2() < 1e-12f && std::fabs(std::fabs(qa.dot(qb)) - 1) < 1e-7f;
+}
+
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                  int, int) {
+    auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
+    auto* c1 = static_cast<Collider*>(w1->getCollisionShape()->getUserPointer());
+    const float f0 = c0 ? c0->friction() : 0.6f, f1 = c1 ? c1->friction() : 0.6f;
+    const float b0 = c0 ? c0->bounciness() : 0.0f, b1 = c1 ? c1->bounciness() : 0.0f;
+    cp.m_combinedFriction = (f0 + f1) * 0.5f;
+    cp.m_combinedRestitution = (b0 + b1) * 0.5f;
+    return true;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct ColliderEntry {
+        Collider* c = nullptr;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> own;  // static colliders and triggers
+        ObjInfo info;
+        uint64_t builtVersion = 0;
+        Vector3 builtScale{1, 1, 1};
+        bool builtTrigger = false;
+        uint64_t lastTransformVersion = ~0ull;
+        uint64_t bodyId = 0;
+        btTransform localInBody = btTransform::getIdentity();
+    };
+    struct BodyEntry {
+        Rigidbody* rb = nullptr;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<Collider*> children;  // by compound child index
+        ObjInfo info;
+        bool dirty = true;
+        bool inWorld = false;
+        int depth = 0;
+        uint64_t writtenVersion = ~0ull;
+    };
+    struct JointEntry {
+        Joint* j = nullptr;
+        std::unique_ptr<btGeneric6DofSpring2Constraint> c;
+        btRigidBody* a = nullptr;
+        btRigidBody* b = nullptr;
+        std::vector<int> signature;
+        btQuaternion restRel = btQuaternion::getIdentity();
+    };
+    struct PairState {
+        bool trigger = false;
+        Collider* low = nullptr;
+        Collider* high = nullptr;
+        std::vector<ContactPoint> contacts;  // oriented towards `low`
+    };
+    using PairKey = std::pair<uint64_t, uint64_t>;
+
+    struct Filter : btOverlapFilterCallback {
+        const uint32_t* ignore = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* i0 = static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+            auto* i1 = static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+            if (!i0 || !i1) return true;
+            if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
+            if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
+            return (ignore[i0->layer] & (1u << i1->layer)) == 0;
+        }
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::map<uint64_t, ColliderEntry> colliders;
+    std::map<uint64_t, BodyEntry> bodies;
+    std::map<uint64_t, JointEntry> joints;
+    std::map<PairKey, PairState> pairs;
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
+    bool topologyDirty = true;
+
+    Collider* ChildCollider(const ObjInfo* info, int index) {
+        if (info->collider) return info->collider;
+        auto it = bodies.find(info->bodyId);
+        if (it == bodies.end() || index < 0 || index >= static_cast<int>(it->second.children.size())) return nullptr;
+        return it->second.children[static_cast<size_t>(index)];
+    }
+
+    void RemoveOwn(ColliderEntry& e) {
+        if (e.own) {
+            dyn.removeCollisionObject(e.own.get());
+            e.own.reset();
+        }
+    }
+
+    void RemoveConstraint(JointEntry& je) {
+        if (je.c) {
+            dyn.removeConstraint(je.c.get());
+            je.c.reset();
+        }
+        je.a = je.b = nullptr;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    impl_->filter.ignore = ignoreMatrix_;
+    impl_->dyn.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->dyn.setGravity(ToBt(gravity_));
+    // Deterministic solver order: no randomisation, fixed iteration count.
+    impl_->dyn.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    gContactAddedCallback = &ContactAdded;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [id, je] : impl_->joints) impl_->RemoveConstraint(je);
+    for (auto& [id, e] : impl_->colliders) {
+        impl_->RemoveOwn(e);
+        e.c->registered_ = false;
+        e.c->attached_ = nullptr;
+    }
+    for (auto& [id, be] : impl_->bodies) {
+        if (be.inWorld) impl_->dyn.removeRigidBody(be.body.get());
+        be.rb->CacheState();
+        be.rb->body_ = nullptr;
+        be.rb->physics_ = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) { return world.GetSystem<PhysicsWorld>(); }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    gravity_ = g;
+    impl_->dyn.setGravity(ToBt(g));
+    for (auto& [id, be] : impl_->bodies) BodyChanged(*be.rb);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (ignore) {
+        ignoreMatrix_[a] |= 1u << b;
+        ignoreMatrix_[b] |= 1u << a;
+    } else {
+        ignoreMatrix_[a] &= ~(1u << b);
+        ignoreMatrix_[b] &= ~(1u << a);
+    }
+    // Existing pairs were admitted under the old matrix: put everything in again.
+    for (auto& [id, be] : impl_->bodies) be.dirty = true;
+    for (auto& [id, e] : impl_->colliders) e.builtVersion = 0;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (ignoreMatrix_[a] & (1u << b)) != 0;
+}
+
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::jointCount() const {
+    int n = 0;
+    for (auto& [id, je] : impl_->joints) n += je.c ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.physics_) return;
+    auto& be = impl_->bodies[rb.physicsId()];
+    be.rb = &rb;
+    be.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic() ? 0 : rb.mass(), nullptr, be.compound.get());
+    info.m_startWorldTransform = ToBt(rb.transform().position(), rb.transform().rotation());
+    be.body = std::make_unique<btRigidBody>(info);
+    be.body->setFlags(be.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    be.body->setActivationState(DISABLE_DEACTIVATION);
+    be.info.bodyId = rb.physicsId();
+    be.info.layer = rb.gameObject().layer();
+    be.body->setUserPointer(&be.info);
+    rb.body_ = be.body.get();
+    rb.physics_ = this;
+    BodyChanged(rb);
+    rb.ApplyCachedState();
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    auto it = impl_->bodies.find(rb.physicsId());
+    if (it == impl_->bodies.end()) return;
+    auto& be = it->second;
+    for (auto& [id, je] : impl_->joints)
+        if (je.a == be.body.get() || je.b == be.body.get()) impl_->RemoveConstraint(je);
+    if (be.inWorld) impl_->dyn.removeRigidBody(be.body.get());
+    rb.CacheState();
+    rb.body_ = nullptr;
+    rb.physics_ = nullptr;
+    for (auto& [id, e] : impl_->colliders)
+        if (e.bodyId == rb.physicsId()) {
+            e.bodyId = 0;
+            e.c->attached_ = nullptr;
+            e.builtVersion = 0;
+        }
+    impl_->bodies.erase(it);
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.registered_) return;
+    auto& e = impl_->colliders[c.physicsId()];
+    e.c = &c;
+    e.info.collider = &c;
+    c.registered_ = true;
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    auto it = impl_->colliders.find(c.physicsId());
+    if (it == impl_->colliders.end()) return;
+    auto& e = it->second;
+    impl_->RemoveOwn(e);
+    if (e.bodyId)
+        if (auto b = impl_->bodies.find(e.bodyId); b != impl_->bodies.end()) b->second.dirty = true;
+    if (e.shape) impl_->retired.push_back(std::move(e.shape));
+    impl_->colliders.erase(it);
+    c.registered_ = false;
+    c.attached_ = nullptr;
+    // No exit report for a collider switched off: a re-enabled one enters again.
+    for (auto p = impl_->pairs.begin(); p != impl_->pairs.end();)
+        p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p) : std::next(p);
+    impl_->topologyDirty = true;
+}
+
+void PhysicsWorld::Register(Joint& j) {
+    if (j.registered_) return;
+    impl_->joints[j.physicsId()].j = &j;
+    j.registered_ = true;
+}
+
+void PhysicsWorld::Unregister(Joint& j) {
+    auto it = impl_->joints.find(j.physicsId());
+    if (it == impl_->joints.end()) return;
+    impl_->RemoveConstraint(it->second);
+    impl_->joints.erase(it);
+    j.registered_ = false;
+}
+
+void PhysicsWorld::ShapeChanged(Collider&) { impl_->topologyDirty = true; }
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    auto it = impl_->bodies.find(rb.physicsId());
+    if (it == impl_->bodies.end()) return;
+    auto& be = it->second;
+    btRigidBody& b = *be.body;
+    // Mass and flags take effect at once, so that an impulse right after un-freezing a body works.
+    const bool kinematic = rb.isKinematic();
+    int flags = b.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT) : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (be.compound->getNumChildShapes() > 0) be.compound->calculateLocalInertia(rb.mass(), inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * rb.mass());
+    }
+    b.setMassProps(kinematic ? 0 : rb.mass(), inertia);
+    b.setGravity(rb.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
+    const uint32_t c = rb.constraints();
+    using namespace RigidbodyConstraints;
+    b.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    b.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    b.updateInertiaTensor();
+    be.dirty = true;  // re-enter the broadphase with the new flags
+}
+
+// ---------------------------------------------------------------- synchronisation
+
+namespace {
+btTransform WorldOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+}  // namespace
+
+void PhysicsWorld::SyncNow() {
+    Impl& im = *impl_;
+    if (im.topologyDirty) {
+        im.topologyDirty = false;
+        for (auto& [id, e] : im.colliders) {
+            Rigidbody* attached = nullptr;
+            for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
+                for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
+                    if (rb->physics_ == this) {
+                        attached = rb;
+                        break;
+                    }
+            }
+            const uint64_t bodyId = attached ? attached->physicsId() : 0;
+            if (bodyId != e.bodyId) {
+                if (e.bodyId)
+                    if (auto b = im.bodies.find(e.bodyId); b != im.bodies.end()) b->second.dirty = true;
+                if (bodyId) im.bodies[bodyId].dirty = true;
+                e.bodyId = bodyId;
+                e.builtVersion = 0;
+            }
+            e.c->attached_ = attached;
+        }
+    }
+
+    // Colliders: shapes, own objects, offsets within their bodies.
+    for (auto& [id, e] : im.colliders) {
+        Collider& c = *e.c;
+        Transform& t = c.transform();
+        const uint64_t tv = t.version();
+        const bool moved = tv != e.lastTransformVersion;
+        Vector3 scale = e.builtScale;
+        if (moved) scale = AbsVec(t.lossyScale());
+        const int layer = c.gameObject().layer();
+        const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale || layer != e.info.layer ||
+                             c.isTrigger() != e.builtTrigger;
+        if (rebuild) {
+            if (e.shape) im.retired.push_back(std::move(e.shape));
+            e.shape.reset(BuildShape(c.shape(), scale));
+            e.shape->setUserPointer(&c);
+            e.builtVersion = c.shapeVersion();
+            e.builtScale = scale;
+            e.builtTrigger = c.isTrigger();
+            e.info.layer = layer;
+            e.info.bodyId = e.bodyId;
+            im.RemoveOwn(e);
+            if (e.bodyId) im.bodies[e.bodyId].dirty = true;
+        }
+        const btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * scale));
+        const bool needsOwn = !e.bodyId || c.isTrigger();
+        if (needsOwn) {
+            if (!e.own) {
+                e.own = std::make_unique<btCollisionObject>();
+                e.own->setCollisionShape(e.shape.get());
+                e.own->setUserPointer(&e.info);
+                int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+                if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                flags |= e.bodyId ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+                e.own->setCollisionFlags(flags);
+                // Triggers and statics moved by code must keep meeting others.
+                e.own->setActivationState(DISABLE_DEACTIVATION);
+                e.own->setWorldTransform(WorldOf(t) * centre);
+                im.dyn.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            } else if (moved) {
+                e.own->setWorldTransform(WorldOf(t) * centre);
+                im.dyn.updateSingleAabb(e.own.get());
+            }
+        } else if (moved || rebuild) {
+            auto& be = im.bodies[e.bodyId];
+            const btTransform local = WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
+            if (!SameTransform(local, e.localInBody)) {
+                e.localInBody = local;
+                be.dirty = true;
+            }
+        }
+        e.lastTransformVersion = tv;
+    }
+
+    // Bodies: rebuild compounds, follow or teleport to their transforms.
+    for (auto& [id, be] : im.bodies) {
+        Rigidbody& rb = *be.rb;
+        if (be.dirty) {
+            if (be.inWorld) im.dyn.removeRigidBody(be.body.get());
+            auto compound = std::make_unique<btCompoundShape>(false, 4);
+            be.children.clear();
+            for (auto& [cid, e] : im.colliders) {
+                if (e.bodyId != id || e.c->isTrigger() || !e.shape) continue;
+                compound->addChildShape(e.localInBody, e.shape.get());
+                be.children.push_back(e.c);
+            }
+            be.body->setCollisionShape(compound.get());
+            be.compound = std::move(compound);
+            be.info.layer = rb.gameObject().layer();
+            be.depth = Depth(rb.transform());
+            be.dirty = false;
+            BodyChanged(rb);
+            be.dirty = false;
+            im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            be.body->setActivationState(DISABLE_DEACTIVATION);
+            be.inWorld = true;
+        }
+        const Transform& t = rb.transform();
+        if (rb.isKinematic()) {
+            be.body->setWorldTransform(WorldOf(t));
+        } else if (t.version() != be.writtenVersion) {
+            be.body->setWorldTransform(WorldOf(t));
+            be.body->setInterpolationWorldTransform(WorldOf(t));
+            im.dyn.updateSingleAabb(be.body.get());
+            be.writtenVersion = t.version();
+        }
+    }
+    im.retired.clear();
+
+    // Joints: tie, re-tie after a change, or let go.
+    for (auto& [id, je] : im.joints) {
+        Joint& j = *je.j;
+        if (j.broken_) {
+            im.RemoveConstraint(je);
+            continue;
+        }
+        Rigidbody* a = j.GetComponent<Rigidbody>();
+        btRigidBody* ba = a ? a->body_ : nullptr;
+        btRigidBody* bb = nullptr;
+        if (j.connectedBody) bb = j.connectedBody->body_;
+        else bb = &btTypedConstraint::getFixedBody();
+        if (!ba || !bb || !a->physics_ || ba == bb) {
+            im.RemoveConstraint(je);
+            continue;
+        }
+        std::vector<int> sig;
+        for (int axis = 0; axis < 6; ++axis) sig.push_back(static_cast<int>(j.Motion(axis)));
+        sig.push_back(static_cast<int>(j.LinearLimit() * 1000));
+        sig.push_back(static_cast<int>(j.AngularLimit() * 1000));
+        if (!je.c || je.a != ba || je.b != bb || sig != je.signature) {
+            im.RemoveConstraint(je);
+            const btTransform wa = ba->getWorldTransform();
+            const btTransform wb = bb->getWorldTransform();
+            const btTransform frameB = wb.inverse() * wa;
+            je.c = std::make_unique<btGeneric6DofSpring2Constraint>(*ba, *bb, btTransform::getIdentity(), frameB);
+            btVector3 lo, hi;
+            for (int axis = 0; axis < 3; ++axis) {
+                switch (j.Motion(axis)) {
+                    case ConfigurableJointMotion::Locked: lo[axis] = hi[axis] = 0; break;
+                    case ConfigurableJointMotion::Limited: lo[axis] = -j.LinearLimit(); hi[axis] = j.LinearLimit(); break;
+                    case ConfigurableJointMotion::Free: lo[axis] = 1; hi[axis] = -1; break;
+                }
+            }
+            je.c->setLinearLowerLimit(lo);
+            je.c->setLinearUpperLimit(hi);
+            const float lim = j.AngularLimit() * math::Deg2Rad;
+            for (int axis = 0; axis < 3; ++axis) {
+                switch (j.Motion(axis + 3)) {
+                    case ConfigurableJointMotion::Locked: lo[axis] = hi[axis] = 0; break;
+                    case ConfigurableJointMotion::Limited: lo[axis] = -lim; hi[axis] = lim; break;
+                    case ConfigurableJointMotion::Free: lo[axis] = 1; hi[axis] = -1; break;
+                }
+            }
+            je.c->setAngularLowerLimit(lo);
+            je.c->setAngularUpperLimit(hi);
+            je.restRel = wb.getRotation().inverse() * wa.getRotation();
+            je.a = ba;
+            je.b = bb;
+            je.signature = sig;
+            im.dyn.addConstraint(je.c.get(), true);
+        }
+        if (j.breakForce <= 0) {
+            j.broken_ = true;
+            im.RemoveConstraint(je);
+            continue;
+        }
+        const float limit = std::min(j.breakForce, j.breakTorque);
+        je.c->setBreakingImpulseThreshold(std::isinf(limit) ? SIMD_INFINITY : limit * World::fixedDeltaTime);
+    }
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& im = *impl_;
+    SyncNow();
+
+    // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
+    for (auto& [id, be] : im.bodies) {
+        Rigidbody& rb = *be.rb;
+        if (rb.isKinematic()) continue;
+        btRigidBody& b = *be.body;
+        if (rb.drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
+        if (rb.angularDrag > 0) b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt)));
+    }
+
+    // Angular drives, as implicit springs so that stiff drives stay stable at this step.
+    for (auto& [id, je] : im.joints) {
+        auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
+        if (!cj || !je.c) continue;
+        const JointDrive& d = cj->angularDrive;
+        if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
+        btRigidBody& a = *je.a;
+        btRigidBody& b = *je.b;
+        const btQuaternion qa = a.getWorldTransform().getRotation();
+        const btQuaternion qb = b.getWorldTransform().getRotation();
+        const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
+        btQuaternion err = desired * qa.inverse();
+        if (err.w() < 0) err = -err;
+        btVector3 axis(err.x(), err.y(), err.z());
+        const btScalar s = axis.length();
+        btVector3 theta(0, 0, 0);
+        if (s > 1e-7f) theta = axis / s * (2 * std::atan2(s, err.w()));
+        const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
+        btVector3 n = theta.length2() > 1e-12f ? theta.normalized() : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
+        btScalar invI = n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
+        if (invI <= 1e-9f) continue;
+        const btScalar inertia = 1 / invI;
+        const btScalar k = d.positionSpring, c = d.positionDamper;
+        const btVector3 wNew = (w * inertia + theta * (dt * k)) / (inertia + dt * dt * k + dt * c);
+        btVector3 torque = (wNew - w) * (inertia / dt);
+        if (std::isfinite(d.maximumForce) && torque.length() > d.maximumForce) torque *= d.maximumForce / torque.length();
+        a.applyTorqueImpulse(torque * dt);
+        if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-torque * dt);
+    }
+
+    im.dyn.stepSimulation(dt, 0, dt);
+
+    // Dynamic bodies drive their transforms, parents before children.
+    std::vector<Impl::BodyEntry*> order;
+    for (auto& [id, be] : im.bodies)
+        if (!be.rb->isKinematic()) order.push_back(&be);
+    std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    for (auto* be : order) {
+        const btTransform& tr = be->body->getWorldTransform();
+        be->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+    }
+    for (auto* be : order) be->writtenVersion = be->rb->transform().version();
+
+    for (auto& [id, je] : im.joints)
+        if (je.c && !je.c->isEnabled()) {
+            je.j->broken_ = true;
+            im.RemoveConstraint(je);
+        }
+
+    DeliverReports();
+}
+
+// ---------------------------------------------------------------- reports
+
+void PhysicsWorld::DeliverReports() {
+    Impl& im = *impl_;
+    std::map<Impl::PairKey, Impl::PairState> now;
+    const int manifolds = im.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+        auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
+        auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
+        if (!i0 || !i1) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider* c0 = im.ChildCollider(i0, pt.m_index0);
+            Collider* c1 = im.ChildCollider(i1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
+            if (!trigger) {
+                // Contacts count only when something can be pushed.
+                const Rigidbody* r0 = c0->attachedRigidbody();
+                const Rigidbody* r1 = c1->attachedRigidbody();
+                if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic())) continue;
+            }
+            const bool zeroLow = c0->physicsId() < c1->physicsId();
+            const Impl::PairKey key = zeroLow ? Impl::PairKey{c0->physicsId(), c1->physicsId()}
+                                              : Impl::PairKey{c1->physicsId(), c0->physicsId()};
+            auto& ps = now[key];
+            ps.trigger = trigger;
+            ps.low = zeroLow ? c0 : c1;
+            ps.high = zeroLow ? c1 : c0;
+            if (!trigger) {
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // Bullet's normal points from body 1 towards body 0.
+                const Vector3 n = FromBt(pt.m_normalWorldOnB);
+                cp.normal = zeroLow ? n : -n;
+                cp.separation = pt.getDistance();
+                cp.thisCollider = ps.low;
+                cp.otherCollider = ps.high;
+                ps.contacts.push_back(cp);
+            }
+        }
+    }
+
+    struct Event {
+        enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
+        Ref<Collider> low, high;
+        std::vector<ContactPoint> contacts;
+    };
+    std::vector<Event> events;
+    auto alive = [&](uint64_t cid) {
+        auto it = im.colliders.find(cid);
+        return it != im.colliders.end() && it->second.c->gameObject().activeInHierarchy();
+    };
+    for (auto& [key, ps] : now)
+        if (!im.pairs.count(key))
+            events.push_back({ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, ps.contacts});
+    for (auto& [key, ps] : im.pairs)
+        if (!now.count(key) && alive(key.first) && alive(key.second))
+            events.push_back({ps.trigger ? Event::TriggerExit : Event::CollisionExit, ps.low, ps.high, {}});
+    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.kind < y.kind; });
+    im.pairs = std::move(now);
+
+    auto receivers = [](Collider& c) {
+        std::vector<Ref<Component>> out;
+        std::vector<GameObject*> objects{&c.gameObject()};
+        if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
+            objects.push_back(&rb->gameObject());
+        for (GameObject* o : objects)
+            for (auto& comp : o->components()) out.emplace_back(comp.get());
+        return out;
+    };
+    auto collisionFor = [](Collider& self, Collider& other, const std::vector<ContactPoint>& contacts, bool flip) {
+        Collision col;
+        col.collider = &other;
+        col.rigidbody = other.attachedRigidbody();
+        col.gameObject = &other.gameObject();
+        col.transform = &other.transform();
+        col.thisCollider = &self;
+        for (ContactPoint cp : contacts) {
+            if (flip) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+            col.contacts.push_back(cp);
+        }
+        const Vector3 vs = self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : Vector3(0);
+        const Vector3 vo = other.attachedRigidbody() ? other.attachedRigidbody()->velocity() : Vector3(0);
+        col.relativeVelocity = vs - vo;
+        return col;
+    };
+
+    for (auto& ev : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? ev.low.get() : ev.high.get();
+            Collider* other = side == 0 ? ev.high.get() : ev.low.get();
+            if (!self || !other || !self->gameObject().activeInHierarchy()) continue;
+            Collision col;
+            if (ev.kind == Event::CollisionEnter || ev.kind == Event::CollisionExit)
+                col = collisionFor(*self, *other, ev.contacts, side == 1);
+            for (auto& ref : receivers(*self)) {
+                Component* comp = ref.get();
+                if (!comp || comp->destroyPending()) continue;
+                switch (ev.kind) {
+                    case Event::TriggerEnter: comp->OnTriggerEnter(*other); break;
+                    case Event::TriggerExit: comp->OnTriggerExit(*other); break;
+                    case Event::CollisionEnter: comp->OnCollisionEnter(col); break;
+                    case Event::CollisionExit: comp->OnCollisionExit(col); break;
+                }
+                if (!ev.low || !ev.high) break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, bool hitTriggers) {
+    Impl& im = *impl_;
+    const float len = math::Magnitude(direction);
+    if (len < 1e-9f || !(maxDistance > 0)) return false;
+    SyncNow();
+    const Vector3 dir = direction / len;
+    const float dist = std::min(maxDistance, 1e5f);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        Impl* im = nullptr;
+        uint32_t mask = 0;
+        bool triggers = false;
+        Collider* hitCollider = nullptr;
+        Callback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            auto* info = static_cast<ObjInfo*>(r.m_collisionObject->getUserPointer());
+            if (!info) return m_closestHitFraction;
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = im->ChildCollider(info, index);
+            if (!c || (c->isTrigger() && !triggers) || !(mask & (1u << c->gameObject().layer()))) return m_closestHitFraction;
+            if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;  // the ray starts inside it
+            hitCollider = c;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } cb(from, to);
+    cb.im = &im;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    im.dyn.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.hitCollider) return false;
+    hit.collider = cb.hitCollider;
+    hit.rigidbody = cb.hitCollider->attachedRigidbody();
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = math::Normalized(FromBt(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * dist;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The physics layer of a world, over Bullet. Steps once per fixed step (0.02 s, one
+// substep), after every FixedUpdate, then delivers trigger and collision reports sorted by
+// the creation order of the colliders involved, so the same inputs give the same results.
+//
+//   auto& physics = world.GetSystem<engine::PhysicsWorld>();
+//   engine::RaycastHit hit;
+//   if (physics.Raycast(origin, -up, hit, 1.1f)) ...
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class World;
+class Collider;
+class Rigidbody;
+class Joint;
+
+namespace Layers {
+constexpr int Default = 0;
+constexpr int IgnoreRaycast = 2;
+constexpr uint32_t AllLayers = 0xFFFFFFFFu;
+constexpr uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycast);
+constexpr uint32_t Mask(int layer) { return 1u << layer; }
+}  // namespace Layers
+
+class PhysicsWorld : public System {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    // The physics of `world`, created on first use.
+    static PhysicsWorld& Of(World& world);
+
+    int Order() const override { return -100; }
+    void FixedStep(float dt) override;
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+
+    // Layer collision matrix: by default every layer meets every layer.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // First collider hit along the ray within maxDistance whose object's layer is in the
+    // mask. A collider the ray starts inside is not hit; trigger volumes only when asked.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e4f,
+                 uint32_t layerMask = Layers::DefaultRaycastLayers, bool hitTriggers = false);
+
+    // Bodies and colliders currently simulated (for checks and benchmarks).
+    int bodyCount() const;
+    int colliderCount() const;
+    int jointCount() const;  // joints currently tying bodies
+
+    // Called by the components; not for game code.
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Joint& joint);
+    void Unregister(Joint& joint);
+    void ShapeChanged(Collider& collider);
+    void BodyChanged(Rigidbody& body);  // mass, kinematic, gravity, constraints
+
+    // Brings the simulation up to date with the scene (done before every step and query).
+    void SyncNow();
+
+private:
+    void DeliverReports();
+
+    struct Impl;
+    World& world_;
+    Vector3 gravity_{0, -9.81f, 0};
+    uint32_t ignoreMatrix_[32] = {};
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
