@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes down every report it receives.
+class Recorder : public Behaviour {
+public:
+    std::vector<std::string> events;
+    std::vector<Collision> collisions;
+    void OnTriggerEnter(Collider& c) override { events.push_back("trigger+" + c.gameObject().name); }
+    void OnTriggerExit(Collider& c) override { events.push_back("trigger-" + c.gameObject().name); }
+    void OnCollisionEnter(const Collision& c) override {
+        events.push_back("collision+" + c.gameObject->name);
+        collisions.push_back(c);
+    }
+    void OnCollisionExit(const Collision& c) override { events.push_back("collision-" + c.gameObject->name); }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<World> world = std::make_unique<World>();
+    PhysicsWorld& physics() { return PhysicsWorld::Of(*world); }
+
+    GameObject* Floor(float top = 0, const std::string& name = "Floor") {
+        GameObject* f = world->CreateGameObject(name);
+        f->transform().SetPosition({0, top - 0.5f, 0});
+        f->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        return f;
+    }
+    GameObject* Ball(const Vector3& at, float radius = 0.5f, const std::string& name = "Ball") {
+        GameObject* b = world->CreateGameObject(name);
+        b->transform().SetPosition(at);
+        b->AddComponent<SphereCollider>()->SetRadius(radius);
+        b->AddComponent<Rigidbody>();
+        return b;
+    }
+    void Steps(int n) { world->AdvanceFrames(n, World::fixedDeltaTime); }
+};
+
+TEST_F(PhysicsTest, BodyFallsRestsOnTheFloorAndBothSidesHearTheLandingOnce) {
+    GameObject* floor = Floor();
+    auto* floorRec = floor->AddComponent<Recorder>();
+    GameObject* ball = Ball({0, 3, 0});
+    auto* ballRec = ball->AddComponent<Recorder>();
+    Steps(150);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().y, 0, 0.05f);
+    ASSERT_EQ(ballRec->events, std::vector<std::string>{"collision+Floor"});
+    ASSERT_EQ(floorRec->events, std::vector<std::string>{"collision+Ball"});
+    const Collision& c = ballRec->collisions[0];
+    ASSERT_GE(c.contactCount(), 1);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-3f);  // from the floor towards the ball
+    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.1f);  // it lands fast, a little into the floor
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(floorRec->collisions[0].rigidbody, ball->GetComponent<Rigidbody>());
+    EXPECT_NEAR(floorRec->collisions[0].GetContact(0).normal.y, -1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitToBothObjects) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(true);
+    auto* zoneRec = zone->AddComponent<Recorder>();
+    GameObject* ball = Ball({-5, 0, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({5, 0, 0});
+    auto* ballRec = ball->AddComponent<Recorder>();
+    Steps(100);
+    EXPECT_EQ(zoneRec->events, (std::vector<std::string>{"trigger+Ball", "trigger-Ball"}));
+    EXPECT_EQ(ballRec->events, (std::vector<std::string>{"trigger+Zone", "trigger-Zone"}));
+    EXPECT_GT(ball->transform().position().x, 4);  // a trigger does not stop anything
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsIgnoredLayersPassThrough) {
+    physics().IgnoreLayerCollision(0, 8);
+    EXPECT_TRUE(physics().GetIgnoreLayerCollision(8, 0));
+    Floor();
+    GameObject* ghost = Ball({0, 2, 0}, 0.5f, "Ghost");
+    ghost->SetLayer(8);
+    GameObject* solid = Ball({3, 2, 0});
+    Steps(60);
+    EXPECT_LT(ghost->transform().position().y, -1);
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
+    // Lifting the rule mid-match takes effect.
+    physics().IgnoreLayerCollision(0, 8, false);
+    ghost->transform().SetPosition({0, 2, 0});
+    ghost->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    Steps(80);
+    EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheFirstHitWithinLengthAndMask) {
+    Floor();
+    GameObject* wall = world->CreateGameObject("Wall");
+    wall->transform().SetPosition({0, 1, 5});
+    wall->AddComponent<BoxCollider>()->SetSize({4, 2, 1});
+    wall->SetLayer(9);
+    GameObject* zone = world->CreateGameObject("Zone");
+    zone->transform().SetPosition({0, 1, 2});
+    auto* t = zone->AddComponent<BoxCollider>();
+    t->SetTrigger(true);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 1, 0}, {0, -1, 0}, hit, 1.1f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Floor");
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, -1, 0}, hit, 0.9f));  // too short
+
+    ASSERT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, hit, 10));  // the trigger is not hit
+    EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, hit, 10, Layers::AllLayers, true));
+    EXPECT_EQ(hit.collider->gameObject().name, "Zone");
+    EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}, hit, 10, ~Layers::Mask(9)));
+
+    // A ray that starts inside a collider does not hit it.
+    GameObject* ball = Ball({0, 3, 0});
+    ball->GetComponent<Rigidbody>()->SetKinematic(true);
+    ASSERT_TRUE(physics().Raycast({0, 3, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider->gameObject().name, "Floor");
+}
+
+TEST_F(PhysicsTest, ForceModesGravityAndKinematicSwitch) {
+    GameObject* ball = Ball({0, 10, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetMass(2);
+    rb->AddForce({4, 0, 0}, ForceMode::Impulse);
+    EXPECT_FLOAT_EQ(rb->velocity().x, 2);
+    rb->AddForce({1, 0, 0}, ForceMode::VelocityChange);
+    EXPECT_FLOAT_EQ(rb->velocity().x, 3);
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 0});
+    rb->AddForce({0, 10, 0}, ForceMode::Force);  // 10 N on 2 kg for one step
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().y, 5 * World::fixedDeltaTime, 1e-5f);
+    rb->SetVelocity({0, 0, 0});
+    Steps(10);
+    EXPECT_NEAR(ball->transform().position().y, 10 + 0.5f * 5 * 0.02f * 0.02f, 1e-3f);
+    rb->SetUseGravity(true);
+    Steps(10);
+    EXPECT_LT(rb->velocity().y, -1.5f);
+
+    rb->SetKinematic(true);
+    const Vector3 before = ball->transform().position();
+    rb->AddForce({0, 100, 0}, ForceMode::Impulse);
+    Steps(10);
+    EXPECT_EQ(ball->transform().position(), before);
+    ball->transform().SetPosition({5, 5, 5});  // kinematic bodies follow their transform
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 5, 1e-5f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesDynamicOneAndFrozenRotationHolds) {
+    Floor();
+    GameObject* pusher = world->CreateGameObject("Pusher");
+    pusher->transform().SetPosition({-3, 0.5f, 0});
+    pusher->AddComponent<BoxCollider>();
+    pusher->AddComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* crate = world->CreateGameObject("Crate");
+    crate->transform().SetPosition({0, 0.5f, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    for (int i = 0; i < 100; ++i) {
+        pusher->transform().Translate({0.04f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_GT(crate->transform().position().x, 1.0f);
+    const Vector3 up = crate->transform().up();
+    EXPECT_NEAR(up.y, 1, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersJoinTheirBodyAndChangesTakeEffect) {
+    Floor();
+    GameObject* body = world->CreateGameObject("Body");
+    body->transform().SetPosition({0, 3, 0});
+    auto* rb = body->AddComponent<Rigidbody>();
+    GameObject* foot = world->CreateGameObject("Foot", &body->transform());
+    foot->transform().SetLocalPosition({0, -1, 0});
+    auto* footBox = foot->AddComponent<BoxCollider>();
+    footBox->SetSize({1, 0.2f, 1});
+    Steps(120);
+    EXPECT_EQ(footBox->attachedRigidbody(), rb);
+    EXPECT_NEAR(body->transform().position().y, 1.1f, 0.03f);  // resting on the foot
+
+    footBox->SetSize({1, 1.2f, 1});  // a taller foot lifts the body
+    Steps(60);
+    EXPECT_NEAR(body->transform().position().y, 1.6f, 0.05f);
+
+    footBox->SetEnabled(false);  // nothing left to stand on
+    Steps(60);
+    EXPECT_LT(body->transform().position().y, 0);
+}
+
+TEST_F(PhysicsTest, BouncinessCanBeSetAndCleared) {
+    auto bounceHeight = [&](bool bouncy) {
+        world = std::make_unique<World>();
+        Floor();
+        GameObject* ball = Ball({0, 3, 0});
+        auto* col = ball->GetComponent<SphereCollider>();
+        auto mat = std::make_shared<PhysicMaterial>();
+        mat->bounciness = 1;
+        col->SetMaterial(mat);
+        if (!bouncy) col->ClearMaterial();
+        Steps(45);  // just after the first landing
+        float best = 0;
+        for (int i = 0; i < 40; ++i) {
+            Steps(1);
+            best = std::max(best, ball->transform().position().y);
+        }
+        return best;
+    };
+    // Bounciness 1 against the floor's 0 averages to 0.5: about a quarter of the drop comes back.
+    EXPECT_GT(bounceHeight(true), 0.9f);
+    EXPECT_LT(bounceHeight(false), 0.7f);
+}
+
+TEST_F(PhysicsTest, FixedJointHoldsUntilItsBreakForceIsExceeded) {
+    GameObject* hung = Ball({0, 5, 0});
+    auto* joint = hung->AddComponent<FixedJoint>();
+    Steps(50);
+    EXPECT_NEAR(hung->transform().position().y, 5, 0.02f);
+    EXPECT_EQ(physics().jointCount(), 1);
+
+    joint->breakForce = 1;  // weight is 9.81 N
+    Steps(5);
+    EXPECT_TRUE(joint->broken());
+    Steps(30);
+    EXPECT_LT(hung->transform().position().y, 4);
+
+    GameObject* other = Ball({5, 5, 0}, 0.5f, "Other");
+    auto* j2 = other->AddComponent<FixedJoint>();
+    Steps(5);
+    EXPECT_FALSE(j2->broken());
+    j2->breakForce = 0;  // breaks at once
+    Steps(1);
+    EXPECT_TRUE(j2->broken());
+}
+
+TEST_F(PhysicsTest, ConfigurableJointTiesToAConnectedBodyAndDrivesTowardsTheTarget) {
+    GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");
+    anchor->GetComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* arm = Ball({1, 5, 0}, 0.3f, "Arm");
+    auto* j = arm->AddComponent<ConfigurableJoint>();
+    j->SetAllMotions(ConfigurableJointMotion::Locked, ConfigurableJointMotion::Free);
+    j->SetConnectedBody(anchor->GetComponent<Rigidbody>());
+    arm->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(20);
+    EXPECT_NEAR(math::Distance(arm->transform().position(), {1, 5, 0}), 0, 0.01f);
+    // Moving the anchor drags the arm along.
+    anchor->transform().SetPosition({0, 6, 0});
+    Steps(30);
+    EXPECT_NEAR(arm->transform().position().y, 6, 0.05f);
+
+    // Angular drive: a target of +90 degrees about up turns the body to -90 degrees.
+    j->angularDrive = JointDrive{500, 20, 1e6f};
+    j->targetRotation = math::AngleAxis(90, {0, 1, 0});
+    Steps(150);
+    const Vector3 fwd = arm->transform().forward();
+    EXPECT_NEAR(fwd.x, -1, 0.05f);
+    EXPECT_NEAR(std::fabs(fwd.y), 0, 0.05f);
+
+    // A weak drive cannot turn it within the same time.
+    j->targetRotation = math::AngleAxis(-90, {0, 1, 0});
+    j->angularDrive.maximumForce = 0.001f;
+    Steps(50);
+    EXPECT_LT(arm->transform().forward().x, -0.5f);
+}
+
+// The same inputs give the same positions, to the bit.
+TEST(PhysicsDeterminism, TwoRunsGiveIdenticalPositions) {
+    auto run = [] {
+        World w;
+        GameObject* f = w.CreateGameObject("Floor");
+        f->transform().SetPosition({0, -0.5f, 0});
+        f->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        std::vector<GameObject*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            GameObject* b = w.CreateGameObject("B" + std::to_string(i));
+            b->transform().SetPosition({0.3f * (i % 3), 1.0f + i * 0.9f, 0.2f * (i % 4)});
+            b->transform().SetRotation(math::Euler(10.0f * i, 7.0f * i, 0));
+            if (i % 2) b->AddComponent<BoxCollider>()->SetSize({0.8f, 0.6f, 0.7f});
+            else {
+                auto* cap = b->AddComponent<CapsuleCollider>();
+                cap->SetRadius(0.25f);
+                cap->SetHeight(1);
+            }
+            b->AddComponent<Rigidbody>();
+            if (i > 0 && i % 3 == 0) {
+                auto* j = b->AddComponent<ConfigurableJoint>();
+                j->SetAllMotions(ConfigurableJointMotion::Locked, ConfigurableJointMotion::Free);
+                j->SetConnectedBody(bodies.back()->GetComponent<Rigidbody>());
+                j->angularDrive = JointDrive{50, 2, 100};
+            }
+            bodies.push_back(b);
+        }
+        w.AdvanceFrames(300, World::fixedDeltaTime);
+        std::vector<float> out;
+        for (auto* b : bodies) {
+            const Vector3 p = b->transform().position();
+            const Quaternion q = b->transform().rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return out;
+    };
+    const auto a = run();
+    const auto b = run();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    // And the scene did something: the stack fell over.
+    EXPECT_LT(a[1 + 7 * 11], 1.0f + 11 * 0.9f - 1);
+}
+
+struct BadTemplate {
+    const char* path;
+    std::function<void(GameObject&)> build;
+    const char* expected;
+};
+
+TEST_F(PhysicsTest, TemplatesWithImpossibleSizesOrMassAreRejectedNamingTheirPath) {
+    const std::vector<BadTemplate> cases = {
+        {"Test/BadBox", [](GameObject& r) { r.AddComponent<BoxCollider>()->SetSize({1, -1, 1}); }, "size.y"},
+        {"Test/BadSphere",
+         [](GameObject& r) {
+             GameObject* child = r.world().CreateGameObject("Hand", &r.transform());
+             child->AddComponent<SphereCollider>()->SetRadius(-0.1f);
+         },
+         "radius"},
+        {"Test/BadCapsule", [](GameObject& r) { r.AddComponent<CapsuleCollider>()->SetHeight(-2); }, "height"},
+        {"Test/ZeroMass", [](GameObject& r) { r.AddComponent<Rigidbody>()->SetMass(0); }, "mass"},
+        {"Test/NegativeMass", [](GameObject& r) { r.AddComponent<Rigidbody>()->SetMass(-3); }, "mass"},
+    };
+    for (const auto& c : cases) {
+        Prefabs::Register(c.path, c.build);
+        try {
+            world->Instantiate(c.path);
+            ADD_FAILURE() << c.path << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.path), std::string::npos) << what;
+            EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+        }
+    }
+}
+
+}  // namespace
