@@ -1,53 +1,204 @@
 #include "content/hud/HudTemplates.h"
 
+#include "engine/core/Callables.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchPad.h"
+#include "engine/ui/WidgetAnimator.h"
+#include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
 
 namespace content {
 
 namespace {
+using engine::Color;
 using engine::GameObject;
+using engine::Vector2;
+using engine::input::InputAction;
+namespace ui = engine::ui;
 
-GameObject* Child(GameObject& parent, const char* name, bool active = true) {
+// Anchors of the reference screen (1920 x 1080, y downwards).
+constexpr Vector2 TopLeft{0, 0}, TopCentre{0.5f, 0}, TopRight{1, 0}, Centre{0.5f, 0.5f}, RightMiddle{1, 0.5f},
+    BottomLeft{0, 1}, BottomRight{1, 1};
+
+GameObject* Widget(GameObject& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size, bool active = true) {
     GameObject* o = parent.world().CreateGameObject(name, &parent.transform());
+    o->AddComponent<ui::RectTransform>()->SetAnchored(anchor, pos, size);
     o->SetActive(active);
     return o;
 }
 
-template <class Hud>
-void BuildHud(GameObject& root) {
-    auto* hud = root.AddComponent<Hud>();
-    GameObject* controls = Child(root, "PlayerControls");
-    hud->_playerControlsUI = controls;
-    hud->attackBtn = Child(*controls, "AttackButton");
-    hud->jumpButton = Child(*controls, "JumpButton");
-    hud->grabButton = Child(*controls, "GrabButton", false);
-    hud->throwButton = Child(*controls, "ThrowButton", false);
-    hud->eliminateBtn = Child(*controls, "EliminateButton", false);
+GameObject* Stretched(GameObject& parent, const char* name, bool active = true) {
+    GameObject* o = parent.world().CreateGameObject(name, &parent.transform());
+    o->AddComponent<ui::RectTransform>()->SetStretched();
+    o->SetActive(active);
+    return o;
+}
 
-    GameObject* counter = Child(root, "PlayersCount");
-    auto* countText = counter->AddComponent<engine::ui::Text>();
+ui::Image* Paint(GameObject& o, Color c, const char* sprite = "") {
+    auto* img = o.AddComponent<ui::Image>();
+    img->color = c;
+    img->sprite = sprite;
+    return img;
+}
+
+ui::Text* Label(GameObject& parent, const std::string& text, float size, Color c = Color::White()) {
+    GameObject* o = Stretched(parent, "Label");
+    auto* t = o->AddComponent<ui::Text>();
+    t->fontSize = size;
+    t->color = c;
+    t->SetText(text);
+    return t;
+}
+
+// A round action button that calls the player's operation `function` by name.
+GameObject* ActionButton(GameObject& parent, const char* name, Vector2 pos, float size, Color c, const char* caption,
+                         const char* function, InputAction shortcut, bool active = true) {
+    GameObject* o = Widget(parent, name, BottomRight, pos, {size, size}, active);
+    Paint(*o, c, "circle");
+    auto* b = o->AddComponent<ui::Button>();
+    b->shortcut = shortcut;
+    o->AddComponent<ButtonFunctionality>()->functionName = function;
+    Label(*o, caption, size * 0.2f);
+    return o;
+}
+
+// A button bound to an operation of the HUD itself, called by name.
+void BindToHud(ui::Button& button, GameplayHud& hud, const char* operation, engine::CallArg arg) {
+    engine::Ref<GameplayHud> ref(&hud);
+    const std::string op = operation;
+    button.AddListener([ref, op, arg] {
+        if (ref) engine::Callables::Call(*ref, op, arg);
+    });
+}
+
+void Show(ui::Button& button, engine::Ref<GameObject> target, bool show) {
+    button.AddListener([target, show] {
+        if (target) target->SetActive(show);
+    });
+}
+
+template <class Hud>
+Hud* BuildHud(GameObject& root) {
+    auto* canvas = root.AddComponent<ui::Canvas>();
+    canvas->sortingOrder = 10;
+    auto* hud = root.AddComponent<Hud>();
+
+    // Controls: shown after the count-down as a whole.
+    GameObject* controls = Stretched(root, "PlayerControls");
+    hud->_playerControlsUI = controls;
+
+    GameObject* pad = Widget(*controls, "TouchPad", TopLeft, {0, 0}, {0, 0});
+    pad->GetComponent<ui::RectTransform>()->anchorMin = {0.42f, 0.12f};
+    pad->GetComponent<ui::RectTransform>()->anchorMax = {1, 1};
+    pad->GetComponent<ui::RectTransform>()->pivot = {0, 0};
+    Paint(*pad, Color(1, 1, 1, 0));
+    hud->touchPad = pad->AddComponent<ui::TouchPad>();
+
+    GameObject* stick = Widget(*controls, "Joystick", BottomLeft, {300, -300}, {360, 360});
+    Paint(*stick, Color(1, 1, 1, 0.45f), "ring");
+    auto* joystick = stick->AddComponent<ui::Joystick>();
+    GameObject* knob = Widget(*stick, "Knob", Centre, {0, 0}, {160, 160});
+    Paint(*knob, Color(1, 1, 1, 0.85f), "circle");
+    joystick->knob = knob->GetComponent<ui::RectTransform>();
+    hud->joystick = joystick;
+
+    hud->attackBtn = ActionButton(*controls, "AttackButton", {-240, -240}, 250, Color(0.93f, 0.33f, 0.24f, 0.9f), "PUNCH",
+                                  "PlayerAttack", InputAction::Attack);
+    hud->jumpButton = ActionButton(*controls, "JumpButton", {-520, -170}, 180, Color(0.26f, 0.62f, 0.95f, 0.9f), "JUMP",
+                                   "PlayerJump", InputAction::Jump);
+    GameObject* others = Stretched(*controls, "OtherControls");
+    hud->playerControlsOthers = others;
+    ActionButton(*others, "KickButton", {-190, -520}, 180, Color(0.98f, 0.72f, 0.18f, 0.9f), "KICK", "PlayerFlyingKick",
+                 InputAction::FlyingKick);
+    hud->grabButton = ActionButton(*controls, "GrabButton", {-500, -440}, 180, Color(0.45f, 0.8f, 0.35f, 0.9f), "GRAB",
+                                   "Throw", InputAction::None, false);
+    hud->throwButton = ActionButton(*controls, "ThrowButton", {-500, -440}, 180, Color(0.62f, 0.4f, 0.9f, 0.9f), "THROW",
+                                    "Throw", InputAction::Throw, false);
+    GameObject* eliminate = Widget(*controls, "EliminateButton", RightMiddle, {-260, -80}, {360, 130}, false);
+    Paint(*eliminate, Color(0.85f, 0.1f, 0.2f, 0.95f), "rounded");
+    eliminate->AddComponent<ui::Button>()->shortcut = InputAction::Throw;
+    eliminate->AddComponent<ButtonFunctionality>()->functionName = "Throw";
+    Label(*eliminate, "ELIMINATE", 46);
+    hud->eliminateBtn = eliminate;
+
+    GameObject* energy = Widget(*controls, "EnergyBar", TopLeft, {250, 70}, {380, 34});
+    Paint(*energy, Color(0, 0, 0, 0.45f), "rounded");
+    hud->energyBarObj = energy;
+    GameObject* health = Widget(*energy, "HealthBar", Centre, {0, 0}, {370, 24});
+    auto* healthImage = Paint(*health, Color(0.3f, 0.9f, 0.35f, 1), "rounded");
+    healthImage->fillMethod = ui::FillMethod::Horizontal;
+    hud->healthBar = healthImage;
+    hud->healthfillImage = healthImage;
+
+    // Always on screen.
+    GameObject* counter = Widget(root, "PlayersCount", TopCentre, {0, 85}, {300, 130});
+    Paint(*counter, Color(0, 0, 0, 0.4f), "rounded");
+    auto* countText = counter->AddComponent<ui::Text>();
+    countText->fontSize = 44;
     hud->playerCount = countText;
 
-    GameObject* countDownObj = Child(root, "CountDown", false);
-    hud->countDownObj = countDownObj;
-    GameObject* label = Child(*countDownObj, "CountDownText");
-    hud->countDownText = label->AddComponent<engine::ui::Text>();
+    GameObject* timer = Widget(root, "Timer", TopCentre, {0, 180}, {240, 50});
+    auto* timerText = timer->AddComponent<ui::Text>();
+    timerText->fontSize = 34;
+    hud->timerTxt = timerText;
 
-    GameObject* overlay = Child(root, "OutFromZoneOverlay", false);
-    overlay->AddComponent<engine::ui::Image>()->color = engine::Color(1, 0, 0, 0.35f);
+    GameObject* countDown = Stretched(root, "CountDown", false);
+    hud->countDownObj = countDown;
+    GameObject* countLabel = Widget(*countDown, "CountDownText", Centre, {0, -60}, {900, 320});
+    auto* countDownText = countLabel->AddComponent<ui::Text>();
+    countDownText->fontSize = 220;
+    countDownText->color = Color(1, 0.92f, 0.3f, 1);
+    hud->countDownText = countDownText;
+    hud->countDownTextAnimator = countLabel->AddComponent<ui::WidgetAnimator>();
+
+    GameObject* overlay = Stretched(root, "OutFromZoneOverlay", false);
+    Paint(*overlay, Color(1, 0, 0, 0.3f));
+    GameObject* warning = Widget(*overlay, "Warning", TopCentre, {0, 300}, {1000, 90});
+    warning->AddComponent<ui::Text>()->fontSize = 60;
+    warning->GetComponent<ui::Text>()->SetText("Get back into the zone!");
     hud->outFromZoneOverlay = overlay;
 
-    GameObject* pause = Child(root, "PausePanel", false);
-    hud->pausePanel = pause;
+    // The pause button's group, shown while playing; the resume panel covers the game
+    // while it stands still.
+    GameObject* pausePanel = Stretched(root, "PausePanel");
+    hud->pausePanel = pausePanel;
+    GameObject* resumePanel = Stretched(root, "ResumePanel", false);
+    Paint(*resumePanel, Color(0, 0, 0, 0.6f));
+    resumePanel->AddComponent<ui::Panel>();
 
-    GameObject* loading = Child(root, "LoadingScreen");
-    loading->AddComponent<engine::ui::Image>()->color = engine::Color(0.05f, 0.1f, 0.2f, 1);
+    GameObject* pauseObj = Widget(*pausePanel, "PauseButton", TopRight, {-95, 95}, {120, 120});
+    Paint(*pauseObj, Color(0.1f, 0.1f, 0.15f, 0.7f), "circle");
+    auto* pauseButton = pauseObj->AddComponent<ui::Button>();
+    pauseButton->shortcut = InputAction::Pause;
+    Label(*pauseObj, "II", 54);
+    BindToHud(*pauseButton, *hud, "pauseResumeToggle", engine::CallArg::Int(0));
+    Show(*pauseButton, resumePanel, true);
+
+    GameObject* title = Widget(*resumePanel, "PausedTitle", Centre, {0, -160}, {900, 170});
+    title->AddComponent<ui::Text>()->fontSize = 120;
+    title->GetComponent<ui::Text>()->SetText("Paused");
+    GameObject* resumeObj = Widget(*resumePanel, "ResumeButton", Centre, {0, 90}, {460, 150});
+    Paint(*resumeObj, Color(0.3f, 0.75f, 0.35f, 1), "rounded");
+    auto* resumeButton = resumeObj->AddComponent<ui::Button>();
+    resumeButton->shortcut = InputAction::Pause;
+    Label(*resumeObj, "RESUME", 64);
+    BindToHud(*resumeButton, *hud, "pauseResumeToggle", engine::CallArg::Int(1));
+    Show(*resumeButton, resumePanel, false);
+
+    GameObject* loading = Stretched(root, "LoadingScreen");
+    Paint(*loading, Color(0.08f, 0.12f, 0.22f, 1));
+    loading->AddComponent<ui::Panel>();
     hud->loadingScreen = loading;
+    return hud;
 }
 }  // namespace
 

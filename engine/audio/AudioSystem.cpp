@@ -1,5 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,10 +22,33 @@ void AudioSystem::SetDefaultDevice(std::shared_ptr<AudioDevice> device) { Defaul
 
 AudioSystem::AudioSystem(World& world) : world_(world), device_(DefaultDevice()) {}
 
+float AudioSystem::Attenuation(float distance, float minDistance, float maxDistance) {
+    minDistance = std::max(minDistance, 0.01f);
+    if (distance <= minDistance) return 1.0f;
+    if (distance >= maxDistance) return 0.0f;
+    const float inverse = minDistance / distance;
+    const float taper = 1.0f - (distance - minDistance) / (maxDistance - minDistance);
+    return inverse * taper;
+}
+
+void AudioSystem::Spatialise(const AudioSource& source, float volume, float& gain, float& pan) const {
+    gain = volume;
+    pan = 0;
+    if (!source.spatial) return;
+    AudioListener* listener = world_.FindObjectOfType<AudioListener>();
+    if (!listener || !listener->enabled()) return;
+    const Vector3 offset = source.transform().position() - listener->transform().position();
+    const float d = math::Magnitude(offset);
+    gain = volume * Attenuation(d, source.minDistance, source.maxDistance);
+    if (d > 1e-4f) pan = std::clamp(glm::dot(offset / d, listener->transform().right()), -1.0f, 1.0f) * 0.8f;
+}
+
 void AudioSystem::Play(AudioSource& source, const AudioClipPtr& clip, float volume) {
-    played_.push_back(PlayedSound{clip->name, source.gameObject().name, volume, world_.time()});
+    float gain = volume, pan = 0;
+    Spatialise(source, volume, gain, pan);
+    played_.push_back(PlayedSound{clip->name, source.gameObject().name, volume, world_.time(), gain, pan});
     Transcript::Say("sound", clip->name);
-    if (device_) device_->Play(clip, volume);
+    if (device_) device_->Play(clip, gain, pan);
 }
 
 }  // namespace engine::audio

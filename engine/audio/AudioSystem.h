@@ -21,7 +21,9 @@ struct PlayedSound {
     std::string clip;
     std::string source;  // name of the source's object
     float volume;
-    double time;  // scaled game time
+    double time;     // scaled game time
+    float gain = 0;  // what reached the device: volume after distance attenuation
+    float pan = 0;
 };
 
 // What actually makes sound. The null device only logs.
@@ -29,6 +31,8 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual void Play(const AudioClipPtr& clip, float gain) = 0;
+    // Panned play (-1 left, 1 right); devices without stereo ignore the pan.
+    virtual void Play(const AudioClipPtr& clip, float gain, float pan) { (void)pan; Play(clip, gain); }
 };
 
 class AudioSystem : public System {
@@ -39,6 +43,14 @@ public:
     void SetDevice(std::shared_ptr<AudioDevice> device) { device_ = std::move(device); }
     // The device every new world's audio system starts with (null: log only).
     static void SetDefaultDevice(std::shared_ptr<AudioDevice> device);
+    AudioDevice* device() const { return device_.get(); }
+
+    // Gain of a spatial source at `distance` from the listener: full inside minDistance,
+    // falling with the inverse of the distance and tapering to silence at maxDistance.
+    static float Attenuation(float distance, float minDistance, float maxDistance);
+    // Gain and pan for a source heard from the listener (the active AudioListener; none
+    // means every source is heard at full volume, centred).
+    void Spatialise(const AudioSource& source, float volume, float& gain, float& pan) const;
 
 private:
     World& world_;

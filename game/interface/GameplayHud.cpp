@@ -29,6 +29,12 @@ void GameplayHud::ObjectEnabler(GameObject* btnObj, bool enable) {
 void GameplayHud::ThrowBtnEnabler(bool e) { ObjectEnabler(throwButton.get(), e); }
 void GameplayHud::GrabBtnEnabler(bool e) { ObjectEnabler(grabButton.get(), e); }
 void GameplayHud::EnableControls(bool e) { ObjectEnabler(_playerControlsUI.get(), e); }
+void GameplayHud::EnableJoystick(bool e) {
+    if (joystick) ObjectEnabler(&joystick->gameObject(), e);
+}
+void GameplayHud::TouchPadEnabler(bool e) {
+    if (touchPad) ObjectEnabler(&touchPad->gameObject(), e);
+}
 void GameplayHud::EliminateBtnEnabler(bool e) { ObjectEnabler(eliminateBtn.get(), e); }
 void GameplayHud::AttackBtnEnabler(bool e) { ObjectEnabler(attackBtn.get(), e); }
 void GameplayHud::LoadingScreenEnabler(bool e) { ObjectEnabler(loadingScreen.get(), e); }
@@ -87,8 +93,11 @@ void GameplayHud::CountDownTextShow(const std::string& currentCount) {
     if (!countDownText) return;
     countDownText->transform().SetLocalScale({0, 0, 0});
     countDownText->SetText(currentCount);
-    // The label pops back to full size; the widget animator gives it its curve.
-    countDownText->transform().SetLocalScale({1, 1, 1});
+    countDownAnimatorRestart();
+}
+
+void GameplayHud::countDownAnimatorRestart() {
+    if (countDownTextAnimator) countDownTextAnimator->Restart();
 }
 
 void GameplayHud::countDownTextEnabler(bool e) { ObjectEnabler(countDownObj.get(), e); }
@@ -104,3 +113,6 @@ ENGINE_CALLABLE(GameplayHud, NextBtn);
 ENGINE_CALLABLE(GameplayHud, pauseResumeToggle);
 ENGINE_CALLABLE(GameplayHud, RemainingPlayerUpdate);
 ENGINE_CALLABLE(GameplayHud, SceneSwitching);
+ENGINE_CALLABLE(GameplayHud, OutFromZoneOverlayToggle);
+ENGINE_CALLABLE(GameplayHud, EnableControls);
+ENGINE_CALLABLE(GameplayHud, countDownAnimatorRestart);

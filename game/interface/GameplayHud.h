@@ -7,12 +7,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/TouchPad.h"
+#include "engine/ui/WidgetAnimator.h"
 #include "engine/ui/Text.h"
 
 class GameplayHud : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> _playerControlsUI;
     engine::Ref<engine::GameObject> playerControlsOthers;
+    engine::Ref<engine::ui::Joystick> joystick;
+    engine::Ref<engine::ui::TouchPad> touchPad;
     engine::Ref<engine::GameObject> throwButton;
     engine::Ref<engine::GameObject> jumpButton;
     engine::Ref<engine::GameObject> grabButton;
@@ -22,8 +27,11 @@ public:
     engine::Ref<engine::GameObject> outFromZoneOverlay;
     engine::Ref<engine::ui::Image> healthBar;
     engine::Ref<engine::GameObject> loadingScreen;
+    // The emoji message manager of the player; the HUD only holds it for the template.
+    engine::Ref<engine::Component> messageManager;
     engine::Ref<engine::GameObject> leaderBoardObj;
     engine::Ref<engine::ui::Text> countDownText;
+    engine::Ref<engine::ui::WidgetAnimator> countDownTextAnimator;
     engine::Ref<engine::GameObject> countDownObj;
     float panelEnableDelay = 0;
     engine::Ref<engine::GameObject> pausePanel;
@@ -35,6 +43,8 @@ public:
     void ThrowBtnEnabler(bool enable);
     void GrabBtnEnabler(bool enable);
     void EnableControls(bool enable);
+    void EnableJoystick(bool enable);
+    void TouchPadEnabler(bool enable);
     void EliminateBtnEnabler(bool enable);
     void AttackBtnEnabler(bool enable);
     void LoadingScreenEnabler(bool enable);
@@ -46,6 +56,7 @@ public:
     void OutFromZoneOverlayToggle(bool value);
     void AllPanelEnabler(bool enable);
     void CountDownTextShow(const std::string& currentCount);
+    void countDownAnimatorRestart();
     void countDownTextEnabler(bool enabler);
     void RemainingPlayerUpdate();
     // Loads the main scene; reached by name from the delayed call of RestartBtn.

@@ -1,0 +1,27 @@
+#pragma once
+// The root of a tree of widgets. A screen-space canvas lays its widgets out on a reference
+// resolution (a landscape phone screen) and scales them to the real screen; a world-space
+// canvas sits in the 3D scene (a fighter's health bar and name) and faces the camera
+// through its own transform.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+
+enum class CanvasMode { ScreenSpace, WorldSpace };
+
+class Canvas : public Behaviour {
+public:
+    CanvasMode renderMode = CanvasMode::ScreenSpace;
+    Vector2 referenceResolution{1920, 1080};
+    // 0 scales with the screen width, 1 with the height, in between a logarithmic blend.
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;  // higher draws on top and takes pointers first
+    // World-space canvases: metres per canvas unit.
+    float worldUnitsPerUnit = 0.01f;
+
+    // Screen pixels per canvas unit on a screen of the given size.
+    float ScaleFactor(Vector2 screenSize) const;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,186 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchPad.h"
+
+namespace engine::ui {
+
+namespace {
+
+void Walk(GameObject& o, Canvas* canvas, const Rect& parentRect, Vector2 parentScale, float factor,
+          std::vector<WidgetPlacement>& out) {
+    if (!o.activeInHierarchy()) return;
+    Rect rect = parentRect;
+    Vector2 scale = parentScale;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        // Children are laid out in the parent's unscaled space and then scaled about the
+        // parent's pivot, which is what the accumulated scale below does.
+        const Vector3 s = o.transform().localScale();
+        Rect local = rt->LocalRect({0, 0, parentRect.w / std::max(parentScale.x, 1e-6f),
+                                    parentRect.h / std::max(parentScale.y, 1e-6f)});
+        scale = {parentScale.x * s.x, parentScale.y * s.y};
+        const Vector2 pivotLocal{local.x + local.w * rt->pivot.x, local.y + local.h * rt->pivot.y};
+        const Vector2 pivotWorld{parentRect.x + pivotLocal.x * parentScale.x, parentRect.y + pivotLocal.y * parentScale.y};
+        rect = Rect{pivotWorld.x - local.w * rt->pivot.x * scale.x, pivotWorld.y - local.h * rt->pivot.y * scale.y,
+                    local.w * scale.x, local.h * scale.y};
+    }
+    out.push_back(WidgetPlacement{&o, canvas, rect, factor});
+    for (Transform* child : o.transform().children()) Walk(child->gameObject(), canvas, rect, scale, factor, out);
+}
+
+bool TakesPointers(GameObject& o) {
+    if (auto* b = o.GetComponent<Button>(); b && b->enabled()) return true;
+    if (auto* j = o.GetComponent<Joystick>(); j && j->enabled()) return true;
+    if (auto* t = o.GetComponent<TouchPad>(); t && t->enabled()) return true;
+    if (auto* p = o.GetComponent<Panel>(); p && p->enabled() && p->blocksPointers) return true;
+    return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {}
+
+Vector2 UiSystem::screenSize() const {
+    if (auto* in = world_.FindSystem<input::InputSystem>()) return in->screenSize;
+    return {1920, 1080};
+}
+
+std::vector<WidgetPlacement> UiSystem::Layout(Vector2 screen) const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->renderMode == CanvasMode::ScreenSpace) canvases.push_back(c);
+    // A canvas nested in another is laid out as part of it.
+    std::erase_if(canvases, [](Canvas* c) {
+        Transform* p = c->transform().parent();
+        return p && p->gameObject().GetComponentInParent<Canvas>();
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<WidgetPlacement> out;
+    for (Canvas* c : canvases) {
+        const float f = c->ScaleFactor(screen);
+        const Rect root{0, 0, screen.x / f, screen.y / f};
+        GameObject& o = c->gameObject();
+        out.push_back(WidgetPlacement{&o, c, root, f});
+        for (Transform* child : o.transform().children()) Walk(child->gameObject(), c, root, {1, 1}, f, out);
+    }
+    return out;
+}
+
+bool UiSystem::ScreenRect(const GameObject& object, Rect& rect) const {
+    const auto layout = Layout(screenSize());
+    const WidgetPlacement* p = Find(layout, &object);
+    if (!p) return false;
+    rect = p->screenRect();
+    return true;
+}
+
+GameObject* UiSystem::HitTest(Vector2 pos) const {
+    const auto layout = Layout(screenSize());
+    const WidgetPlacement* p = Hit(layout, pos);
+    return p ? p->object : nullptr;
+}
+
+const WidgetPlacement* UiSystem::Find(const std::vector<WidgetPlacement>& layout, const GameObject* o) const {
+    for (const auto& p : layout)
+        if (p.object == o) return &p;
+    return nullptr;
+}
+
+const WidgetPlacement* UiSystem::Hit(const std::vector<WidgetPlacement>& layout, Vector2 pos) const {
+    for (auto it = layout.rbegin(); it != layout.rend(); ++it)
+        if (it->screenRect().Contains(pos) && TakesPointers(*it->object)) return &*it;
+    return nullptr;
+}
+
+void UiSystem::Input() {
+    auto& in = world_.GetSystem<input::InputSystem>();
+    const auto layout = Layout(in.screenSize);
+
+    for (const auto& p : layout)
+        if (auto* pad = p.object->GetComponent<TouchPad>()) pad->BeginFrame();
+
+    for (const auto& e : in.pointerEvents()) {
+        switch (e.type) {
+            case input::InputEventType::PointerDown: PointerDown(e.pointer, e.position, layout); break;
+            case input::InputEventType::PointerMove: PointerMove(e.pointer, e.position, layout); break;
+            case input::InputEventType::PointerUp: PointerUp(e.pointer, e.position, layout); break;
+            default: break;
+        }
+    }
+
+    // Keys and controller sticks drive the same controls as the fingers.
+    const Vector2 move = in.VirtualMove();
+    const Vector2 orbit = in.VirtualOrbit() * world_.unscaledDeltaTime();
+    for (const auto& p : layout) {
+        if (auto* j = p.object->GetComponent<Joystick>(); j && j->isActiveAndEnabled()) j->SetVirtualInput(move);
+        if (auto* t = p.object->GetComponent<TouchPad>(); t && t->isActiveAndEnabled() && orbit != Vector2{0, 0})
+            t->AddVirtualDelta(orbit / p.scaleFactor);
+    }
+
+    // Each action clicks the topmost shown button that answers to it. The targets are
+    // chosen before any click so that a click that shows another button (pause shows
+    // resume) does not press that one too.
+    std::vector<Ref<Button>> targets;
+    for (input::InputAction a : in.actionsPressed()) {
+        for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
+            auto* b = it->object->GetComponent<Button>();
+            if (b && b->shortcut == a && b->interactable && b->isActiveAndEnabled()) {
+                targets.emplace_back(b);
+                break;
+            }
+        }
+    }
+    for (auto& b : targets)
+        if (b) b->Click();
+}
+
+void UiSystem::PointerDown(int64_t id, Vector2 pos, const std::vector<WidgetPlacement>& layout) {
+    const WidgetPlacement* hit = Hit(layout, pos);
+    if (!hit) return;
+    captures_[id] = Capture{Ref<GameObject>(hit->object)};
+    const Vector2 local = pos / hit->scaleFactor;
+    if (auto* b = hit->object->GetComponent<Button>(); b && b->interactable) b->SetPressed(true);
+    if (auto* j = hit->object->GetComponent<Joystick>()) j->OnPointerDown(local, hit->rect);
+    if (auto* t = hit->object->GetComponent<TouchPad>()) t->OnPointerDown(local);
+}
+
+void UiSystem::PointerMove(int64_t id, Vector2 pos, const std::vector<WidgetPlacement>& layout) {
+    auto it = captures_.find(id);
+    if (it == captures_.end() || !it->second.object) return;
+    GameObject* o = it->second.object.get();
+    const WidgetPlacement* p = Find(layout, o);
+    if (!p) return;
+    const Vector2 local = pos / p->scaleFactor;
+    if (auto* b = o->GetComponent<Button>(); b && b->interactable) b->SetPressed(p->screenRect().Contains(pos));
+    if (auto* j = o->GetComponent<Joystick>()) j->OnDrag(local, p->rect);
+    if (auto* t = o->GetComponent<TouchPad>()) t->OnDrag(local);
+}
+
+void UiSystem::PointerUp(int64_t id, Vector2 pos, const std::vector<WidgetPlacement>& layout) {
+    auto it = captures_.find(id);
+    if (it == captures_.end()) return;
+    Ref<GameObject> ref = it->second.object;
+    captures_.erase(it);
+    if (!ref) return;
+    GameObject* o = ref.get();
+    const WidgetPlacement* p = Find(layout, o);
+    if (auto* j = o->GetComponent<Joystick>()) j->OnPointerUp();
+    if (auto* t = o->GetComponent<TouchPad>()) t->OnPointerUp();
+    if (auto* b = o->GetComponent<Button>()) {
+        const bool wasPressed = b->isPressed();
+        b->SetPressed(false);
+        // Released over the button it was pressed on: a click.
+        if (wasPressed && p && p->screenRect().Contains(pos)) b->Click();
+    }
+}
+
+}  // namespace engine::ui

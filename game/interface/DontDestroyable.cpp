@@ -1,0 +1,5 @@
+#include "game/interface/DontDestroyable.h"
+
+#include "engine/core/World.h"
+
+void DontDestroyable::Awake() { engine::DontDestroyOnLoad(gameObject()); }

@@ -1,0 +1,8 @@
+#pragma once
+// A fighter's world-space health bar: faces the camera after the camera has moved.
+#include "engine/core/Component.h"
+
+class UpdateHealthBarPostion : public engine::Behaviour {
+protected:
+    void LateUpdate() override;
+};

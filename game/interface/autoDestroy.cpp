@@ -1,0 +1,5 @@
+#include "game/interface/autoDestroy.h"
+
+#include "engine/core/World.h"
+
+void autoDestroy::OnEnable() { engine::Destroy(&gameObject(), destroyTime); }
