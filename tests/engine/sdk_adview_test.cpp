@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/core/World.h"
+#include "engine/sdk/AdViewSession.h"
+#include "engine/sdk/AdViewSystem.h"
+
+using engine::sdk::AdFormat;
+using engine::sdk::AdPresentation;
+using engine::sdk::AdViewOutcome;
+using engine::sdk::AdViewSession;
+using engine::sdk::AdViewSystem;
+
+namespace {
+
+struct Outcome {
+    int calls = 0;
+    bool watched = false;
+    std::function<void(const AdViewOutcome&)> Sink() {
+        return [this](const AdViewOutcome& o) {
+            ++calls;
+            watched = o.watchedToEnd;
+        };
+    }
+};
+
+TEST(AdViewSessionTest, AnInterstitialClosesOnlyAfterItsCountdown) {
+    Outcome out;
+    AdViewSession s(AdPresentation{AdFormat::Interstitial, "adapter", 5, 15}, out.Sink());
+    EXPECT_EQ(s.CountdownText(), "Close in 5");
+    s.Tick(4.2);
+    EXPECT_EQ(s.CountdownText(), "Close in 1");
+    EXPECT_FALSE(s.CanClose());
+    EXPECT_FALSE(s.RequestClose());
+    EXPECT_EQ(out.calls, 0);
+    s.Tick(0.8);
+    EXPECT_EQ(s.CountdownText(), "Close");
+    EXPECT_TRUE(s.RequestClose());
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_TRUE(out.watched);
+    EXPECT_FALSE(s.RequestClose());  // once
+    EXPECT_EQ(out.calls, 1);
+}
+
+TEST(AdViewSessionTest, ARewardedAdEarnsOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        double watch;
+        bool closeEarly;
+        bool watched;
+    };
+    for (const Case c : {Case{14.9, true, false}, Case{0.0, true, false}, Case{15.0, false, true}}) {
+        SCOPED_TRACE(c.watch);
+        Outcome out;
+        AdViewSession s(AdPresentation{AdFormat::Rewarded, "adapter", 5, 15}, out.Sink());
+        s.Tick(c.watch);
+        if (c.closeEarly) EXPECT_TRUE(s.RequestClose());
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(out.calls, 1);
+        EXPECT_EQ(out.watched, c.watched);
+    }
+}
+
+TEST(AdViewSessionTest, AnAbortedViewEndsUnwatched) {
+    Outcome out;
+    AdViewSession s(AdPresentation{AdFormat::Rewarded, "adapter", 5, 15}, out.Sink());
+    s.Tick(10);
+    s.Abort();
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_FALSE(out.watched);
+}
+
+class AdViewSystemTest : public ::testing::Test {
+protected:
+    void TearDown() override { AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::WatchToEnd); }
+    engine::World world;
+};
+
+TEST_F(AdViewSystemTest, TheAutopilotClosesInterstitialsWhenAllowedAndWatchesRewardedAds) {
+    AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::WatchToEnd);
+    auto& view = world.GetSystem<AdViewSystem>();
+    Outcome i, r;
+    view.Present(AdPresentation{AdFormat::Interstitial, "a", 2, 4}, i.Sink());
+    world.Advance(1.5);
+    EXPECT_EQ(i.calls, 0);
+    world.Advance(1.0);
+    EXPECT_EQ(i.calls, 1);
+    view.Present(AdPresentation{AdFormat::Rewarded, "a", 2, 4}, r.Sink());
+    world.Advance(3.5);
+    EXPECT_EQ(r.calls, 0);
+    world.Advance(1.0);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_TRUE(r.watched);
+    EXPECT_EQ(view.current(), nullptr);
+}
+
+TEST_F(AdViewSystemTest, WithoutAutopilotThePlayerDecidesAndASecondAdIsRefused) {
+    AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::None);
+    auto& view = world.GetSystem<AdViewSystem>();
+    Outcome r, second;
+    view.Present(AdPresentation{AdFormat::Rewarded, "a", 2, 10}, r.Sink());
+    view.Present(AdPresentation{AdFormat::Interstitial, "a", 2, 10}, second.Sink());
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(second.watched);
+    world.Advance(3);
+    ASSERT_NE(view.current(), nullptr);
+    EXPECT_TRUE(view.PressClose());  // early: no reward
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_FALSE(r.watched);
+    EXPECT_FALSE(view.PressClose());
+}
+
+TEST(AdViewSystemLifetime, AWorldThatGoesAwayEndsItsAdUnwatched) {
+    Outcome out;
+    {
+        engine::World world;
+        world.GetSystem<AdViewSystem>().Present(AdPresentation{AdFormat::Rewarded, "a", 2, 10}, out.Sink());
+    }
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_FALSE(out.watched);
+}
+
+}  // namespace
