@@ -1,0 +1,292 @@
+#include "engine/nav/NavMeshSystem.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/OffMeshLink.h"
+
+namespace engine::nav {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr unsigned char kLinkArea = 2;
+
+// Owns the intermediate Recast products of one bake.
+struct RecastScratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastScratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+}  // namespace
+
+NavMeshSystem::NavMeshSystem(World& world) : world_(world), filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(0xffff);
+    filter_->setExcludeFlags(0);
+}
+
+NavMeshSystem::~NavMeshSystem() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(navMesh_);
+}
+
+std::string NavMeshSystem::ArenaName() const {
+    if (auto* s = world_.FindObjectOfType<NavMeshSurface>()) return s->gameObject().name;
+    if (const auto* scene = world_.activeScene()) return scene->name;
+    return "(unnamed arena)";
+}
+
+int NavMeshSystem::polygonCount() const {
+    if (!navMesh_) return 0;
+    const dtNavMesh* mesh = navMesh_;
+    int count = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh->getTile(i); tile && tile->header) count += tile->header->polyCount;
+    return count;
+}
+
+bool NavMeshSystem::Bake() {
+    bakeRequested_ = false;
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(navMesh_);
+    query_ = nullptr;
+    navMesh_ = nullptr;
+    links_.clear();
+    ++version_;
+    lastError_.clear();
+
+    struct Settings {
+        float agentRadius = 0.5f, agentHeight = 2.0f, agentMaxClimb = 0.4f, agentMaxSlope = 45.0f;
+        float cellSize = 0.2f, cellHeight = 0.1f;
+    } values;
+    if (const NavMeshSurface* surface = world_.FindObjectOfType<NavMeshSurface>())
+        values = {surface->agentRadius, surface->agentHeight, surface->agentMaxClimb, surface->agentMaxSlope,
+                  surface->cellSize, surface->cellHeight};
+    const Settings* settings = &values;
+    agentRadius_ = settings->agentRadius;
+    const std::string arena = ArenaName();
+    auto fail = [&](const std::string& why) {
+        lastError_ = "navigation bake of arena \"" + arena + "\": " + why;
+        Log::Error(lastError_);
+        return false;
+    };
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    for (NavMeshSource* src : world_.FindObjectsOfType<NavMeshSource>()) {
+        if (!src->enabled()) continue;
+        for (size_t i = 0; i < src->indices.size(); ++i)
+            if (src->indices[i] < 0 || src->indices[i] >= static_cast<int>(src->vertices.size()))
+                return fail("source \"" + src->gameObject().name + "\": indices[" + std::to_string(i) +
+                            "] is " + std::to_string(src->indices[i]) + ", expected a vertex index below " +
+                            std::to_string(src->vertices.size()));
+        if (src->indices.size() % 3 != 0)
+            return fail("source \"" + src->gameObject().name + "\": indices: expected a multiple of three");
+        const int first = static_cast<int>(tris.size() / 3);
+        const int added = src->CollectTriangles(verts, tris);
+        areas.resize(static_cast<size_t>(first + added), RC_NULL_AREA);
+        if (src->walkable)
+            rcMarkWalkableTriangles(nullptr, settings->agentMaxSlope, verts.data(), static_cast<int>(verts.size() / 3),
+                                    tris.data() + first * 3, added, areas.data() + first);
+    }
+    if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; }))
+        return fail("no walkable geometry (no enabled walkable NavMeshSource with a floor flatter than " +
+                    std::to_string(static_cast<int>(settings->agentMaxSlope)) + " degrees)");
+
+    rcConfig cfg{};
+    cfg.cs = settings->cellSize;
+    cfg.ch = settings->cellHeight;
+    cfg.walkableSlopeAngle = settings->agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings->agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings->agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings->agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    for (int k = 0; k < 3; ++k) {
+        cfg.bmin[k] -= 1;
+        cfg.bmax[k] += 1;
+    }
+    cfg.bmax[1] += settings->agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    RecastScratch s;
+    s.solid = rcAllocHeightfield();
+    if (!s.solid || !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("cannot allocate the height field");
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *s.solid, cfg.walkableClimb))
+        return fail("rasterisation failed");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
+    s.chf = rcAllocCompactHeightfield();
+    if (!s.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf))
+        return fail("cannot build the compact height field");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf)) return fail("erosion failed");
+    if (!rcBuildDistanceField(&ctx, *s.chf)) return fail("distance field failed");
+    if (!rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions failed");
+    s.cset = rcAllocContourSet();
+    if (!s.cset || !rcBuildContours(&ctx, *s.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.cset))
+        return fail("contours failed");
+    s.pmesh = rcAllocPolyMesh();
+    if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh)) return fail("polygon mesh failed");
+    s.dmesh = rcAllocPolyMeshDetail();
+    if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *s.dmesh))
+        return fail("detail mesh failed");
+    if (s.pmesh->npolys == 0)
+        return fail("no walkable geometry (the floors are smaller than an agent of radius " +
+                    std::to_string(settings->agentRadius) + " or lack head room)");
+    for (int i = 0; i < s.pmesh->npolys; ++i) s.pmesh->flags[i] = s.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    // Off-mesh links from the link components.
+    std::vector<float> linkVerts, linkRad;
+    std::vector<unsigned short> linkFlags;
+    std::vector<unsigned char> linkAreas, linkDir;
+    std::vector<unsigned int> linkIds;
+    for (OffMeshLink* link : world_.FindObjectsOfType<OffMeshLink>()) {
+        if (!link->enabled() || !link->activated) continue;
+        if (!link->startTransform || !link->endTransform) {
+            Log::Warn("navigation bake of arena \"" + arena + "\": link \"" + link->gameObject().name +
+                      "\" has no start or end transform; skipped");
+            continue;
+        }
+        const Vector3 a = link->startTransform->position();
+        const Vector3 b = link->endTransform->position();
+        linkVerts.insert(linkVerts.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+        linkRad.push_back(link->radius);
+        linkFlags.push_back(kWalkFlag);
+        linkAreas.push_back(kLinkArea);
+        linkDir.push_back(link->biDirectional ? DT_OFFMESH_CON_BIDIR : 0);
+        linkIds.push_back(static_cast<unsigned>(links_.size()));
+        links_.push_back(link);
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = s.pmesh->verts;
+    params.vertCount = s.pmesh->nverts;
+    params.polys = s.pmesh->polys;
+    params.polyAreas = s.pmesh->areas;
+    params.polyFlags = s.pmesh->flags;
+    params.polyCount = s.pmesh->npolys;
+    params.nvp = s.pmesh->nvp;
+    params.detailMeshes = s.dmesh->meshes;
+    params.detailVerts = s.dmesh->verts;
+    params.detailVertsCount = s.dmesh->nverts;
+    params.detailTris = s.dmesh->tris;
+    params.detailTriCount = s.dmesh->ntris;
+    params.offMeshConVerts = linkVerts.data();
+    params.offMeshConRad = linkRad.data();
+    params.offMeshConFlags = linkFlags.data();
+    params.offMeshConAreas = linkAreas.data();
+    params.offMeshConDir = linkDir.data();
+    params.offMeshConUserID = linkIds.data();
+    params.offMeshConCount = static_cast<int>(links_.size());
+    params.walkableHeight = settings->agentHeight;
+    params.walkableRadius = settings->agentRadius;
+    params.walkableClimb = settings->agentMaxClimb;
+    rcVcopy(params.bmin, s.pmesh->bmin);
+    rcVcopy(params.bmax, s.pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("cannot create the navigation mesh data");
+    navMesh_ = dtAllocNavMesh();
+    if (!navMesh_ || dtStatusFailed(navMesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(navMesh_);
+        navMesh_ = nullptr;
+        return fail("cannot initialise the navigation mesh");
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(navMesh_, 4096))) {
+        dtFreeNavMeshQuery(query_);
+        query_ = nullptr;
+        dtFreeNavMesh(navMesh_);
+        navMesh_ = nullptr;
+        return fail("cannot initialise the navigation queries");
+    }
+    return true;
+}
+
+bool NavMeshSystem::EnsureBaked() {
+    if (bakeRequested_) Bake();
+    return navMesh_ != nullptr;
+}
+
+void NavMeshSystem::SceneLoaded(int) {
+    if (bakeRequested_) Bake();
+}
+
+void NavMeshSystem::Input() {
+    EnsureBaked();
+    const float dt = world_.deltaTime();
+    // Agents added while stepping are appended and start next frame; removed ones are nulled.
+    const size_t n = agents_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (NavMeshAgent* a = agents_[i]; a && a->isActiveAndEnabled()) a->Step(dt);
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
+}
+
+void NavMeshSystem::Add(NavMeshAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+}
+
+void NavMeshSystem::Remove(NavMeshAgent& agent) {
+    auto it = std::find(agents_.begin(), agents_.end(), &agent);
+    if (it != agents_.end()) *it = nullptr;
+}
+
+Ref<OffMeshLink> NavMeshSystem::LinkOfUserId(unsigned id) const {
+    return id < links_.size() ? links_[id] : Ref<OffMeshLink>();
+}
+
+bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance) {
+    hit = NavMeshHit{};
+    if (!EnsureBaked()) return false;
+    const float center[3] = {source.x, source.y, source.z};
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(center, ext, filter_.get(), &ref, nearest)) || !ref) return false;
+    hit.position = {nearest[0], nearest[1], nearest[2]};
+    hit.distance = math::Distance(source, hit.position);
+    if (hit.distance > maxDistance) return false;
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace engine::nav

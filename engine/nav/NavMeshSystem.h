@@ -1,0 +1,83 @@
+#pragma once
+// The world's navigation mesh (Recast bake, Detour queries) and the agents walking on it.
+// The mesh is baked when a scene or an arena with navigation sources loads (on the first
+// frame after, or at once when an agent asks for a path), or on request with Bake().
+// Agents move once a frame before Update, on scaled time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+class World;
+}
+
+namespace engine::nav {
+
+class NavMeshAgent;
+class OffMeshLink;
+
+struct NavMeshHit {
+    Vector3 position{0, 0, 0};
+    float distance = 0;
+    bool hit = false;
+};
+
+class NavMeshSystem : public System {
+public:
+    explicit NavMeshSystem(World& world);
+    ~NavMeshSystem() override;
+    int Order() const override { return 100; }
+    void Input() override;
+    void SceneLoaded(int buildIndex) override;
+
+    // Bakes from every enabled NavMeshSource and OffMeshLink of the world. Without walkable
+    // geometry it logs an error naming the arena, leaves the world without a mesh and
+    // returns false.
+    bool Bake();
+    void RequestBake() { bakeRequested_ = true; }
+    // Bakes now if a bake is due; true when a mesh exists afterwards.
+    bool EnsureBaked();
+    bool hasNavMesh() const { return navMesh_ != nullptr; }
+    // Bumped by every bake, so that agents re-attach to the new mesh.
+    uint64_t version() const { return version_; }
+    const std::string& lastBakeError() const { return lastError_; }
+    int polygonCount() const;
+    int offMeshLinkCount() const { return static_cast<int>(links_.size()); }
+
+    // Nearest point of the mesh within maxDistance of `source`.
+    bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance);
+
+    void Add(NavMeshAgent& agent);
+    void Remove(NavMeshAgent& agent);
+
+    // For agents.
+    dtNavMeshQuery* query() { return query_; }
+    const dtQueryFilter& filter() const { return *filter_; }
+    Ref<OffMeshLink> LinkOfUserId(unsigned id) const;
+    float agentRadius() const { return agentRadius_; }
+
+private:
+    std::string ArenaName() const;
+
+    World& world_;
+    dtNavMesh* navMesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    std::unique_ptr<dtQueryFilter> filter_;
+    std::vector<Ref<OffMeshLink>> links_;
+    std::vector<NavMeshAgent*> agents_;
+    bool bakeRequested_ = false;
+    uint64_t version_ = 0;
+    std::string lastError_;
+    float agentRadius_ = 0.5f;
+};
+
+}  // namespace engine::nav
