@@ -1,0 +1,130 @@
+#include "app/ServiceCommands.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/sdk/AdViewSystem.h"
+#include "engine/sdk/EventStore.h"
+#include "engine/sdk/MobileAds.h"
+#include "engine/sdk/Network.h"
+#include "engine/sdk/NotificationStore.h"
+#include "engine/sdk/Notifications.h"
+#include "engine/sdk/OfflineAdNetwork.h"
+#include "engine/sdk/RemoteConfigSource.h"
+
+namespace {
+
+std::string LocalText(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::ostringstream o;
+    o << std::put_time(&local, "%Y-%m-%d %H:%M:%S");
+    return o.str();
+}
+
+std::string TimeText(double secondsSinceEpoch) { return LocalText(static_cast<std::time_t>(secondsSinceEpoch)); }
+
+void PrintText(const std::vector<engine::sdk::StoredEvent>& events, const char* prefix) {
+    for (const auto& e : events) {
+        std::cout << prefix << TimeText(e.time) << " " << e.session << " " << e.event.kind << " " << e.event.name;
+        for (const auto& [k, v] : e.event.fields) std::cout << " " << k << "=" << v;
+        std::cout << "\n";
+    }
+}
+
+nlohmann::json ToJson(const std::vector<engine::sdk::StoredEvent>& events) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& e : events)
+        out.push_back({{"id", e.id},
+                       {"time", e.time},
+                       {"session", e.session},
+                       {"kind", e.event.kind},
+                       {"name", e.event.name},
+                       {"fields", e.event.fields}});
+    return out;
+}
+
+}  // namespace
+
+engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir) {
+    return engine::sdk::ServiceSettings::Load(dataDir, [](const char* name) { return std::getenv(name); });
+}
+
+ServiceHost::ServiceHost(const std::filesystem::path& dataDir, const engine::sdk::ServiceSettings& settings,
+                         bool playerAtControls) {
+    engine::sdk::Network::SetReachability(settings.reachability);
+    engine::sdk::AdViewSystem::SetAutopilot(playerAtControls ? engine::sdk::AdViewSystem::Autopilot::None
+                                                             : engine::sdk::AdViewSystem::Autopilot::WatchToEnd);
+    engine::sdk::MobileAds::SetService(std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads));
+    try {
+        engine::sdk::Notifications::SetService(
+            std::make_shared<engine::sdk::NotificationStore>(dataDir / "notifications.db"));
+    } catch (const std::exception& e) {
+        std::cerr << "wobbleton: " << e.what() << "; reminders are not kept this run\n";
+        engine::sdk::Notifications::SetService(std::make_shared<engine::sdk::MemoryNotifications>());
+    }
+    remote_ = std::make_unique<engine::sdk::RemoteConfigSource>(settings.remoteConfigFile,
+                                                                settings.remoteConfigDelaySeconds);
+    remote_->Start();
+}
+
+ServiceHost::~ServiceHost() {
+    remote_.reset();
+    engine::sdk::MobileAds::SetService(nullptr);
+    engine::sdk::Notifications::SetService(nullptr);
+}
+
+int RunEventsCommand(const std::filesystem::path& dataDir, bool json) {
+    const auto file = dataDir / "events.db";
+    std::vector<engine::sdk::StoredEvent> delivered, queued;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        try {
+            engine::sdk::EventStore store(file);
+            delivered = store.All();
+            queued = store.Pending();
+        } catch (const std::exception& e) {
+            std::cerr << "wobbleton: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (json) {
+        std::cout << nlohmann::json{{"events", ToJson(delivered)}, {"queued", ToJson(queued)}}.dump(2) << "\n";
+        return 0;
+    }
+    if (delivered.empty() && queued.empty()) {
+        std::cout << "no analytics events in " << dataDir.string() << "\n";
+        return 0;
+    }
+    PrintText(delivered, "");
+    PrintText(queued, "queued ");
+    return 0;
+}
+
+int RunNotificationsCommand(const std::filesystem::path& dataDir) {
+    const auto file = dataDir / "notifications.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::cout << "no notifications scheduled in " << dataDir.string() << "\n";
+        return 0;
+    }
+    try {
+        engine::sdk::NotificationStore store(file);
+        for (const auto& c : store.Channels())
+            std::cout << "channel " << c.Id << " \"" << c.Name << "\": " << c.Description << " (importance "
+                      << static_cast<int>(c.importance) << ")\n";
+        const auto scheduled = store.Scheduled();
+        if (scheduled.empty()) std::cout << "no notifications scheduled\n";
+        for (const auto& s : scheduled)
+            std::cout << LocalText(std::chrono::system_clock::to_time_t(s.notification.FireTime)) << " ["
+                      << s.channelId << "] " << s.notification.Title << ": " << s.notification.Text << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "wobbleton: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
