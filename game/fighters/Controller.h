@@ -1,18 +1,149 @@
 #pragma once
 // Base of every fighter, the player's and the bots'. Hazards, zones, hit volumes and the
 // match driver address any fighter only through this class.
+//
+// The fighter's own object carries its physics body (it is `ragdollPlayer`), its capsule
+// collider, its audio source and, when it can lead, its highlight effect; limbs, hold points
+// and effects are children.
 #include <string>
+#include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/HighlightEffect.h"
+#include "engine/render/Material.h"
+#include "game/fighters/AttackHandler.h"
+#include "game/fighters/FighterMeshMaterial.h"
+#include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerType.h"
+#include "game/fighters/StateProperty.h"
+
+class WeaponHandler;
+class NeckRotatation;
+class CrownHandler;
+namespace engine::render {
+class SpriteRenderer;
+}
 
 class Controller : public engine::Behaviour {
 public:
+    bool isActive = true;
+    bool isOutFromZone = false;
     PlayerType myPlayerType = PlayerType::Bot;
     CharacterType characterType = CharacterType::Dino;
+    // The display name is the scene object's name (see playerName()).
+    engine::Color nameColour = engine::Color::White();
+    engine::Ref<engine::anim::Animator> myAnimator;
+    const StateProperty* currentKidProperty = nullptr;
+    engine::Ref<engine::Rigidbody> rigidBody;
+    engine::Ref<engine::ConfigurableJoint> physicsJoint;
+    engine::Ref<WeaponHandler> weaponHandler;
+    bool isMeleeWeaponEquipped = false;
+    engine::Ref<HealthSystem> healthSystem;
+    engine::Ref<engine::BoxCollider> NormalAttackCollider;
+    engine::Ref<engine::BoxCollider> MeleeWeaponCollider;
+    engine::Ref<AttackHandler> meleeWeapon;
+    engine::RoutineHandle dieRoutine;
+    engine::Ref<Controller> grabByOther;
+    engine::render::MaterialPtr defaultMat;
+    engine::render::MaterialPtr colorToChange;
+    std::vector<engine::Ref<FighterMeshMaterial>> playerMesh;
+    std::vector<engine::Ref<engine::ConfigurableJoint>> ragdollParts;
+    engine::Ref<engine::Transform> neckTransform;
+    engine::Ref<NeckRotatation> neckRotatationHandler;
+    int tauntLaugh = 30;
+    int outsideThrowProbability = 40;
+    engine::Ref<engine::GameObject> dizzyEffectVfx;
+    int dizzyEffectHealthLimit = 30;
+    engine::Ref<engine::GameObject> hitEffectVfx;
+    engine::Ref<engine::GameObject> dustParticlesVfx;
+    engine::Ref<engine::GameObject> collisionVfxParent;
+    std::vector<engine::Prefab> collisionVFX;
+    engine::Ref<engine::GameObject> highlighterPaticle;
+    engine::Ref<engine::GameObject> DinoGrabbedPos;
+    engine::Ref<engine::GameObject> PenguinGrabbedPos;
+    engine::Ref<engine::GameObject> PandaGrabbedPos;
+    engine::Ref<engine::audio::AudioSource> controllerAudio;
+    engine::Ref<engine::Collider> bodyCollider;
+    engine::Ref<engine::GameObject> flyParticleEffect;
     // Set once the fighter has been reported out of the match, so it is reported only once.
     bool isAlreadyLeaderBoardListUpdated = false;
+    int noOfKills = 0;
+    engine::Ref<CrownHandler> crownObject;
+    bool hasCrown = false;
+    engine::Ref<engine::render::HighlightEffect> highlightEffect;
+    bool collideWithProp = false;
+    engine::Ref<engine::GameObject> ragdollPlayer;
+    engine::Ref<engine::GameObject> rootMain;
+    engine::Quaternion rotation{0, 0, 0, 0};  // the neck's cached local rotation
+    engine::Vector3 localPosition{0, 0, 0};   // the neck's cached local position
+    engine::Ref<engine::GameObject> bodyMesh;
+    engine::Ref<engine::render::SpriteRenderer> emojiRenderer;
+    engine::Prefab meshSprites;
 
     // The fighter's display name: the name of its scene object.
     const std::string& playerName() const { return name(); }
+
+    // Shared behaviour the kinds override (see the class comment of each kind).
+    virtual void PrimaryAttack() {}
+    virtual void SecondaryAttack() {}
+    virtual void Grapple() {}
+    virtual void Throw() {}
+    virtual void Jump() {}
+    virtual void GrabPlayer() {}
+    virtual void GetHurt(int damage);
+    virtual engine::Routine DizzySparrow();
+    virtual void ForcedBack(engine::Vector3 attackerPosition) { (void)attackerPosition; }
+    virtual void WeaponColliderActive(bool on);
+    virtual void PlayTauntSound();
+    virtual void KnockDown();
+    virtual void Dead();
+    virtual engine::Routine StartReviving(float delay);
+    virtual engine::Routine _Dead();
+    virtual void GetInput() {}
+    virtual void SharkElimination(engine::Transform* mouth);
+    virtual bool SharkHasToSpawn() { return false; }
+    virtual void RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection);
+    virtual void PunchFromGroundHit(int angle, float springForce);
+    virtual void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition, float bounceForce);
+    virtual void weaponCollider(engine::GameObject* weapon);
+
+    void PlayerGrabbingPositions(Controller* grabbed);
+    bool isHealthNuetralized() const;
+    void StartDeadRoutine();
+    void StopDeadRoutine();
+    void SetPosition(engine::Transform* target);
+    void SetRotation(engine::Transform* target);
+    void ToggleWeaponTrailEffect(int toggleState);
+    void ColliderInvoke();
+    void ChangePlayerColor();
+    void NeckRotation(int value);
+    void CrownObjectEnabler(bool statusforEnable);
+    void LowHighlightedEffect();
+    void CheckCrownScenerio();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    void ActivateRagdoll();
+    void DeactivateRagdoll();
+    engine::Routine _ChangePlayerColor();
+
+private:
+    bool HasThrowOutsideFromTraoProbability();
+    void InstantiateMeshSprites();
+    void InstantiateVFX();
 };

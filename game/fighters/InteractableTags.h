@@ -1,0 +1,27 @@
+#pragma once
+// Data asset: the object tags a trigger volume reacts to. Shared read-only by every volume
+// that references it.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+class InteractableTags {
+public:
+    std::vector<std::string> TagsToInteract;
+
+    // Exact, case-sensitive.
+    bool HasTag(const std::string& tag) const;
+
+    // Every tag must be one of `knownTags`. Throws FighterAssetError naming file and field.
+    static InteractableTags FromJson(const nlohmann::json& j, const std::string& file,
+                                     const std::vector<std::string>& knownTags);
+    static InteractableTags Load(const std::filesystem::path& file, const std::vector<std::string>& knownTags);
+    // The game's tag vocabulary (assets/tags/Tags.json: {"tags": [...]}).
+    static std::vector<std::string> LoadKnownTags(const std::filesystem::path& file);
+    static const std::vector<std::string>& KnownTags();
+    // assets/tags/<name>.json, checked against the vocabulary, loaded once and shared.
+    static std::shared_ptr<const InteractableTags> Named(const std::string& name);
+};

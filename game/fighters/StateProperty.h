@@ -1,0 +1,25 @@
+#pragma once
+// Data asset describing one fighter state: the key under which the state table finds it,
+// and the current states from which entering it is refused.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/fighters/CharacterStates.h"
+
+class StateProperty {
+public:
+    CharacterStates state = CharacterStates::Idle;
+    std::vector<CharacterStates> nemesisStates;
+    float movementSpeed = 0;   // carried by the asset; no behaviour reads it
+    float movementFactor = 0;  // carried by the asset; no behaviour reads it
+    bool canJump = false;      // carried by the asset; no behaviour reads it
+    bool canDecode = false;    // carried by the asset; no behaviour reads it
+    std::string stateParameter;  // animator bool that mirrors the state; empty for none
+
+    bool IsNemesis(CharacterStates current) const;
+
+    // Reads one entry; `where` names it in messages ("States[3]"). Throws FighterAssetError.
+    static StateProperty FromJson(const nlohmann::json& j, const std::string& file, const std::string& where);
+};
