@@ -33,7 +33,7 @@ ParameterType ParseType(const std::string& t, const std::string& file, const std
 
 ConditionMode ParseMode(const std::string& m, ParameterType type, const std::string& file, const std::string& field) {
     const bool flag = type == ParameterType::Trigger || type == ParameterType::Bool;
-    if (m == "if") return ConditionMode::If;
+    if (m == "if" && flag) return ConditionMode::If;
     if (m == "ifNot" && type == ParameterType::Bool) return ConditionMode::IfNot;
     if (!flag) {
         if (m == "greater") return ConditionMode::Greater;
