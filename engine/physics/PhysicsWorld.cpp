@@ -219,6 +219,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (GetIgnoreLayerCollision(a, b) == ignore) return;
     if (ignore) {
         ignoreMatrix_[a] |= 1u << b;
         ignoreMatrix_[b] |= 1u << a;

@@ -1,0 +1,19 @@
+#pragma once
+// The stand-in fighter used until the animal fighters exist: a capsule body that is also
+// `ragdollPlayer`, a jointed ragdoll of nine limbs, the three hold points, a bare-handed hit
+// volume, a health bar and name label, and the effect objects the fighter base switches.
+#include <string>
+
+namespace content {
+
+inline constexpr const char* kTestFighterPath = "Fighters/TestFighter";
+inline constexpr const char* kTestFighterHitVfxPath = "Fighters/Vfx/CollisionHit";
+inline constexpr const char* kTestFighterSplashPath = "Fighters/Vfx/Splash";
+// Layers of the fighter's capsule and of its limbs: limbs never touch capsules or each
+// other, so the ragdoll cannot push its own body around.
+inline constexpr int kFighterLayer = 9;
+inline constexpr int kLimbLayer = 10;
+
+void RegisterFighterTemplates();
+
+}  // namespace content
