@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
+#include "game/fighters/PlayerController.h"
+#include "game/interface/GameplayHud.h"
+#include "game/interface/TutorialHud.h"
+#include "game/match/Constant.h"
+#include "game/match/GameManager.h"
+#include "game/services/AdsManager.h"
+#include "support/GameFixture.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::input::InputEvent;
+using engine::input::Key;
+
+namespace {
+
+// Counts the interstitials the HUD asks for.
+class CountingAds : public AdsManager {
+public:
+    int interstitials = 0;
+    void RequestInterstitialAd() override {}
+    void LoadInterstitialAd(const std::string&) override {}
+    bool IsInterstitialAdLoaded() override { return true; }
+    void ShowInterstitialAd(std::function<void()>) override { ++interstitials; }
+    void RequestRewardedAd() override {}
+    void LoadRewardedAd() override {}
+    bool IsRewardedAdLoaded() override { return true; }
+    void ShowRewardedAd(RewardUserDelegate) override {}
+
+protected:
+    void Awake() override { SetInstance(this); }
+};
+
+class HudTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Prefabs::Register("Players/TestFighter", [](GameObject& root) {
+            root.name = "YOU";
+            root.AddComponent<PlayerController>();
+        });
+        engine::Transcript::SetSink([this](std::string_view ch, std::string_view what) {
+            transcript.emplace_back(world ? world->time() : 0, std::string(ch) + " " + std::string(what));
+        });
+        script = std::make_shared<engine::input::ScriptedInputSource>();
+        world->GetSystem<engine::input::InputSystem>().AddSource(script);
+    }
+    void TearDown() override {
+        engine::Transcript::SetSink(nullptr);
+        GameFixture::TearDown();
+    }
+    void StartMatch(bool tutorial = false) {
+        engine::Prefs::Instance().SetInt("TutorialLevel", tutorial ? 0 : 1);
+        world->LoadSceneNow("MainScene");
+        ASSERT_TRUE(GameManager::instance);
+        world->AdvanceFrames(1);
+    }
+    GameplayHud& Hud() { return *GameManager::instance->gameplayHud; }
+    std::vector<double> TimesOf(const std::string& line) const {
+        std::vector<double> t;
+        for (auto& [time, l] : transcript)
+            if (l == line) t.push_back(time);
+        return t;
+    }
+    std::vector<std::string> SoundsPlayed() {
+        std::vector<std::string> s;
+        for (const auto& p : world->GetSystem<engine::audio::AudioSystem>().played()) s.push_back(p.clip);
+        return s;
+    }
+    Vector2 CentreOf(const char* path) {
+        engine::Transform* t = Hud().transform().FindDeep(path);
+        EXPECT_TRUE(t) << path;
+        engine::ui::Rect r;
+        EXPECT_TRUE(world->GetSystem<engine::ui::UiSystem>().ScreenRect(t->gameObject(), r)) << path;
+        return r.center();
+    }
+
+    std::vector<std::pair<double, std::string>> transcript;
+    std::shared_ptr<engine::input::ScriptedInputSource> script;
+};
+
+TEST_F(HudTest, MatchStartFadeCountDownTicksFightAndControlsAt11Seconds) {
+    StartMatch();
+    GameplayHud& hud = Hud();
+    EXPECT_FALSE(hud._playerControlsUI->activeSelf());
+    world->Advance(12.0, 0.02f);
+    const auto shown = [&](const std::string& s) { return TimesOf("text CountDownText: " + s); };
+    ASSERT_EQ(shown("10").size(), 1u);
+    ASSERT_EQ(shown("1").size(), 1u);
+    ASSERT_EQ(shown("Fight!").size(), 1u);
+    // The 0.4 s fade, then one second per count.
+    EXPECT_NEAR(shown("10")[0], 0.42, 0.05);
+    // Each one-second wait ends on a frame boundary, so a step may run one frame over.
+    EXPECT_NEAR(shown("1")[0] - shown("10")[0], 9.0, 9 * 0.021);
+    EXPECT_NEAR(shown("Fight!")[0] - shown("1")[0], 1.0, 0.021);
+    const auto ticks = TimesOf("sound countDown");
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_NEAR(ticks[0], shown("3")[0], 1e-6);
+    EXPECT_NEAR(ticks[2], shown("1")[0], 1e-6);
+    ASSERT_EQ(TimesOf("sound fight").size(), 1u);
+    EXPECT_FALSE(hud.countDownObj->activeSelf());  // hidden a second after "Fight!"
+    EXPECT_TRUE(hud._playerControlsUI->activeSelf());
+    EXPECT_EQ(hud.playerCount->text(), "Players\n 1");
+    EXPECT_FALSE(hud.loadingScreen->activeSelf());
+}
+
+TEST_F(HudTest, ControlsAppearAfterTheDriversDelay) {
+    StartMatch();
+    GameplayHud& hud = Hud();
+    EXPECT_FLOAT_EQ(hud.panelEnableDelay, 11.0f);
+    world->Advance(10.9, 0.02f);
+    EXPECT_FALSE(hud._playerControlsUI->activeSelf());
+    world->Advance(0.2, 0.02f);
+    EXPECT_TRUE(hud._playerControlsUI->activeSelf());
+}
+
+TEST_F(HudTest, FadeOutSnapsToOpaqueStepsDownAndStartsTheCountDown) {
+    StartMatch();
+    world->Advance(1.0, 0.02f);  // the match's own fade is over
+    GameplayHud& hud = Hud();
+    hud.loadingScreen->SetActive(true);
+    auto* image = hud.loadingScreen->GetComponent<engine::ui::Image>();
+    image->color.a = 0.3f;
+    const auto before = TimesOf("text CountDownText: 10").size();
+    hud.StartRoutine(hud.ScreenFading(hud.loadingScreen, true));
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    std::vector<float> alphas;
+    for (int i = 0; i < 30 && hud.loadingScreen->activeSelf(); ++i) {
+        world->AdvanceFrames(1, 0.02f);
+        alphas.push_back(image->color.a);
+    }
+    EXPECT_FALSE(hud.loadingScreen->activeSelf());
+    ASSERT_GE(alphas.size(), 20u);
+    ASSERT_LE(alphas.size(), 22u);
+    EXPECT_NEAR(alphas[0], 0.95f, 1e-4);
+    EXPECT_NEAR(alphas[9], 0.5f, 1e-4);
+    EXPECT_LE(alphas.back(), 0.0f + 1e-4);
+    EXPECT_EQ(image->color.r, 0.08f);  // only the alpha changes
+    world->AdvanceFrames(2, 0.02f);
+    EXPECT_EQ(TimesOf("text CountDownText: 10").size(), before + 1);
+}
+
+TEST_F(HudTest, FadeInCoversTheScreenInAboutOneSecond) {
+    StartMatch();
+    world->Advance(1.0, 0.02f);
+    GameplayHud& hud = Hud();
+    auto* image = hud.loadingScreen->GetComponent<engine::ui::Image>();
+    hud.StartRoutine(hud.ScreenFading(hud.loadingScreen, false));
+    EXPECT_TRUE(hud.loadingScreen->activeSelf());
+    EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+    world->Advance(0.5, 0.02f);
+    EXPECT_NEAR(image->color.a, 0.5f, 0.05f);
+    world->Advance(0.6, 0.02f);
+    EXPECT_GE(image->color.a, 1.0f - 1e-4);
+    EXPECT_TRUE(hud.loadingScreen->activeSelf());
+}
+
+TEST_F(HudTest, InTheTutorialTheFadeDoesNotStartTheCountDown) {
+    StartMatch(/*tutorial=*/true);
+    TutorialHud* hud = GameManager::instance->tutorialHud.get();
+    ASSERT_TRUE(hud);
+    hud->StartRoutine(hud->ScreenFading(hud->loadingScreen, true));
+    world->Advance(3.0, 0.02f);
+    EXPECT_FALSE(hud->loadingScreen->activeSelf());
+    EXPECT_TRUE(TimesOf("text CountDownText: 10").empty());
+    EXPECT_FALSE(hud->countDownObj->activeSelf());
+    EXPECT_TRUE(hud->_playerControlsUI->activeSelf());  // the tutorial shows the controls at once
+}
+
+TEST_F(HudTest, PauseResumeToggleSetsTimeScaleAndThePausePanel) {
+    StartMatch();
+    GameplayHud& hud = Hud();
+    struct Case {
+        int value;
+        float scale;
+        bool panel;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, true}, {0, 0, false}, {2, 2, false}, {1, 1, true}};
+    for (const auto& c : cases) {
+        hud.pauseResumeToggle(c.value);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.scale) << c.value;
+        EXPECT_EQ(hud.pausePanel->activeSelf(), c.panel) << c.value;
+    }
+}
+
+TEST_F(HudTest, PauseAndResumeFromTheButtonEscAndStart) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    GameplayHud& hud = Hud();
+    engine::Transform* resumeT = hud.transform().FindDeep("ResumePanel");
+    ASSERT_TRUE(resumeT);
+    GameObject* resume = &resumeT->gameObject();
+
+    // The button.
+    script->Tap(CentreOf("PauseButton"), 5);
+    world->AdvanceFrames(3, 0.02f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(resume->activeSelf());
+    const double frozen = world->time();
+    world->AdvanceFrames(10, 0.02f);
+    EXPECT_DOUBLE_EQ(world->time(), frozen);
+    script->Tap(CentreOf("ResumeButton"), 5);
+    world->AdvanceFrames(3, 0.02f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(resume->activeSelf());
+
+    // Esc pauses, the controller's Start resumes.
+    script->PressKey(Key::Escape);
+    world->AdvanceFrames(1, 0.02f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(resume->activeSelf());
+    script->ReleaseKey(Key::Escape);
+    script->Push(InputEvent::PadPress(engine::input::PadButton::Start));
+    world->AdvanceFrames(1, 0.02f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(resume->activeSelf());
+    EXPECT_TRUE(hud.pausePanel->activeSelf());
+}
+
+TEST_F(HudTest, CounterReadsPlayersAndTheNumberOnTheNextLine) {
+    StartMatch();
+    for (int n : {7, 12, 0}) {
+        GameManager::instance->inSessionNoOfPlayer = n;
+        Hud().RemainingPlayerUpdate();
+        EXPECT_EQ(Hud().playerCount->text(), "Players\n " + std::to_string(n));
+    }
+}
+
+TEST_F(HudTest, InterstitialGateOverThreeTapsAroundADoubledReward) {
+    GameObject* adsObj = world->CreateGameObject("Ads");
+    auto* ads = adsObj->AddComponent<CountingAds>();
+    engine::DontDestroyOnLoad(*adsObj);
+    StartMatch();
+    GameplayHud& hud = Hud();
+    hud.RestartBtn();  // first tap after launch
+    EXPECT_EQ(ads->interstitials, 1);
+    Constant::canInterstitalPlay = false;  // the player has just collected the doubled reward
+    hud.RestartBtn();
+    EXPECT_EQ(ads->interstitials, 1);
+    EXPECT_TRUE(Constant::canInterstitalPlay);
+    hud.RestartBtn();
+    EXPECT_EQ(ads->interstitials, 2);
+    int taps = 0;
+    for (const auto& e : DesignEvents()) taps += e == "LevelComplete:NextTap";
+    EXPECT_EQ(taps, 3);
+}
+
+TEST_F(HudTest, NextReloadsTheMainSceneTwoSecondsLaterWithoutAnAdManager) {
+    StartMatch();
+    engine::Ref<GameManager> first = GameManager::instance;
+    GameplayHud& hud = Hud();
+    GameObject* board = world->CreateGameObject("Board");
+    hud.leaderBoardObj = board;
+    hud.NextBtn();
+    EXPECT_FALSE(board->activeSelf());
+    EXPECT_TRUE(hud.loadingScreen->activeSelf());
+    world->Advance(1.9, 0.02f);
+    EXPECT_TRUE(first);
+    world->Advance(0.2, 0.02f);
+    EXPECT_FALSE(first);  // the scene was reloaded
+    const auto events = DesignEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "LevelComplete:NextTap"), events.end());
+}
+
+TEST_F(HudTest, LayoutPutsTheControlsWhereAThumbReachesThem) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    for (Vector2 screen : {Vector2{1920, 1080}, Vector2{2340, 1080}, Vector2{1280, 720}}) {
+        world->GetSystem<engine::input::InputSystem>().screenSize = screen;
+        const Vector2 stick = CentreOf("Joystick");
+        const Vector2 attack = CentreOf("AttackButton");
+        const Vector2 jump = CentreOf("JumpButton");
+        const Vector2 counter = CentreOf("PlayersCount");
+        const Vector2 pause = CentreOf("PauseButton");
+        EXPECT_LT(stick.x, screen.x * 0.25f);
+        EXPECT_GT(stick.y, screen.y * 0.6f);
+        EXPECT_GT(attack.x, screen.x * 0.8f);
+        EXPECT_GT(attack.y, screen.y * 0.7f);
+        EXPECT_GT(jump.x, screen.x * 0.6f);
+        EXPECT_NEAR(counter.x, screen.x * 0.5f, 1);
+        EXPECT_LT(counter.y, screen.y * 0.2f);
+        EXPECT_GT(pause.x, screen.x * 0.9f);
+        EXPECT_LT(pause.y, screen.y * 0.15f);
+    }
+}
+
+}  // namespace
