@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/sdk/AdOverlay.h"
 
 namespace engine::sdk {
 
@@ -27,6 +28,13 @@ void AdViewSystem::Present(const AdPresentation& presentation, std::function<voi
     }
     Transcript::Say("ads", std::string(Kind(presentation.format)) + " on screen (" + presentation.adapterClassName + ")");
     session_ = std::make_unique<AdViewSession>(presentation, std::move(done));
+    overlay_ = AdOverlay::Build(world_, *this, *session_);
+}
+
+void AdViewSystem::EndSession() {
+    session_.reset();
+    if (overlay_) world_.Destroy(overlay_.get());
+    overlay_.reset();
 }
 
 bool AdViewSystem::PressClose() {
@@ -34,7 +42,7 @@ bool AdViewSystem::PressClose() {
     const bool early = session_->presentation().format == AdFormat::Rewarded && session_->Remaining() > 0;
     if (!session_->RequestClose()) return false;
     Transcript::Say("ads", std::string(Kind(session_->presentation().format)) + (early ? " closed early" : " closed"));
-    session_.reset();
+    EndSession();
     return true;
 }
 
@@ -43,7 +51,7 @@ void AdViewSystem::Animate(float) {
     session_->Tick(world_.unscaledDeltaTime());
     if (session_->finished()) {
         Transcript::Say("ads", std::string(Kind(session_->presentation().format)) + " watched to the end");
-        session_.reset();
+        EndSession();
         return;
     }
     const Autopilot a = pilot.load();

@@ -1,10 +1,11 @@
 #pragma once
-// Runs the full-screen ad view inside the frame loop, on real time: the interface layer
-// draws `current()` and forwards the close button to PressClose(). Without a player at the
+// Runs the full-screen ad view inside the frame loop, on real time, with an overlay of
+// interface widgets (AdOverlay) whose close button calls PressClose(). Without a player at the
 // controls (headless runs) an autopilot closes interstitials as soon as it may and watches
 // rewarded ads to the end.
 #include <memory>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/System.h"
 #include "engine/sdk/AdViewSession.h"
 
@@ -32,8 +33,11 @@ public:
     static Autopilot autopilot();
 
 private:
+    void EndSession();
+
     engine::World& world_;
     std::unique_ptr<AdViewSession> session_;
+    engine::Ref<engine::GameObject> overlay_;
 };
 
 // The ads service's view: the current world's AdViewSystem (without a world nothing can be

@@ -4,7 +4,10 @@
 
 #include "engine/core/World.h"
 #include "engine/sdk/AdViewSession.h"
+#include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/AdViewSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using engine::sdk::AdFormat;
 using engine::sdk::AdPresentation;
@@ -108,6 +111,26 @@ TEST_F(AdViewSystemTest, WithoutAutopilotThePlayerDecidesAndASecondAdIsRefused) 
     EXPECT_EQ(r.calls, 1);
     EXPECT_FALSE(r.watched);
     EXPECT_FALSE(view.PressClose());
+}
+
+TEST_F(AdViewSystemTest, TheOverlayShowsTheCountdownAndItsCloseButtonClosesTheAd) {
+    AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::None);
+    auto& view = world.GetSystem<AdViewSystem>();
+    Outcome out;
+    view.Present(AdPresentation{AdFormat::Interstitial, "a", 3, 10}, out.Sink());
+    world.Frame(1.0f / 60);
+    auto* overlay = world.FindObjectOfType<engine::sdk::AdOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->countdown);
+    EXPECT_EQ(overlay->countdown->text(), "Close in 3");
+    EXPECT_FALSE(overlay->closeButton->activeSelf());
+    world.Advance(3.1);
+    EXPECT_EQ(overlay->countdown->text(), "Close");
+    ASSERT_TRUE(overlay->closeButton->activeSelf());
+    overlay->closeButton->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(out.calls, 1);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(world.FindObjectOfType<engine::sdk::AdOverlay>(), nullptr);
 }
 
 TEST(AdViewSystemLifetime, AWorldThatGoesAwayEndsItsAdUnwatched) {
