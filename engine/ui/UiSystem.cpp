@@ -32,7 +32,7 @@ void Walk(GameObject& o, Canvas* canvas, const Rect& parentRect, Vector2 parentS
         rect = Rect{pivotWorld.x - local.w * rt->pivot.x * scale.x, pivotWorld.y - local.h * rt->pivot.y * scale.y,
                     local.w * scale.x, local.h * scale.y};
     }
-    out.push_back(WidgetPlacement{&o, canvas, rect, factor});
+    out.push_back(WidgetPlacement{&o, canvas, rect, factor, scale});
     for (Transform* child : o.transform().children()) Walk(child->gameObject(), canvas, rect, scale, factor, out);
 }
 
@@ -69,7 +69,7 @@ std::vector<WidgetPlacement> UiSystem::Layout(Vector2 screen) const {
         const float f = c->ScaleFactor(screen);
         const Rect root{0, 0, screen.x / f, screen.y / f};
         GameObject& o = c->gameObject();
-        out.push_back(WidgetPlacement{&o, c, root, f});
+        out.push_back(WidgetPlacement{&o, c, root, f, {1, 1}});
         for (Transform* child : o.transform().children()) Walk(child->gameObject(), c, root, {1, 1}, f, out);
     }
     return out;

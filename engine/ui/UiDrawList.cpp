@@ -1,0 +1,60 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+QuadShape ShapeOf(const std::string& sprite) {
+    if (sprite == "circle") return QuadShape::Circle;
+    if (sprite == "ring") return QuadShape::Ring;
+    if (sprite == "rounded") return QuadShape::Rounded;
+    return QuadShape::Rect;
+}
+
+Color Tint(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+}  // namespace
+
+std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, Font* font, float screenScale) {
+    std::vector<UiQuad> out;
+    for (const auto& p : layout) {
+        const Rect r0 = p.screenRect();
+        const Rect r{r0.x * screenScale, r0.y * screenScale, r0.w * screenScale, r0.h * screenScale};
+        if (auto* img = p.object->GetComponent<Image>(); img && img->enabled() && img->color.a > 0.001f) {
+            UiQuad q;
+            q.rect = r;
+            q.color = img->color;
+            if (auto* b = p.object->GetComponent<Button>()) q.color = Tint(q.color, b->CurrentTint());
+            q.shape = ShapeOf(img->sprite);
+            q.owner = p.object;
+            const float fill = math::Clamp01(img->fillAmount);
+            if (img->fillMethod == FillMethod::Horizontal) {
+                q.rect.w *= fill;
+                q.uv1.x = fill;
+            } else if (img->fillMethod == FillMethod::Radial) {
+                q.radialFill = fill;
+            }
+            if (q.rect.w > 0 && q.rect.h > 0 && fill > 0) out.push_back(q);
+        }
+        if (auto* text = p.object->GetComponent<Text>(); font && text && text->enabled() && !text->text().empty()) {
+            const float size = text->fontSize * p.scale.y * p.scaleFactor * screenScale;
+            if (size < 0.5f) continue;
+            for (const GlyphQuad& g : font->Layout(text->text(), size, text->alignment, r)) {
+                UiQuad q;
+                q.rect = g.rect;
+                q.uv0 = g.uv0;
+                q.uv1 = g.uv1;
+                q.color = text->color;
+                q.shape = QuadShape::Glyph;
+                q.owner = p.object;
+                out.push_back(q);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace engine::ui

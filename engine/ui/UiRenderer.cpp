@@ -1,0 +1,201 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/Font.h"
+
+namespace engine::ui {
+
+namespace {
+
+const char* VertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;  // shape, radial fill, width, height (pixels)
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vec2 ndc = vec2(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0);
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+const char* FragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    int shape = int(vShape.x + 0.5);
+    vec2 size = vShape.zw;
+    float a = 1.0;
+    vec2 p = (vLocal - 0.5) * size;  // pixels from the centre
+    float r = 0.5 * min(size.x, size.y);
+    if (shape == 1) {
+        a = clamp(r - length(p) + 0.5, 0.0, 1.0);
+    } else if (shape == 2) {
+        float d = length(p);
+        a = clamp(r - d + 0.5, 0.0, 1.0) * clamp(d - r * 0.78 + 0.5, 0.0, 1.0);
+    } else if (shape == 3) {
+        float cr = r * 0.6;
+        vec2 q = abs(p) - (0.5 * size - vec2(cr));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - cr;
+        a = clamp(0.5 - d, 0.0, 1.0);
+    } else if (shape == 4) {
+        a = texture(uAtlas, vUv).r;
+    }
+    if (vShape.y < 0.999 && shape != 4) {
+        float ang = atan(p.x, -p.y);
+        if (ang < 0.0) ang += 6.2831853;
+        if (ang > vShape.y * 6.2831853) discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+    if (fragColor.a <= 0.002) discard;
+}
+)";
+
+unsigned Compile(GLenum type, const char* src) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("Interface shader does not compile: ") + log);
+    }
+    return s;
+}
+
+constexpr int FloatsPerVertex = 2 + 2 + 4 + 2 + 4;
+
+}  // namespace
+
+UiRenderer::UiRenderer(World& world) : world_(world) {}
+
+UiRenderer::~UiRenderer() = default;  // GL objects die with their context; ReleaseGl frees them earlier
+
+void UiRenderer::InitGl() {
+    if (program_) return;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program_);
+        program_ = 0;
+        throw std::runtime_error("Interface shaders do not link");
+    }
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = FloatsPerVertex * sizeof(float);
+    const int sizes[] = {2, 2, 4, 2, 4};
+    size_t offset = 0;
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[i]);
+    }
+    glBindVertexArray(0);
+
+    const Font& font = Font::Default();
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void UiRenderer::ReleaseGl() {
+    if (!program_) return;
+    glDeleteTextures(1, &atlas_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+    program_ = vao_ = vbo_ = atlas_ = 0;
+}
+
+void UiRenderer::Render() {
+    if (ready()) Draw();
+}
+
+void UiRenderer::Draw() {
+    if (!program_) return;
+    auto& ui = world_.GetSystem<UiSystem>();
+    const float scale = points_.x > 0 ? pixels_.x / points_.x : 1.0f;
+    const auto quads = BuildUiDrawList(ui.Layout(points_), &Font::Default(), scale);
+    lastQuads_ = quads.size();
+    if (quads.empty()) return;
+
+    vertices_.clear();
+    vertices_.reserve(quads.size() * 6 * FloatsPerVertex);
+    for (const UiQuad& q : quads) {
+        const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
+        // A horizontally filled image keeps its shape's proportions over the full width.
+        const float localW = q.uv1.x > 0 && q.shape != QuadShape::Glyph ? q.uv1.x : 1.0f;
+        const float fullW = q.rect.w / localW;
+        const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
+                                     {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+        for (const auto& c : corners) {
+            const float u = q.uv0.x + (q.uv1.x - q.uv0.x) * c[2];
+            const float v = q.uv0.y + (q.uv1.y - q.uv0.y) * c[3];
+            const float lx = q.shape == QuadShape::Glyph ? c[2] : c[2] * localW;
+            vertices_.insert(vertices_.end(), {c[0], c[1], u, v, q.color.r, q.color.g, q.color.b, q.color.a, lx, c[3],
+                                               static_cast<float>(q.shape), q.radialFill,
+                                               q.shape == QuadShape::Glyph ? q.rect.w : fullW, q.rect.h});
+        }
+    }
+
+    glViewport(0, 0, static_cast<GLsizei>(pixels_.x), static_cast<GLsizei>(pixels_.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, pixels_.x, pixels_.y);
+    glUniform1i(uAtlas_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / FloatsPerVertex));
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,156 @@
+// Draws the gameplay HUD with the real GL interface renderer on an X server without a
+// display (Xvfb, software GL) and checks the picture.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/interface/GameplayHud.h"
+#include "game/match/GameManager.h"
+#include "support/GameFixture.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int W = 1280, H = 720;
+
+class HudScreenshotTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) StartXvfb();
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+    void TearDown() override {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (xvfb > 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+            unsetenv("DISPLAY");
+        }
+        GameFixture::TearDown();
+    }
+    void StartXvfb() {
+        for (int n = 90; n < 99; ++n) {
+            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(sock)) continue;
+            const std::string disp = ":" + std::to_string(n);
+            const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+            if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+            for (int i = 0; i < 100 && !std::filesystem::exists(sock); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            setenv("DISPLAY", disp.c_str(), 1);
+            return;
+        }
+    }
+    bool OpenGl() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window = SDL_CreateWindow("hud", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return false;
+        context = SDL_GL_CreateContext(window);
+        return context != nullptr;
+    }
+
+    pid_t xvfb = 0;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+TEST_F(HudScreenshotTest, TheHudIsDrawnWithTheJoystickWhereTheLayoutPutsIt) {
+    if (!OpenGl()) GTEST_SKIP() << "no X server or GL context available: " << SDL_GetError();
+    engine::Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    world->GetSystem<engine::input::InputSystem>().screenSize = {W, H};
+    world->Advance(11.5, 0.02f);  // the controls are up
+    auto& renderer = world->GetSystem<engine::ui::UiRenderer>();
+    renderer.InitGl();
+    renderer.SetViewport({W, H}, {W, H});
+
+    GLuint fbo = 0, colour = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glClearColor(0.2f, 0.3f, 0.2f, 1);  // stands in for the arena
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.Draw();
+    EXPECT_GT(renderer.lastQuadCount(), 20u);
+    std::vector<unsigned char> px(static_cast<size_t>(W * H * 4));
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // GL rows start at the bottom.
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    if (const char* out = std::getenv("WOB_HUD_SCREENSHOT")) {
+        std::vector<unsigned char> flipped(px.size());
+        for (int y = 0; y < H; ++y)
+            std::copy_n(&px[static_cast<size_t>(H - 1 - y) * W * 4], W * 4, &flipped[static_cast<size_t>(y) * W * 4]);
+        stbi_write_png(out, W, H, 4, flipped.data(), W * 4);
+    }
+    const std::array<int, 3> background{51, 77, 51};
+    auto differs = [&](std::array<int, 3> c) {
+        return std::abs(c[0] - background[0]) + std::abs(c[1] - background[1]) + std::abs(c[2] - background[2]) > 40;
+    };
+
+    // Not blank: many colours, and plenty of pixels away from the background.
+    std::set<int> colours;
+    int changed = 0;
+    for (int y = 0; y < H; y += 4)
+        for (int x = 0; x < W; x += 4) {
+            const auto c = at(x, y);
+            colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
+            changed += differs(c);
+        }
+    EXPECT_GT(colours.size(), 30u);
+    EXPECT_GT(changed, 500);
+
+    // The joystick: knob at the centre, ring near the edge, background between them and outside.
+    engine::ui::Rect stick;
+    GameplayHud& hud = *GameManager::instance->gameplayHud;
+    ASSERT_TRUE(world->GetSystem<engine::ui::UiSystem>().ScreenRect(hud.joystick->gameObject(), stick));
+    const int cx = static_cast<int>(stick.center().x), cy = static_cast<int>(stick.center().y);
+    const int r = static_cast<int>(stick.w * 0.5f);
+    EXPECT_LT(cx, W / 4);
+    EXPECT_GT(cy, H * 6 / 10);
+    EXPECT_TRUE(differs(at(cx, cy))) << "knob";
+    EXPECT_TRUE(differs(at(cx + r * 9 / 10, cy))) << "ring";
+    EXPECT_TRUE(differs(at(cx, cy - r * 9 / 10))) << "ring";
+    EXPECT_FALSE(differs(at(cx + r * 42 / 100, cy + r * 42 / 100))) << "between knob and ring";
+    EXPECT_FALSE(differs(at(cx + r + 20, cy - r - 20))) << "outside";
+
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &colour);
+    renderer.ReleaseGl();
+}
+
+}  // namespace
