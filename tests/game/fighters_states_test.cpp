@@ -60,8 +60,9 @@ TEST(StateRules, ApplyingStatesByValueFollowsTheTable) {
         const bool got = table.ApplyState(c.apply, c.forced, k.currentKidProperty, k.currentState);
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_EQ(k.currentState, c.stateAfter) << c.name;
-        if (!c.expected) EXPECT_EQ(k.currentKidProperty, before) << c.name;
-        if (c.expected) {
+        if (!c.expected) {
+            EXPECT_EQ(k.currentKidProperty, before) << c.name;
+        } else {
             ASSERT_NE(k.currentKidProperty, nullptr) << c.name;
             EXPECT_EQ(k.currentKidProperty->state, c.apply) << c.name;
         }
