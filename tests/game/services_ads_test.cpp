@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/sdk/MainThreadExecutor.h"
 #include "engine/sdk/MobileAds.h"
+#include "engine/sdk/Network.h"
+#include "engine/sdk/UrlOpener.h"
 #include "game/match/Constant.h"
 #include "game/services/AdMobManager.h"
 #include "support/GameFixture.h"
@@ -334,6 +336,71 @@ TEST_F(AdMobManagerTest, ConsentGoesToTheFirstMatchingAdapterKindOnly) {
         EXPECT_EQ(consentEvents, c.designEvents);
         EXPECT_EQ(ads->consents, c.consents);
     }
+}
+
+TEST_F(AdMobManagerTest, OnlyTheKnownPlacementsAreAnnounced) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"AdMob", {"Admob:iAd:Request"}},
+        {"Spinner", {"iAd:Spinner:Request"}},
+        {"Menu", {}},
+    };
+    InitializeWith();
+    for (const auto& [placement, expected] : cases) {
+        SCOPED_TRACE(placement);
+        Raise([&] { Interstitial().OnAdFailedToLoad({"NoFill"}); });
+        analytics->events.clear();
+        const int before = Interstitial().loads;
+        manager->LoadInterstitialAd(placement);
+        EXPECT_EQ(DesignEvents(), expected);
+        EXPECT_EQ(Interstitial().loads, before + 1);  // every placement loads
+        ASSERT_EQ(AdEvents().size(), 1u);
+        EXPECT_EQ(AdEvents()[0].fields.at("action"), "Request");
+    }
+}
+
+TEST_F(AdMobManagerTest, CrossPromotionNeedsTheNetworkAndOpensTheStorePage) {
+    auto* small = world->CreateGameObject("SmallCP");
+    auto* large = world->CreateGameObject("LargeCP");
+    small->SetActive(false);
+    large->SetActive(false);
+    manager->smallCP = small;
+    manager->fernhollowCP = large;
+    manager->DefaultAndroidCPURL = "https://example.org/fernhollow";
+    std::vector<std::string> opened;
+    engine::sdk::UrlOpener::SetHandler([&](const std::string& url) { opened.push_back(url); });
+
+    engine::sdk::Network::SetReachability(engine::sdk::NetworkReachability::NotReachable);
+    manager->ShowCrossPromotion();
+    manager->ShowFNCrossPromotion();
+    EXPECT_FALSE(small->activeSelf());
+    EXPECT_FALSE(large->activeSelf());
+    EXPECT_EQ(CountDesign("CrossPromotion:SmallCP:Show"), 0);
+
+    engine::sdk::Network::SetReachability(engine::sdk::NetworkReachability::ReachableViaCarrierDataNetwork);
+    manager->ShowCrossPromotion();
+    manager->ShowFNCrossPromotion();
+    EXPECT_TRUE(small->activeSelf());
+    EXPECT_TRUE(large->activeSelf());
+    manager->ClickCrossPromotion();
+    manager->CloseFNCrossPromotion();
+    EXPECT_FALSE(small->activeSelf());
+    EXPECT_FALSE(large->activeSelf());
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/fernhollow"});
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Admob:Initializing", "CrossPromotion:SmallCP:Show",
+                                                        "CrossPromotion:FernhollowCP:Show",
+                                                        "CrossPromotion:SmallCP:Click",
+                                                        "CrossPromotion:FernhollowCP:Close"}));
+
+    // The large panel stands in for an interstitial: not while one is loaded.
+    InitializeWith();
+    Raise([&] {
+        Interstitial().loaded = true;
+        Interstitial().OnAdLoaded();
+    });
+    manager->ShowFNCrossPromotion();
+    EXPECT_FALSE(large->activeSelf());
+    engine::sdk::UrlOpener::SetHandler(nullptr);
+    engine::sdk::Network::SetReachability(engine::sdk::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST_F(AdMobManagerTest, TheManagerSurvivesSceneLoads) {
