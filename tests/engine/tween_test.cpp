@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenSystem.h"
 
 using namespace engine;
@@ -119,6 +120,37 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectEndsQuietly) {
     world.AdvanceFrames(10, 0.1f);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(world.GetSystem<TweenSystem>().activeCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweenTest, TemplateTweenLoopsWhileEnabledAndRestartsFromItsStart) {
+    GameObject* arm;
+    TweenAnimation* idle;
+    {
+        World::ConstructionScope building(world);  // as a template builder sets it up
+        arm = world.CreateGameObject("Arm");
+        arm->transform().SetLocalPosition({0, 1, 0});
+        idle = arm->AddComponent<TweenAnimation>();
+        idle->property = TweenProperty::LocalPosition;
+        idle->endValue = {0, 2, 0};
+        idle->duration = 0.5f;
+        idle->ease = Ease::Linear;
+        idle->loopType = LoopType::Yoyo;
+    }
+    world.AdvanceFrames(5, 0.1f);  // there
+    EXPECT_NEAR(arm->transform().localPosition().y, 2.0f, 1e-4);
+    world.AdvanceFrames(3, 0.1f);  // on the way back
+    EXPECT_NEAR(arm->transform().localPosition().y, 1.4f, 1e-4);
+    idle->SetEnabled(false);
+    world.AdvanceFrames(5, 0.1f);
+    EXPECT_NEAR(arm->transform().localPosition().y, 1.4f, 1e-4);
+    EXPECT_FALSE(idle->isPlaying());
+    idle->SetEnabled(true);
+    EXPECT_NEAR(arm->transform().localPosition().y, 1.0f, 1e-4);
+    EXPECT_TRUE(idle->isPlaying());
 }
 
 }  // namespace
