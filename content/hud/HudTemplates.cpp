@@ -1,5 +1,7 @@
 #include "content/hud/HudTemplates.h"
 
+#include <type_traits>
+
 #include "engine/core/Callables.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -84,6 +86,46 @@ void Show(ui::Button& button, engine::Ref<GameObject> target, bool show) {
     button.AddListener([target, show] {
         if (target) target->SetActive(show);
     });
+}
+
+void BuildTutorialWidgets(GameObject& root, TutorialHud& hud, GameObject& controls) {
+    // The dimming backdrop goes under the controls so that the button being taught stays bright.
+    GameObject* dim = Stretched(root, "BGTransparent", false);
+    Paint(*dim, Color(0, 0, 0, 0.45f));
+    controls.transform().SetAsLastSibling();
+    // The pause widgets stay above the controls.
+    for (const char* name : {"PausePanel", "ResumePanel"})
+        if (engine::Transform* t = root.transform().Find(name)) t->SetAsLastSibling();
+    hud.bgTransparent = dim;
+
+    GameObject* hand = Widget(controls, "JoystickHand", BottomLeft, {420, -190}, {110, 110}, false);
+    Paint(*hand, Color(1, 1, 1, 0.9f), "circle");
+    Label(*hand, "DRAG", 26, Color(0.1f, 0.1f, 0.1f, 1));
+    auto* handPulse = hand->AddComponent<ui::WidgetAnimator>();
+    handPulse->keys = {{0, 0.8f}, {0.4f, 1.1f}, {0.8f, 1.0f}};
+    hud.joystickHandObj = hand;
+
+    GameObject* panel = Widget(root, "InstructionPanel", TopCentre, {0, 270}, {1100, 120}, false);
+    Paint(*panel, Color(0, 0, 0, 0.55f), "rounded");
+    auto* text = panel->AddComponent<ui::Text>();
+    text->fontSize = 46;
+    hud.InstructionText = text;
+    panel->AddComponent<ui::WidgetAnimator>()->keys = {{0, 0.6f}, {0.2f, 1.05f}, {0.3f, 1.0f}};
+    hud.InstructionPanel = panel;
+
+    GameObject* done = Stretched(root, "TutorialCompleted", false);
+    Paint(*done, Color(0, 0, 0, 0.6f));
+    done->AddComponent<ui::Panel>();
+    GameObject* title = Widget(*done, "Title", Centre, {0, -150}, {1100, 170});
+    title->AddComponent<ui::Text>()->fontSize = 110;
+    title->GetComponent<ui::Text>()->SetText("Tutorial complete!");
+    GameObject* next = Widget(*done, "NextButton", Centre, {0, 100}, {420, 150});
+    Paint(*next, Color(0.98f, 0.72f, 0.18f, 1), "rounded");
+    auto* nextButton = next->AddComponent<ui::Button>();
+    nextButton->shortcut = InputAction::Jump;
+    Label(*next, "NEXT", 64);
+    BindToHud(*nextButton, hud, "NextBtn", engine::CallArg::None());
+    hud.tutorialCompletedObject = done;
 }
 
 template <class Hud>
@@ -194,7 +236,10 @@ Hud* BuildHud(GameObject& root) {
     BindToHud(*resumeButton, *hud, "pauseResumeToggle", engine::CallArg::Int(1));
     Show(*resumeButton, resumePanel, false);
 
-    GameObject* loading = Stretched(root, "LoadingScreen");
+    if constexpr (std::is_same_v<Hud, TutorialHud>) BuildTutorialWidgets(root, *hud, *controls);
+
+    // The tutorial starts without a fade, so its cover starts hidden.
+    GameObject* loading = Stretched(root, "LoadingScreen", !std::is_same_v<Hud, TutorialHud>);
     Paint(*loading, Color(0.08f, 0.12f, 0.22f, 1));
     loading->AddComponent<ui::Panel>();
     hud->loadingScreen = loading;

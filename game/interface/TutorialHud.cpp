@@ -1,5 +1,37 @@
 #include "game/interface/TutorialHud.h"
 
+#include "engine/core/Callables.h"
+#include "engine/core/Log.h"
+#include "engine/ui/WidgetAnimator.h"
+
 void TutorialHud::Start() { EnableControls(true); }
 
-void TutorialHud::NextBtn() { GameplayHud::NextBtn(); }
+void TutorialHud::EnableBGTransparent(bool e) { ObjectEnabler(bgTransparent.get(), e); }
+void TutorialHud::EnableTutorialCompletedObject(bool e) { ObjectEnabler(tutorialCompletedObject.get(), e); }
+void TutorialHud::JoystickHandObjEnabler(bool e) { ObjectEnabler(joystickHandObj.get(), e); }
+void TutorialHud::InstructionObjectEnabler(bool e) { ObjectEnabler(InstructionPanel.get(), e); }
+
+void TutorialHud::TextWriter(const std::string& textObjective) {
+    if (!InstructionText) return;
+    InstructionText->SetText(textObjective);
+    if (auto* anim = InstructionText->GetComponent<engine::ui::WidgetAnimator>()) anim->Restart();
+}
+
+void TutorialHud::NextBtn() {
+    ObjectEnabler(tutorialCompletedObject.get(), false);
+    GameplayHud::NextBtn();
+}
+
+engine::Routine TutorialHud::TypeProceduralText(engine::Ref<engine::ui::Text> text, std::string dataText, float Time) {
+    const size_t n = dataText.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!text) co_return;
+        text->SetText(text->text() + dataText[i]);
+        if (i + 1 < n) co_await engine::WaitForSecondsRealtime(Time / static_cast<float>(n));
+    }
+    engine::Log::Info("Instruction " + dataText);
+    if (text) text->SetText(dataText);
+    co_await engine::NextFrame();
+}
+
+ENGINE_CALLABLE(TutorialHud, TextWriter);
