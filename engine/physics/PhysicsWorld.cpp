@@ -657,12 +657,17 @@ void PhysicsWorld::DeliverReports() {
         auto it = im.colliders.find(cid);
         return it != im.colliders.end() && it->second.c->gameObject().activeInHierarchy();
     };
-    for (auto& [key, ps] : now)
-        if (!im.pairs.count(key))
+    // A pair whose kind changed (a collider turned into a trigger) ends one contact and starts another.
+    for (auto& [key, ps] : now) {
+        auto before = im.pairs.find(key);
+        if (before == im.pairs.end() || before->second.trigger != ps.trigger)
             events.push_back({ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, ps.contacts});
-    for (auto& [key, ps] : im.pairs)
-        if (!now.count(key) && alive(key.first) && alive(key.second))
+    }
+    for (auto& [key, ps] : im.pairs) {
+        auto after = now.find(key);
+        if ((after == now.end() || after->second.trigger != ps.trigger) && alive(key.first) && alive(key.second))
             events.push_back({ps.trigger ? Event::TriggerExit : Event::CollisionExit, ps.low, ps.high, {}});
+    }
     std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.kind < y.kind; });
     im.pairs = std::move(now);
 

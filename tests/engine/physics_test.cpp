@@ -290,6 +290,26 @@ TEST_F(PhysicsTest, ConfigurableJointTiesToAConnectedBodyAndDrivesTowardsTheTarg
     EXPECT_LT(arm->transform().forward().x, -0.5f);
 }
 
+TEST_F(PhysicsTest, ReportsComeInCreationOrderAndTriggerSwitchTakesEffect) {
+    GameObject* floor = Floor();
+    auto* floorRec = floor->AddComponent<Recorder>();
+    // Created in the order B, A, C; all land in the same step.
+    Ball({4, 2, 0}, 0.5f, "B");
+    Ball({0, 2, 0}, 0.5f, "A");
+    Ball({-4, 2, 0}, 0.5f, "C");
+    Steps(60);
+    EXPECT_EQ(floorRec->events, (std::vector<std::string>{"collision+B", "collision+A", "collision+C"}));
+
+    // The floor turned into a trigger volume mid-match: everything drops through it.
+    floorRec->events.clear();
+    floor->GetComponent<BoxCollider>()->SetTrigger(true);
+    Steps(60);
+    EXPECT_LT(world->Find("A")->transform().position().y, -1);
+    EXPECT_EQ(floorRec->events,
+              (std::vector<std::string>{"trigger+B", "trigger+A", "trigger+C", "collision-B", "collision-A",
+                                        "collision-C", "trigger-B", "trigger-A", "trigger-C"}));
+}
+
 // The same inputs give the same positions, to the bit.
 TEST(PhysicsDeterminism, TwoRunsGiveIdenticalPositions) {
     auto run = [] {
