@@ -93,10 +93,14 @@ bool NavMeshSystem::Bake() {
         return false;
     };
 
+    // A scene without any navigation (the start-up scene, a menu between arenas) is not an error.
+    const auto sources = world_.FindObjectsOfType<NavMeshSource>();
+    if (sources.empty() && !world_.FindObjectOfType<NavMeshSurface>()) return false;
+
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    for (NavMeshSource* src : world_.FindObjectsOfType<NavMeshSource>()) {
+    for (NavMeshSource* src : sources) {
         if (!src->enabled()) continue;
         for (size_t i = 0; i < src->indices.size(); ++i)
             if (src->indices[i] < 0 || src->indices[i] >= static_cast<int>(src->vertices.size()))

@@ -41,7 +41,7 @@ public:
 
     // Bakes from every enabled NavMeshSource and OffMeshLink of the world. Without walkable
     // geometry it logs an error naming the arena, leaves the world without a mesh and
-    // returns false.
+    // returns false. A world with neither sources nor a surface simply has no mesh.
     bool Bake();
     void RequestBake() { bakeRequested_ = true; }
     // Bakes now if a bake is due; true when a mesh exists afterwards.

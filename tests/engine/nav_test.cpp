@@ -239,6 +239,21 @@ TEST(NavBakeTest, NoWalkableGeometryIsReportedWithTheArenaName) {
     EXPECT_NE(errors[0].find("LavaArena"), std::string::npos);
 }
 
+TEST(NavBakeTest, AWorldWithoutNavigationIsQuiet) {
+    int errors = 0;
+    Log::SetSink([&](Log::Level level, std::string_view) { errors += level == Log::Level::Error; });
+    {
+        World world;
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        nav.RequestBake();
+        world.AdvanceFrames(2, 1.0f / 60);
+        EXPECT_FALSE(nav.hasNavMesh());
+        EXPECT_TRUE(nav.lastBakeError().empty());
+    }
+    Log::SetSink(nullptr);
+    EXPECT_EQ(errors, 0);
+}
+
 TEST(NavBakeTest, BoxCollidersMarkedWalkableAreBaked) {
     World world;
     GameObject* floor = world.CreateGameObject("Floor");
