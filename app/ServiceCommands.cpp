@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/World.h"
 #include "engine/sdk/AdViewSystem.h"
+#include "engine/sdk/MainThreadSystem.h"
 #include "engine/sdk/EventStore.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/Network.h"
@@ -54,12 +56,13 @@ engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& da
     return engine::sdk::ServiceSettings::Load(dataDir, [](const char* name) { return std::getenv(name); });
 }
 
-ServiceHost::ServiceHost(const std::filesystem::path& dataDir, const engine::sdk::ServiceSettings& settings,
-                         bool playerAtControls) {
+ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings, bool headless) {
     engine::sdk::Network::SetReachability(settings.reachability);
-    engine::sdk::AdViewSystem::SetAutopilot(playerAtControls ? engine::sdk::AdViewSystem::Autopilot::None
-                                                             : engine::sdk::AdViewSystem::Autopilot::WatchToEnd);
-    engine::sdk::MobileAds::SetService(std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads));
+    engine::sdk::AdViewSystem::SetAutopilot(headless ? engine::sdk::AdViewSystem::Autopilot::WatchToEnd
+                                                     : engine::sdk::AdViewSystem::Autopilot::None);
+    settings.ads.gameClock = headless;
+    ads_ = std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads);
+    engine::sdk::MobileAds::SetService(ads_);
     try {
         engine::sdk::Notifications::SetService(
             std::make_shared<engine::sdk::NotificationStore>(dataDir / "notifications.db"));
@@ -67,13 +70,24 @@ ServiceHost::ServiceHost(const std::filesystem::path& dataDir, const engine::sdk
         std::cerr << "wobbleton: " << e.what() << "; reminders are not kept this run\n";
         engine::sdk::Notifications::SetService(std::make_shared<engine::sdk::MemoryNotifications>());
     }
-    remote_ = std::make_unique<engine::sdk::RemoteConfigSource>(settings.remoteConfigFile,
-                                                                settings.remoteConfigDelaySeconds);
+    remote_ = std::make_shared<engine::sdk::RemoteConfigSource>(settings.remoteConfigFile,
+                                                                settings.remoteConfigDelaySeconds, headless);
     remote_->Start();
+    if (headless) {
+        // Each frame, before the service callbacks run, the services catch up with the game clock.
+        std::weak_ptr<engine::sdk::OfflineAdNetwork> ads = ads_;
+        std::weak_ptr<engine::sdk::RemoteConfigSource> remote = remote_;
+        engine::sdk::MainThreadSystem::SetBeforeCallbacks([ads, remote](engine::World& world) {
+            if (auto r = remote.lock()) r->AdvanceTo(world.unscaledTime());
+            if (auto a = ads.lock()) a->AdvanceTo(world.unscaledTime());
+        });
+    }
 }
 
 ServiceHost::~ServiceHost() {
+    engine::sdk::MainThreadSystem::SetBeforeCallbacks(nullptr);
     remote_.reset();
+    ads_.reset();
     engine::sdk::MobileAds::SetService(nullptr);
     engine::sdk::Notifications::SetService(nullptr);
 }

@@ -7,8 +7,9 @@
 #include "engine/sdk/ServiceSettings.h"
 
 namespace engine::sdk {
+class OfflineAdNetwork;
 class RemoteConfigSource;
-}
+}  // namespace engine::sdk
 
 // Reads "services.json" in the profile and the WOBBLETON_* environment variables. Throws
 // engine::sdk::ServiceSettingsError naming the setting when a value is not acceptable.
@@ -18,15 +19,17 @@ engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& da
 // the reminders gives one message on stderr and the run goes on without stored reminders.
 class ServiceHost {
 public:
-    // `playerAtControls`: a person closes the ad view (windowed); otherwise ads play themselves out.
-    ServiceHost(const std::filesystem::path& dataDir, const engine::sdk::ServiceSettings& settings,
-                bool playerAtControls);
+    // Headless runs: ads play themselves out, and the ad network and the remote configuration
+    // answer on the game's clock so that a seeded run repeats exactly. Windowed runs: the player
+    // closes the ad view, and the services answer on real time.
+    ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings, bool headless);
     ~ServiceHost();
     ServiceHost(const ServiceHost&) = delete;
     ServiceHost& operator=(const ServiceHost&) = delete;
 
 private:
-    std::unique_ptr<engine::sdk::RemoteConfigSource> remote_;
+    std::shared_ptr<engine::sdk::OfflineAdNetwork> ads_;
+    std::shared_ptr<engine::sdk::RemoteConfigSource> remote_;
 };
 
 // `wobbleton events [--json]`: the analytics events of the profile, delivered then queued.

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the service callbacks posted to MainThreadExecutor once a frame, before Update.
+#include <functional>
+
 #include "engine/core/System.h"
 
 namespace engine {
@@ -10,9 +12,15 @@ namespace engine::sdk {
 
 class MainThreadSystem : public engine::System {
 public:
-    explicit MainThreadSystem(engine::World&) {}
+    explicit MainThreadSystem(engine::World& world) : world_(world) {}
     int Order() const override { return -100; }
     void Input() override;
+
+    // Runs every frame before the callbacks (the app lets services on the game clock catch up).
+    static void SetBeforeCallbacks(std::function<void(engine::World&)> hook);
+
+private:
+    engine::World& world_;
 };
 
 }  // namespace engine::sdk

@@ -84,15 +84,27 @@ OfflineAdNetwork::~OfflineAdNetwork() {
     thread_.join();
 }
 
+double OfflineAdNetwork::NowLocked() const {
+    if (settings_.gameClock) return gameNow_;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
 void OfflineAdNetwork::Post(double delaySeconds, std::function<void()> task) {
-    const auto due = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(std::max(0.0, delaySeconds)));
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(Task{due, seq_++, std::move(task)});
+        tasks_.push_back(Task{NowLocked() + std::max(0.0, delaySeconds), seq_++, std::move(task)});
     }
     wake_.notify_all();
+}
+
+void OfflineAdNetwork::AdvanceTo(double seconds) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!settings_.gameClock) return;
+        gameNow_ = std::max(gameNow_, seconds);
+    }
+    wake_.notify_all();
+    WaitIdle(false);
 }
 
 void OfflineAdNetwork::Run() {
@@ -107,9 +119,13 @@ void OfflineAdNetwork::Run() {
         auto next = std::min_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         });
-        if (next->due > std::chrono::steady_clock::now()) {
+        if (next->due > NowLocked()) {
             idle_.notify_all();
-            wake_.wait_until(lock, next->due);
+            if (settings_.gameClock)
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<double>(next->due)));
             continue;
         }
         auto work = std::move(next->work);
@@ -127,7 +143,7 @@ void OfflineAdNetwork::WaitIdle(bool includeDelayed) {
     idle_.wait(lock, [&] {
         if (running_) return false;
         if (includeDelayed) return tasks_.empty();
-        const auto now = std::chrono::steady_clock::now();
+        const double now = NowLocked();
         return std::none_of(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.due <= now; });
     });
 }

@@ -30,6 +30,9 @@ struct AdNetworkSettings {
     int64_t rewardedValueMicros = 31000;
     std::string currencyCode = "USD";
     uint64_t seed = 0;  // 0: a different draw every run
+    // Answer on the game's clock instead of real time: the game advances it every frame
+    // (AdvanceTo), which makes headless runs repeatable. The work still runs on the network's thread.
+    bool gameClock = false;
 
     static std::vector<std::pair<std::string, AdapterStatus>> DefaultAdapters();
 };
@@ -64,6 +67,8 @@ public:
 
     // Runs `task` on the network's thread after `delaySeconds`.
     void Post(double delaySeconds, std::function<void()> task);
+    // With the game clock: moves it to `seconds` and waits until everything due by then ran.
+    void AdvanceTo(double seconds);
 
 private:
     class Ad;
@@ -72,8 +77,10 @@ private:
     void LoadOn(const std::shared_ptr<Ad>& ad);
     void ShowOn(const std::shared_ptr<Ad>& ad);
 
+    double NowLocked() const;  // seconds on the network's clock; mutex_ held
+
     struct Task {
-        std::chrono::steady_clock::time_point due;
+        double due;
         uint64_t seq;
         std::function<void()> work;
     };
@@ -90,6 +97,8 @@ private:
     int requests_ = 0;
     ConsentState consent_;
     std::mt19937_64 random_;  // the network thread only
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    double gameNow_ = 0;
     std::shared_ptr<bool> alive_;  // lets late view answers find out that the network is gone
     std::thread thread_;
 };

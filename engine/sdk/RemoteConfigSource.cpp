@@ -1,5 +1,6 @@
 #include "engine/sdk/RemoteConfigSource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,8 +11,8 @@
 
 namespace engine::sdk {
 
-RemoteConfigSource::RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds)
-    : file_(std::move(file)), delay_(readinessDelaySeconds < 0 ? 0 : readinessDelaySeconds) {}
+RemoteConfigSource::RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds, bool gameClock)
+    : file_(std::move(file)), delay_(readinessDelaySeconds < 0 ? 0 : readinessDelaySeconds), gameClock_(gameClock) {}
 
 RemoteConfigSource::~RemoteConfigSource() {
     {
@@ -27,7 +28,11 @@ void RemoteConfigSource::Start() {
     thread_ = std::thread([this] {
         {
             std::unique_lock lock(mutex_);
-            if (cv_.wait_for(lock, std::chrono::duration<double>(delay_), [this] { return stop_; })) return;
+            if (gameClock_)
+                cv_.wait(lock, [this] { return stop_ || gameNow_ >= delay_; });
+            else
+                cv_.wait_for(lock, std::chrono::duration<double>(delay_), [this] { return stop_; });
+            if (stop_) return;
         }
         Deliver();
     });
@@ -79,6 +84,18 @@ void RemoteConfigSource::Deliver() {
         delivered_ = true;
     }
     cv_.notify_all();
+}
+
+void RemoteConfigSource::AdvanceTo(double seconds) {
+    bool due = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!gameClock_ || delivered_) return;
+        gameNow_ = std::max(gameNow_, seconds);
+        due = gameNow_ >= delay_ && thread_.joinable();
+    }
+    cv_.notify_all();
+    if (due) WaitDelivered();
 }
 
 void RemoteConfigSource::WaitDelivered() {

@@ -16,12 +16,16 @@ namespace engine::sdk {
 
 class RemoteConfigSource {
 public:
-    RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds);
+    // With `gameClock` the delay runs on the game's clock, moved on by AdvanceTo (repeatable
+    // headless runs); otherwise on real time from Start().
+    RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds, bool gameClock = false);
     ~RemoteConfigSource();  // stops a delivery that has not happened yet
     RemoteConfigSource(const RemoteConfigSource&) = delete;
     RemoteConfigSource& operator=(const RemoteConfigSource&) = delete;
 
     void Start();
+    // Game clock: moves it to `seconds`; once the delay has passed, waits for the delivery.
+    void AdvanceTo(double seconds);
     // Blocks until the delivery has happened (tests).
     void WaitDelivered();
     bool delivered() const;
@@ -37,6 +41,8 @@ private:
 
     std::filesystem::path file_;
     double delay_;
+    bool gameClock_;
+    double gameNow_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool stop_ = false;

@@ -1,10 +1,14 @@
 #include "game/services/remoteConfig.h"
 
+#include "engine/core/World.h"
 #include "engine/sdk/GameAnalytics.h"
+#include "engine/sdk/MainThreadSystem.h"
 #include "game/match/Constant.h"
 
 void remoteConfig::Awake() {
     if (!_instance) _instance = this;
+    // The remote values are delivered through the service callbacks of the frame.
+    world().GetSystem<engine::sdk::MainThreadSystem>();
 }
 
 void remoteConfig::Start() { StartRoutine(CheckRemoteConfigReady()); }

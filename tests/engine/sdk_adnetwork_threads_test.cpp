@@ -209,6 +209,22 @@ TEST_F(OfflineAdNetworkTest, ConsentSettingsAreKept) {
     EXPECT_FALSE(c.orvane.has_value());
 }
 
+TEST_F(OfflineAdNetworkTest, OnTheGameClockAnswersComeExactlyWhenTheClockReachesThem) {
+    auto s = Settings(1);
+    s.latencySeconds = 0.5;
+    s.gameClock = true;
+    OfflineAdNetwork net(s);
+    Recorder rec;
+    auto ad = net.CreateAd(AdFormat::Interstitial, "unit");
+    rec.Subscribe(*ad);
+    ad->LoadAd({});
+    net.AdvanceTo(0.49);
+    EXPECT_TRUE(rec.Events().empty());
+    net.AdvanceTo(0.5);  // returns once the answer has been raised
+    EXPECT_EQ(rec.Events(), std::vector<std::string>{"loaded"});
+    EXPECT_EQ(rec.threads.front(), net.threadId());
+}
+
 TEST_F(OfflineAdNetworkTest, WorkPostedFromManyThreadsRunsOnceEachOnTheGameThread) {
     std::vector<std::thread> posters;
     int ran = 0;  // touched only by RunPending, on this thread

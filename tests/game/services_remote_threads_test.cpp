@@ -130,6 +130,17 @@ TEST_F(RemoteConfigSourceTest, AMissingFileDeliversNoValues) {
     EXPECT_EQ(engine::sdk::GameAnalytics::GetRemoteConfigsValueAsString("rotateAttack", "0"), "0");
 }
 
+TEST_F(RemoteConfigSourceTest, OnTheGameClockTheValuesArriveWhenTheDelayHasPassed) {
+    const auto file = Write(R"({"rotateAttack": "1"})");
+    engine::sdk::RemoteConfigSource source(file, 1.0, true);
+    source.Start();
+    source.AdvanceTo(0.99);
+    EXPECT_FALSE(engine::sdk::GameAnalytics::IsRemoteConfigsReady());
+    source.AdvanceTo(1.0);  // returns once delivered
+    EXPECT_TRUE(engine::sdk::GameAnalytics::IsRemoteConfigsReady());
+    EXPECT_TRUE(source.delivered());
+}
+
 TEST_F(RemoteConfigSourceTest, ASourceStoppedBeforeItsDelayDeliversNothing) {
     const auto file = Write(R"({"rotateAttack": "1"})");
     {
