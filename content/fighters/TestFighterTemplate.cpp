@@ -17,7 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/Controller.h"
-#include "game/fighters/FighterMeshMaterial.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "engine/render/MeshRenderer.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InteractableTags.h"
 
@@ -151,7 +152,7 @@ void BuildTestFighter(GameObject& root) {
 
     // Looks: one body mesh that the colour flash recolours.
     GameObject* mesh = Child(root, "BodyMesh", {0, 0, 0});
-    auto* meshMaterial = mesh->AddComponent<FighterMeshMaterial>();
+    auto* meshMaterial = mesh->AddComponent<engine::render::MeshRenderer>();
     controller->defaultMat = std::make_shared<engine::render::Material>();
     controller->defaultMat->name = "TestFighterBody";
     controller->defaultMat->color = engine::Color(0.3f, 0.7f, 0.3f, 1);

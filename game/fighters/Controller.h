@@ -22,8 +22,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/HighlightEffect.h"
 #include "engine/render/Material.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/fighters/AttackHandler.h"
-#include "game/fighters/FighterMeshMaterial.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerType.h"
 #include "game/fighters/StateProperty.h"
@@ -31,9 +33,6 @@
 class WeaponHandler;
 class NeckRotatation;
 class CrownHandler;
-namespace engine::render {
-class SpriteRenderer;
-}
 
 class Controller : public engine::Behaviour {
 public:
@@ -57,7 +56,7 @@ public:
     engine::Ref<Controller> grabByOther;
     engine::render::MaterialPtr defaultMat;
     engine::render::MaterialPtr colorToChange;
-    std::vector<engine::Ref<FighterMeshMaterial>> playerMesh;
+    std::vector<engine::Ref<engine::render::MeshRenderer>> playerMesh;
     std::vector<engine::Ref<engine::ConfigurableJoint>> ragdollParts;
     engine::Ref<engine::Transform> neckTransform;
     engine::Ref<NeckRotatation> neckRotatationHandler;
