@@ -4,11 +4,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/fighters/Controller.h"
 
 using engine::Vector3;
 
 void AgentLinkMover::Start() {
-    // The bot's animator; bots without a bot controller (the test agent) use their own.
+    // The bot's animator (its fighter's myAnimator); an agent without a fighter, like the
+    // link test agent, uses the animator on its own object.
+    if (auto* fighter = GetComponent<Controller>(); fighter && fighter->myAnimator) animator = fighter->myAnimator;
     if (!animator) animator = GetComponent<engine::anim::Animator>();
     if (!agent) agent = GetComponent<engine::nav::NavMeshAgent>();
     // The agent must stop on a link and wait for us instead of crossing by itself.
