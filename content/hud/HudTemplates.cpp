@@ -52,12 +52,22 @@ ui::Image* Paint(GameObject& o, Color c, const char* sprite = "") {
     return img;
 }
 
+// Fixed captions are written while their object is hidden, so that the transcript only
+// tells the texts that change during play.
+void Caption(ui::Text& t, const std::string& text) {
+    GameObject& o = t.gameObject();
+    const bool active = o.activeSelf();
+    o.SetActive(false);
+    t.SetText(text);
+    o.SetActive(active);
+}
+
 ui::Text* Label(GameObject& parent, const std::string& text, float size, Color c = Color::White()) {
     GameObject* o = Stretched(parent, "Label");
     auto* t = o->AddComponent<ui::Text>();
     t->fontSize = size;
     t->color = c;
-    t->SetText(text);
+    Caption(*t, text);
     return t;
 }
 
@@ -118,7 +128,7 @@ void BuildTutorialWidgets(GameObject& root, TutorialHud& hud, GameObject& contro
     done->AddComponent<ui::Panel>();
     GameObject* title = Widget(*done, "Title", Centre, {0, -150}, {1100, 170});
     title->AddComponent<ui::Text>()->fontSize = 110;
-    title->GetComponent<ui::Text>()->SetText("Tutorial complete!");
+    Caption(*title->GetComponent<ui::Text>(), "Tutorial complete!");
     GameObject* next = Widget(*done, "NextButton", Centre, {0, 100}, {420, 150});
     Paint(*next, Color(0.98f, 0.72f, 0.18f, 1), "rounded");
     auto* nextButton = next->AddComponent<ui::Button>();
@@ -206,7 +216,7 @@ Hud* BuildHud(GameObject& root) {
     Paint(*overlay, Color(1, 0, 0, 0.3f));
     GameObject* warning = Widget(*overlay, "Warning", TopCentre, {0, 300}, {1000, 90});
     warning->AddComponent<ui::Text>()->fontSize = 60;
-    warning->GetComponent<ui::Text>()->SetText("Get back into the zone!");
+    Caption(*warning->GetComponent<ui::Text>(), "Get back into the zone!");
     hud->outFromZoneOverlay = overlay;
 
     // The pause button's group, shown while playing; the resume panel covers the game
@@ -227,7 +237,7 @@ Hud* BuildHud(GameObject& root) {
 
     GameObject* title = Widget(*resumePanel, "PausedTitle", Centre, {0, -160}, {900, 170});
     title->AddComponent<ui::Text>()->fontSize = 120;
-    title->GetComponent<ui::Text>()->SetText("Paused");
+    Caption(*title->GetComponent<ui::Text>(), "Paused");
     GameObject* resumeObj = Widget(*resumePanel, "ResumeButton", Centre, {0, 90}, {460, 150});
     Paint(*resumeObj, Color(0.3f, 0.75f, 0.35f, 1), "rounded");
     auto* resumeButton = resumeObj->AddComponent<ui::Button>();

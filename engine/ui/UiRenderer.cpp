@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -151,32 +153,71 @@ void UiRenderer::Render() {
     if (ready()) Draw();
 }
 
+void UiRenderer::Append(const UiQuad& q, const Vector2 corners[4]) {
+    // A horizontally filled image keeps its shape's proportions over the full width.
+    const float localW = q.uv1.x > 0 && q.shape != QuadShape::Glyph ? q.uv1.x : 1.0f;
+    const float fullW = q.rect.w / localW;
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    const float cu[4] = {0, 1, 1, 0}, cv[4] = {0, 0, 1, 1};
+    for (int k : order) {
+        const float u = q.uv0.x + (q.uv1.x - q.uv0.x) * cu[k];
+        const float v = q.uv0.y + (q.uv1.y - q.uv0.y) * cv[k];
+        const float lx = q.shape == QuadShape::Glyph ? cu[k] : cu[k] * localW;
+        vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, u, v, q.color.r, q.color.g, q.color.b, q.color.a,
+                                           lx, cv[k], static_cast<float>(q.shape), q.radialFill,
+                                           q.shape == QuadShape::Glyph ? q.rect.w : fullW, q.rect.h});
+    }
+}
+
+void UiRenderer::AppendWorldCanvases() {
+    if (!haveCamera_) return;
+    auto& ui = world_.GetSystem<UiSystem>();
+    for (Canvas* canvas : ui.WorldCanvases()) {
+        const auto layout = ui.LayoutWorldCanvas(*canvas);
+        if (layout.empty()) continue;
+        const Rect root = layout.front().rect;
+        Vector2 pivot{0.5f, 0.5f};
+        if (auto* rt = canvas->GetComponent<RectTransform>()) pivot = rt->pivot;
+        const Matrix4 model = canvas->transform().localToWorldMatrix();
+        const float k = canvas->worldUnitsPerUnit;
+        // The canvas's face is its +Z side (it looks at the camera), so x runs mirrored.
+        auto project = [&](Vector2 p, bool& visible) {
+            const Vector4 local{-(p.x - root.w * pivot.x) * k, -(p.y - root.h * pivot.y) * k, 0, 1};
+            const Vector4 clip = viewProjection_ * (model * local);
+            if (clip.w <= 1e-4f) {
+                visible = false;
+                return Vector2{0, 0};
+            }
+            const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+            return Vector2{(nx + 1) * 0.5f * pixels_.x, (1 - ny) * 0.5f * pixels_.y};
+        };
+        for (const UiQuad& q : BuildUiDrawList(layout, &Font::Default(), 1.0f)) {
+            bool visible = true;
+            const Vector2 c[4] = {project({q.rect.x, q.rect.y}, visible), project({q.rect.x + q.rect.w, q.rect.y}, visible),
+                                  project({q.rect.x + q.rect.w, q.rect.y + q.rect.h}, visible),
+                                  project({q.rect.x, q.rect.y + q.rect.h}, visible)};
+            if (visible) Append(q, c);
+        }
+    }
+}
+
 void UiRenderer::Draw() {
     if (!program_) return;
     auto& ui = world_.GetSystem<UiSystem>();
     const float scale = points_.x > 0 ? pixels_.x / points_.x : 1.0f;
     const auto quads = BuildUiDrawList(ui.Layout(points_), &Font::Default(), scale);
     lastQuads_ = quads.size();
-    if (quads.empty()) return;
 
     vertices_.clear();
     vertices_.reserve(quads.size() * 6 * FloatsPerVertex);
+    // World-space canvases first: they belong to the scene, the screen's interface covers them.
+    AppendWorldCanvases();
     for (const UiQuad& q : quads) {
-        const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
-        // A horizontally filled image keeps its shape's proportions over the full width.
-        const float localW = q.uv1.x > 0 && q.shape != QuadShape::Glyph ? q.uv1.x : 1.0f;
-        const float fullW = q.rect.w / localW;
-        const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
-                                     {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
-        for (const auto& c : corners) {
-            const float u = q.uv0.x + (q.uv1.x - q.uv0.x) * c[2];
-            const float v = q.uv0.y + (q.uv1.y - q.uv0.y) * c[3];
-            const float lx = q.shape == QuadShape::Glyph ? c[2] : c[2] * localW;
-            vertices_.insert(vertices_.end(), {c[0], c[1], u, v, q.color.r, q.color.g, q.color.b, q.color.a, lx, c[3],
-                                               static_cast<float>(q.shape), q.radialFill,
-                                               q.shape == QuadShape::Glyph ? q.rect.w : fullW, q.rect.h});
-        }
+        const Vector2 c[4] = {{q.rect.x, q.rect.y}, {q.rect.x + q.rect.w, q.rect.y},
+                              {q.rect.x + q.rect.w, q.rect.y + q.rect.h}, {q.rect.x, q.rect.y + q.rect.h}};
+        Append(q, c);
     }
+    if (vertices_.empty()) return;
 
     glViewport(0, 0, static_cast<GLsizei>(pixels_.x), static_cast<GLsizei>(pixels_.y));
     glDisable(GL_DEPTH_TEST);

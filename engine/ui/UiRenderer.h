@@ -33,6 +33,13 @@ public:
         points_ = points;
         pixels_ = pixels;
     }
+    // The 3D camera's view-projection, for world-space canvases (health bars, names);
+    // without one they are not drawn.
+    void SetWorldCamera(const Matrix4& viewProjection) {
+        viewProjection_ = viewProjection;
+        haveCamera_ = true;
+    }
+    void ClearWorldCamera() { haveCamera_ = false; }
     // Draws the current layout now (the render phase calls this).
     void Draw();
     size_t lastQuadCount() const { return lastQuads_; }
@@ -42,6 +49,10 @@ private:
     Vector2 points_{1920, 1080}, pixels_{1920, 1080};
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
     int uScreen_ = -1, uAtlas_ = -1;
+    void Append(const UiQuad& q, const Vector2 corners[4]);
+    void AppendWorldCanvases();
+    Matrix4 viewProjection_{1.0f};
+    bool haveCamera_ = false;
     std::vector<float> vertices_;
     size_t lastQuads_ = 0;
 };

@@ -75,6 +75,25 @@ std::vector<WidgetPlacement> UiSystem::Layout(Vector2 screen) const {
     return out;
 }
 
+std::vector<Canvas*> UiSystem::WorldCanvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->renderMode == CanvasMode::WorldSpace) out.push_back(c);
+    return out;
+}
+
+std::vector<WidgetPlacement> UiSystem::LayoutWorldCanvas(Canvas& c) const {
+    std::vector<WidgetPlacement> out;
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy()) return out;
+    Vector2 size{100, 100};
+    if (auto* rt = o.GetComponent<RectTransform>()) size = rt->sizeDelta;
+    const Rect root{0, 0, size.x, size.y};
+    out.push_back(WidgetPlacement{&o, &c, root, 1.0f, {1, 1}});
+    for (Transform* child : o.transform().children()) Walk(child->gameObject(), &c, root, {1, 1}, 1.0f, out);
+    return out;
+}
+
 bool UiSystem::ScreenRect(const GameObject& object, Rect& rect) const {
     const auto layout = Layout(screenSize());
     const WidgetPlacement* p = Find(layout, &object);

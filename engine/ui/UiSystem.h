@@ -37,6 +37,10 @@ public:
     // Every shown widget of the screen-space canvases on a screen of `screen` size, in
     // drawing order (later ones on top).
     std::vector<WidgetPlacement> Layout(Vector2 screen) const;
+    // Every shown widget of one world-space canvas, in canvas units: the canvas's own
+    // rectangle is (0, 0, its size), its pivot at the object's origin.
+    std::vector<WidgetPlacement> LayoutWorldCanvas(Canvas& canvas) const;
+    std::vector<Canvas*> WorldCanvases() const;
     // The widget's rectangle on the current screen, if it is shown.
     bool ScreenRect(const GameObject& object, Rect& out) const;
     // The topmost widget that takes pointers at a screen position, or null.

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/interface/GameplayHud.h"
@@ -28,6 +31,8 @@
 #include <stb/stb_image_write.h>
 
 extern char** environ;
+
+using engine::GameObject;
 
 namespace {
 
@@ -150,6 +155,52 @@ TEST_F(HudScreenshotTest, TheHudIsDrawnWithTheJoystickWhereTheLayoutPutsIt) {
 
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &colour);
+    renderer.ReleaseGl();
+}
+
+TEST_F(HudScreenshotTest, AWorldSpaceBarFacingTheCameraIsDrawnWhereItStandsAndReadsLeftToRight) {
+    if (!OpenGl()) GTEST_SKIP() << "no X server or GL context available: " << SDL_GetError();
+    GameObject* bar = world->CreateGameObject("HealthBar");
+    auto* canvas = bar->AddComponent<engine::ui::Canvas>();
+    canvas->renderMode = engine::ui::CanvasMode::WorldSpace;
+    canvas->worldUnitsPerUnit = 0.01f;
+    bar->AddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 40};
+    bar->transform().SetPosition({0, 0, 5});
+    bar->transform().LookAt({0, 0, 0});  // what the billboard components do
+    auto layer = [&](const char* name, engine::Color c, float fill) {
+        GameObject* o = world->CreateGameObject(name, &bar->transform());
+        o->AddComponent<engine::ui::RectTransform>()->SetStretched();
+        auto* img = o->AddComponent<engine::ui::Image>();
+        img->color = c;
+        img->fillMethod = engine::ui::FillMethod::Horizontal;
+        img->fillAmount = fill;
+    };
+    layer("Back", engine::Color(1, 0, 0, 1), 1);
+    layer("Fill", engine::Color(0, 1, 0, 1), 0.5f);
+
+    auto& renderer = world->GetSystem<engine::ui::UiRenderer>();
+    renderer.InitGl();
+    renderer.SetViewport({W, H}, {W, H});
+    const auto view = glm::lookAtLH(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    const auto proj = glm::perspectiveLH_NO(glm::radians(60.0f), float(W) / H, 0.3f, 100.0f);
+    renderer.SetWorldCamera(proj * view);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, W, H);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.Draw();
+    std::vector<unsigned char> px(static_cast<size_t>(W * H * 4));
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    // 2 m wide at 5 m: about 250 pixels across the middle of the screen.
+    EXPECT_GT(at(W / 2 - 60, H / 2)[1], 200) << "the filled half is on the viewer's left";
+    EXPECT_LT(at(W / 2 - 60, H / 2)[0], 50);
+    EXPECT_GT(at(W / 2 + 60, H / 2)[0], 200) << "the empty half is red";
+    EXPECT_EQ(at(W / 2 + 200, H / 2)[0], 0) << "nothing beyond the bar";
+    EXPECT_EQ(at(W / 2, H / 2 + 60)[0], 0);
     renderer.ReleaseGl();
 }
 
