@@ -5,7 +5,10 @@
 #include <thread>
 #include <chrono>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/sdk/MainThreadSystem.h"
 #include "engine/core/World.h"
 #include "engine/sdk/AdViewSystem.h"
 #include "engine/sdk/MainThreadExecutor.h"
@@ -73,6 +76,47 @@ TEST_F(ServicesAtStartUpTest, TheServiceObjectsStartAndTheAdManagerOutlivesTheSt
     EXPECT_EQ(consent.appLovin, std::optional<bool>(true));
     EXPECT_EQ(consent.orvane, std::optional<bool>(true));
     EXPECT_EQ(consent.pangle, std::optional<int>(1));
+}
+
+// With the network on the game clock, the same seed gives the same ad story, frame for frame.
+TEST_F(ServicesAtStartUpTest, OnTheGameClockASeededRunRepeatsItsAdEvents) {
+    auto run = [&] {
+        world.reset();
+        engine::sdk::MainThreadExecutor::Clear();
+        engine::Prefs::SetInstance(engine::Prefs::InMemory());
+        analytics->events.clear();
+        engine::Random::InitState(99);
+        engine::sdk::AdNetworkSettings s;
+        s.fillRate = 0.5;
+        s.latencySeconds = 0.3;
+        s.failureMessages = {"NoFill", "InternalError"};
+        s.seed = 5;
+        s.gameClock = true;
+        auto net = std::make_shared<engine::sdk::OfflineAdNetwork>(s);
+        engine::sdk::MobileAds::SetService(net);
+        engine::sdk::MainThreadSystem::SetBeforeCallbacks(
+            [net](engine::World& w) { net->AdvanceTo(w.unscaledTime()); });
+        world = std::make_unique<engine::World>();
+        world->LoadSceneNow("StartUp");
+        std::vector<std::string> story;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            world->Frame(1.0f / 60);
+            if (frame == 60 * 4 && AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd(nullptr);
+            for (auto& e : analytics->events)
+                if (e.kind != "app") story.push_back(std::to_string(frame) + " " + e.kind + " " + e.name);
+            analytics->events.clear();
+        }
+        engine::sdk::MainThreadSystem::SetBeforeCallbacks(nullptr);
+        world.reset();
+        engine::sdk::MobileAds::SetService(nullptr);
+        return story;
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first, second);
+    int adEvents = 0;
+    for (auto& line : first) adEvents += line.find(" ad ") != std::string::npos;
+    EXPECT_GT(adEvents, 2);
 }
 
 }  // namespace
