@@ -83,6 +83,49 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return dp.length2() < 1e-12f && std::fabs(std::fabs(qa.dot(qb)) - 1) < 1e-7f;
 }
 
+float Volume(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return 8 * h.x() * h.y() * h.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape&>(shape).getRadius();
+            return 4.18879f * r * r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(shape);
+            const float r = c.getRadius(), h = 2 * c.getHalfHeight();
+            return 3.14159265f * r * r * h + 4.18879f * r * r * r;
+        }
+        default: return 1;
+    }
+}
+
+// Mass spread over the colliders by volume; each part's own inertia moved to the body's
+// origin. Bullet's compound estimate uses the bounding box, which is far off for a sphere.
+btVector3 CompoundInertia(const btCompoundShape& compound, float mass) {
+    float total = 0;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) total += std::max(1e-6f, Volume(*compound.getChildShape(i)));
+    btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape& child = *compound.getChildShape(i);
+        const float m = mass * std::max(1e-6f, Volume(child)) / total;
+        btVector3 local(0, 0, 0);
+        child.calculateLocalInertia(m, local);
+        const btTransform& t = compound.getChildTransform(i);
+        const btMatrix3x3& r = t.getBasis();
+        btMatrix3x3 inertia = r.scaled(local) * r.transpose();
+        const btVector3 d = t.getOrigin();
+        const float d2 = d.length2();
+        inertia += btMatrix3x3(m * (d2 - d.x() * d.x()), -m * d.x() * d.y(), -m * d.x() * d.z(),  //
+                               -m * d.y() * d.x(), m * (d2 - d.y() * d.y()), -m * d.y() * d.z(),  //
+                               -m * d.z() * d.x(), -m * d.z() * d.y(), m * (d2 - d.z() * d.z()));
+        sum += inertia;
+    }
+    return {sum[0][0], sum[1][1], sum[2][2]};
+}
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                   int, int) {
     auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
@@ -341,7 +384,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     b.setCollisionFlags(flags);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (be.compound->getNumChildShapes() > 0) be.compound->calculateLocalInertia(rb.mass(), inertia);
+        if (be.compound->getNumChildShapes() > 0) inertia = CompoundInertia(*be.compound, rb.mass());
         else inertia = btVector3(1, 1, 1) * (0.1f * rb.mass());
     }
     b.setMassProps(kinematic ? 0 : rb.mass(), inertia);

@@ -163,6 +163,18 @@ TEST_F(PhysicsTest, ForceModesGravityAndKinematicSwitch) {
     Steps(10);
     EXPECT_LT(rb->velocity().y, -1.5f);
 
+    // Torque: a change of spin, and a frozen axis that ignores it.
+    rb->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->angularVelocity().y, 2, 1e-5f);
+    rb->SetAngularVelocity({0, 0, 0});
+    rb->AddTorque({0, 0.5f, 0}, ForceMode::Impulse);  // sphere r 0.5, 2 kg: I = 0.2
+    EXPECT_NEAR(rb->angularVelocity().y, 2.5f, 1e-3f);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotationY);
+    rb->SetAngularVelocity({0, 0, 0});
+    rb->AddTorque({0, 5, 0}, ForceMode::Impulse);
+    EXPECT_FLOAT_EQ(rb->angularVelocity().y, 0);
+    rb->SetConstraints(RigidbodyConstraints::None);
+
     rb->SetKinematic(true);
     const Vector3 before = ball->transform().position();
     rb->AddForce({0, 100, 0}, ForceMode::Impulse);
