@@ -57,7 +57,9 @@ TEST(AdViewSessionTest, ARewardedAdEarnsOnlyWhenWatchedToTheEnd) {
         Outcome out;
         AdViewSession s(AdPresentation{AdFormat::Rewarded, "adapter", 5, 15}, out.Sink());
         s.Tick(c.watch);
-        if (c.closeEarly) EXPECT_TRUE(s.RequestClose());
+        if (c.closeEarly) {
+            EXPECT_TRUE(s.RequestClose());
+        }
         EXPECT_TRUE(s.finished());
         EXPECT_EQ(out.calls, 1);
         EXPECT_EQ(out.watched, c.watched);

@@ -188,7 +188,9 @@ TEST_F(AdTelemetryTest, AppAnalyticsCollectionStartsOnlyWhenTheDependenciesAreTh
         EXPECT_EQ(handler->dependenciesAvailable, ok);
         EXPECT_EQ(engine::sdk::AppAnalytics::IsCollectionEnabled(), ok);
         EXPECT_EQ(errors.size(), ok ? 0u : 1u);
-        if (!ok && !errors.empty()) EXPECT_NE(errors[0].find("UnavailableMissing"), std::string::npos);
+        if (!ok && !errors.empty()) {
+            EXPECT_NE(errors[0].find("UnavailableMissing"), std::string::npos);
+        }
         world->Destroy(o);
         world->Frame(1.0f / 60);
     }
