@@ -69,7 +69,7 @@ private:
 OfflineAdNetwork::OfflineAdNetwork(AdNetworkSettings settings, std::shared_ptr<IAdView> view)
     : settings_(std::move(settings)),
       view_(view ? std::move(view) : std::make_shared<WorldAdView>()),
-      random_(settings_.seed ? settings_.seed : std::random_device{}()),
+      random_(settings_.seed ? *settings_.seed : std::random_device{}()),
       alive_(std::make_shared<bool>(true)) {
     if (settings_.failureMessages.empty()) settings_.failureMessages = {"NoFill"};
     thread_ = std::thread([this] { Run(); });

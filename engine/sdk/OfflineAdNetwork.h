@@ -29,7 +29,7 @@ struct AdNetworkSettings {
     int64_t interstitialValueMicros = 12000;  // paid value of one impression
     int64_t rewardedValueMicros = 31000;
     std::string currencyCode = "USD";
-    uint64_t seed = 0;  // 0: a different draw every run
+    std::optional<uint64_t> seed;  // unset: a different draw every run
     // Answer on the game's clock instead of real time: the game advances it every frame
     // (AdvanceTo), which makes headless runs repeatable. The work still runs on the network's thread.
     bool gameClock = false;
