@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchPad.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetAnimator.h"
 
@@ -264,6 +265,36 @@ TEST_F(UiTest, WidgetAnimatorPopsFromNothingPastFullSizeAndSettles) {
     anim->Restart();
     EXPECT_TRUE(anim->isPlaying());
     EXPECT_FLOAT_EQ(o->transform().localScale().x, 0.0f);
+}
+
+TEST_F(UiTest, DrawListHasImagesWithTheirFillTintAndTextInOrder) {
+    GameObject* bar = Widget("Bar", {0, 0}, {200, 100}, {200, 40});
+    auto* img = bar->AddComponent<ui::Image>();
+    img->fillMethod = ui::FillMethod::Horizontal;
+    img->fillAmount = 0.25f;
+    GameObject* timer = Widget("Timer", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* pie = timer->AddComponent<ui::Image>();
+    pie->sprite = "circle";
+    pie->fillMethod = ui::FillMethod::Radial;
+    pie->fillAmount = 0.4f;
+    GameObject* b = Widget("Btn", {1, 1}, {-100, -100}, {100, 100});
+    b->AddComponent<ui::Image>()->color = engine::Color(1, 0, 0, 1);
+    auto* button = b->AddComponent<ui::Button>();
+    button->SetPressed(true);
+    b->AddComponent<ui::Text>()->SetText("Go");
+    GameObject* hidden = Widget("Hidden", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    hidden->AddComponent<ui::Image>()->color = engine::Color(0, 0, 0, 0);  // fully transparent: not drawn
+
+    const auto quads = ui::BuildUiDrawList(world->GetSystem<ui::UiSystem>().Layout({1920, 1080}), &ui::Font::Default());
+    ASSERT_EQ(quads.size(), 5u);  // bar, pie, button, "G", "o"
+    EXPECT_EQ(quads[0].rect, (ui::Rect{100, 80, 50, 40}));
+    EXPECT_FLOAT_EQ(quads[0].uv1.x, 0.25f);
+    EXPECT_EQ(quads[1].shape, ui::QuadShape::Circle);
+    EXPECT_FLOAT_EQ(quads[1].radialFill, 0.4f);
+    EXPECT_FLOAT_EQ(quads[2].color.r, button->pressedColor.r);  // red tinted by the pressed look
+    EXPECT_FLOAT_EQ(quads[2].color.g, 0.0f);
+    EXPECT_EQ(quads[3].shape, ui::QuadShape::Glyph);
+    EXPECT_EQ(quads[4].owner, b);
 }
 
 TEST(UiFontTest, LinesBreakAndAlign) {
