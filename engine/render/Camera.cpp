@@ -1,0 +1,68 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace engine::render {
+
+Matrix4 Camera::ViewMatrix() const {
+    // The world is left-handed (+Z forward); GL eye space looks down −Z, so mirror Z.
+    const Transform& t = transform();
+    Matrix4 placement = glm::translate(Matrix4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(placement);
+}
+
+Matrix4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspective(fieldOfView * math::Deg2Rad, aspect > 0 ? aspect : 1.0f, nearClipPlane, farClipPlane);
+}
+
+float Camera::CullDistance(int layer) const {
+    if (layer < 0 || layer >= 32) return farClipPlane;
+    const float d = layerCullDistances[static_cast<size_t>(layer)];
+    return d > 0 ? std::min(d, farClipPlane) : farClipPlane;
+}
+
+bool Camera::IsVisible(const Bounds& box, int layer, float aspect) const {
+    if (box.empty()) return false;
+    if (layer >= 0 && layer < 32 && !(cullingMask & (1u << layer))) return false;
+    const Vector3 camPos = transform().position();
+    // Distance culling uses the nearest point of the box, so large floors never vanish
+    // while the camera stands on them.
+    const Vector3 nearest = glm::clamp(camPos, box.min, box.max);
+    if (math::Distance(nearest, camPos) > CullDistance(layer)) return false;
+
+    const Matrix4 m = ProjectionMatrix(aspect) * ViewMatrix();
+    const Vector4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    const Vector4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                               rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    const Vector3 c = box.center(), e = box.extents();
+    for (const Vector4& p : planes) {
+        const Vector3 n(p);
+        const float r = e.x * std::abs(n.x) + e.y * std::abs(n.y) + e.z * std::abs(n.z);
+        if (glm::dot(n, c) + p.w + r < 0) return false;
+    }
+    return true;
+}
+
+Camera* Camera::Active() {
+    World* w = World::CurrentOrNull();
+    if (!w) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : w->FindObjectsOfType<Camera>())
+        if (c->enabled() && (!best || c->priority >= best->priority)) best = c;
+    return best;
+}
+
+Camera* Camera::main() {
+    World* w = World::CurrentOrNull();
+    if (!w) return nullptr;
+    for (GameObject* o : w->FindGameObjectsWithTag("MainCamera"))
+        if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return Active();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,37 @@
+#pragma once
+// A perspective camera looking along its object's forward (+Z) axis. Of the cameras that
+// are switched on, the one with the highest priority renders; on a tie the one made last.
+// So switching on a second camera with a higher priority takes over the view.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine::render {
+
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 500;
+    int priority = 0;
+    Color backgroundColor = Color(0.55f, 0.8f, 0.98f, 1);
+    uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn
+    // Per layer: objects farther than this are not drawn; 0 uses the far clip plane.
+    std::array<float, 32> layerCullDistances{};
+
+    Matrix4 ViewMatrix() const;
+    Matrix4 ProjectionMatrix(float aspect) const;
+    // True when the world-space box is inside the view and within its layer's distance.
+    bool IsVisible(const Bounds& worldBox, int layer, float aspect) const;
+    float CullDistance(int layer) const;
+
+    // The camera that renders now, or null.
+    static Camera* Active();
+    // The active camera tagged "MainCamera", else the one that renders.
+    static Camera* main();
+};
+
+}  // namespace engine::render

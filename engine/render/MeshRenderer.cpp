@@ -1,0 +1,13 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/StaticBatch.h"
+
+namespace engine::render {
+
+Bounds MeshRenderer::worldBounds() const {
+    if (!mesh) return {};
+    return mesh->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+}  // namespace engine::render

@@ -1,0 +1,24 @@
+#include "engine/render/NullRenderer.h"
+
+namespace engine::render {
+
+void NullRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, RenderStats& stats) {
+    ++frames_;
+    last_ = frame;
+    // The same accounting as the GL renderer's main pass: one call per surface, one per
+    // outline or highlight shell, one per sprite, one per particle effect, one overlay.
+    for (const auto* list : {&frame.opaque, &frame.transparent})
+        for (const DrawItem& d : *list) {
+            int calls = 1;
+            if (d.material && d.material->outlineWidth > 0) ++calls;
+            if (d.highlight.on) calls += (d.highlight.outline > 0) + (d.highlight.glow > 0);
+            stats.drawCalls += calls;
+            stats.triangles += static_cast<long long>(d.indexCount / 3) * calls;
+        }
+    stats.drawCalls += static_cast<int>(frame.sprites.size() + frame.particles.size());
+    stats.triangles += static_cast<long long>(frame.sprites.size()) * 2;
+    for (const auto& b : frame.particles) stats.triangles += static_cast<long long>(b.particles.size()) * 2;
+    if (!overlay.quads().empty()) ++stats.drawCalls;
+}
+
+}  // namespace engine::render

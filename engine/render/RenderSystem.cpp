@@ -1,0 +1,255 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HighlightEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
+#include "engine/render/StatsText.h"
+
+namespace engine::render {
+
+namespace {
+
+HighlightLook LookOf(const GameObject& o) {
+    HighlightLook look;
+    const HighlightEffect* h = o.GetComponentInParent<HighlightEffect>();
+    if (!h || !h->highlighted || !h->isActiveAndEnabled()) return look;
+    look.on = true;
+    look.outline = std::clamp(h->outline, 0.0f, 1.0f);
+    look.glow = std::clamp(h->glow, 0.0f, 1.0f);
+    look.outlineDownsampling = std::clamp(h->outlineDownsampling, 1, 4);
+    look.innerGlow = std::clamp(h->innerGlow, 0.0f, 1.0f);
+    look.overlay = std::clamp(h->overlay, 0.0f, 1.0f);
+    look.outlineColor = h->outlineColor;
+    look.glowColor = h->glowColor;
+    return look;
+}
+
+bool IsTransparent(const Material& m) { return m.transparent || m.color.a < 0.999f; }
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world), renderer_(std::make_unique<NullRenderer>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void RenderSystem::SetViewport(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+Camera* RenderSystem::ActiveCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : world_.FindObjectsOfType<Camera>())
+        if (c->enabled() && (!best || c->priority >= best->priority)) best = c;
+    return best;
+}
+
+RenderFrame RenderSystem::Collect(RenderStats* counts) const {
+    RenderFrame f;
+    f.settings = settings;
+    f.time = world_.unscaledTime();
+    f.view.width = width_;
+    f.view.height = height_;
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+
+    f.light.direction = math::Normalized(settings.defaultSunDirection);
+    for (Light* l : world_.FindObjectsOfType<Light>())
+        if (l->enabled()) {
+            f.light.direction = l->transform().forward();
+            f.light.color = l->color;
+            f.light.intensity = l->intensity;
+            f.light.shadows = l->shadows;
+            break;
+        }
+
+    Camera* cam = ActiveCamera();
+    if (!cam) return f;
+    const Transform& ct = cam->transform();
+    f.view.hasCamera = true;
+    f.view.view = cam->ViewMatrix();
+    f.view.projection = cam->ProjectionMatrix(aspect);
+    f.view.position = ct.position();
+    f.view.forward = ct.forward();
+    f.view.right = ct.right();
+    f.view.up = ct.up();
+    f.view.background = cam->backgroundColor;
+    f.view.nearClip = cam->nearClipPlane;
+    f.view.farClip = cam->farClipPlane;
+
+    int drawn = 0, culled = 0;
+    auto add = [&](DrawItem&& d) {
+        ++drawn;
+        (IsTransparent(*d.material) ? f.transparent : f.opaque).push_back(std::move(d));
+    };
+
+    // Combined scenery first: runs of still-current segments draw as one call each.
+    for (StaticBatch* batch : world_.FindObjectsOfType<StaticBatch>()) {
+        if (!batch->enabled()) continue;
+        for (const StaticBatch::Group& g : batch->groups) {
+            if (!cam->IsVisible(g.bounds, g.layer, aspect)) {
+                ++culled;
+                continue;
+            }
+            uint32_t runStart = 0, runCount = 0;
+            auto flush = [&] {
+                if (!runCount) return;
+                DrawItem d;
+                d.mesh = g.mesh;
+                d.firstIndex = runStart;
+                d.indexCount = runCount;
+                d.material = g.material;
+                d.castShadows = g.castShadows;
+                d.distance = math::Distance(g.bounds.center(), f.view.position);
+                add(std::move(d));
+                runCount = 0;
+            };
+            for (const StaticBatch::Segment& s : g.segments) {
+                if (StaticBatch::SegmentCurrent(s, g)) {
+                    if (runCount && runStart + runCount != s.firstIndex) flush();
+                    if (!runCount) runStart = s.firstIndex;
+                    runCount += s.indexCount;
+                    continue;
+                }
+                flush();
+                // Changed since it was combined: drawn on its own below, if still shown.
+                MeshRenderer* r = s.source.get();
+                if (!r || !r->isActiveAndEnabled() || !r->mesh || !r->material) continue;
+                const Bounds b = r->worldBounds();
+                if (!cam->IsVisible(b, r->gameObject().layer(), aspect)) {
+                    ++culled;
+                    continue;
+                }
+                DrawItem d;
+                d.mesh = r->mesh;
+                d.indexCount = static_cast<uint32_t>(r->mesh->indices.size());
+                d.material = r->material;
+                d.model = r->transform().localToWorldMatrix();
+                d.castShadows = r->castShadows;
+                d.highlight = LookOf(r->gameObject());
+                d.distance = math::Distance(b.center(), f.view.position);
+                add(std::move(d));
+            }
+            flush();
+        }
+    }
+
+    for (MeshRenderer* r : world_.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || r->isBatched() || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
+        const Matrix4 model = r->transform().localToWorldMatrix();
+        const Bounds b = r->mesh->bounds().Transformed(model);
+        if (!cam->IsVisible(b, r->gameObject().layer(), aspect)) {
+            ++culled;
+            continue;
+        }
+        DrawItem d;
+        d.mesh = r->mesh;
+        d.indexCount = static_cast<uint32_t>(r->mesh->indices.size());
+        d.material = r->material;
+        d.model = model;
+        d.castShadows = r->castShadows;
+        d.highlight = LookOf(r->gameObject());
+        d.distance = math::Distance(b.center(), f.view.position);
+        add(std::move(d));
+    }
+    std::sort(f.opaque.begin(), f.opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    std::sort(f.transparent.begin(), f.transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+
+    for (SpriteRenderer* s : world_.FindObjectsOfType<SpriteRenderer>()) {
+        if (!s->visible()) continue;
+        const Vector3 p = s->transform().position();
+        const float scale = s->transform().lossyScale().y;
+        const float h = s->size * scale;
+        const float w = h * static_cast<float>(s->sprite->width()) / static_cast<float>(s->sprite->height());
+        Bounds b;
+        b.Encapsulate(p - Vector3(std::max(w, h) * 0.5f));
+        b.Encapsulate(p + Vector3(std::max(w, h) * 0.5f));
+        if (!cam->IsVisible(b, s->gameObject().layer(), aspect)) {
+            ++culled;
+            continue;
+        }
+        ++drawn;
+        f.sprites.push_back({s->sprite, p, {w, h}, s->color, math::Distance(p, f.view.position)});
+    }
+    std::sort(f.sprites.begin(), f.sprites.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+
+    for (ParticleSystem* ps : world_.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particles().empty()) continue;
+        ParticleBatch batch;
+        Bounds b;
+        for (const Particle& p : ps->particles()) {
+            const float size = ps->SizeAt(p);
+            b.Encapsulate(p.position - Vector3(size));
+            b.Encapsulate(p.position + Vector3(size));
+            batch.particles.push_back({p.position, size, ps->ColorAt(p), ps->shape});
+        }
+        if (!cam->IsVisible(b, ps->gameObject().layer(), aspect)) {
+            ++culled;
+            continue;
+        }
+        ++drawn;
+        batch.distance = math::Distance(b.center(), f.view.position);
+        f.particles.push_back(std::move(batch));
+    }
+    std::sort(f.particles.begin(), f.particles.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+
+    if (counts) {
+        counts->objectsDrawn = drawn;
+        counts->objectsCulled = culled;
+    }
+    return f;
+}
+
+void RenderSystem::AddStatsOverlay() {
+    const std::string text = stats_.ToString();
+    overlay_.AddRect({8, 8, static_cast<float>(text.size()) * 6 * 2 + 16, 34}, Color(0, 0, 0, 0.55f));
+    StatsText::Add(overlay_, 16, 16, text, 2, Color(1, 1, 0.6f, 1));
+}
+
+void RenderSystem::Render() {
+    const auto start = std::chrono::steady_clock::now();
+    const double frameMs =
+        haveLastFrame_ ? std::chrono::duration<double, std::milli>(start - lastFrameStart_).count() : 0;
+    lastFrameStart_ = start;
+    haveLastFrame_ = true;
+    if (!renderingEnabled) {
+        overlay_.EndFrame();
+        return;
+    }
+    if (window_) {
+        if (window_->TakeStatsToggle()) ToggleStatsOverlay();
+        SetViewport(window_->drawableWidth(), window_->drawableHeight());
+    }
+
+    RenderStats next;
+    const RenderFrame frame = Collect(&next);
+    overlay_.Collect();
+    if (statsOverlay) AddStatsOverlay();
+    renderer_->Draw(frame, overlay_, next);
+    overlay_.EndFrame();
+    next.frameCpuMs = frameMs;
+    next.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_ = next;
+    ++framesRendered_;
+}
+
+void RenderSystem::EndOfFrame() {
+    if (window_ && renderingEnabled) window_->Present();
+}
+
+}  // namespace engine::render
