@@ -38,7 +38,8 @@ void BM_PhysicsStepFighters(benchmark::State& state) {
     state.counters["joints"] = physics.jointCount();
 }
 
-BENCHMARK(BM_PhysicsStepFighters)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+// A second per size keeps the ratio steady on a busy machine.
+BENCHMARK(BM_PhysicsStepFighters)->Arg(8)->Arg(16)->Arg(32)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
