@@ -13,12 +13,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/HighlightEffect.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/Controller.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
-#include "engine/render/MeshRenderer.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InteractableTags.h"
 
@@ -68,7 +68,8 @@ void BuildTestFighter(GameObject& root) {
     // The fighter's own object is its physical body: origin at the capsule's centre, feet 0.7 below.
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->SetMass(4);
-    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX |
+                         engine::RigidbodyConstraints::FreezeRotationZ);
     body->angularDrag = 1;
     auto* capsule = Capsule(root, 0.35f, 1.4f, 1);
     auto normal = std::make_shared<engine::PhysicMaterial>();

@@ -19,8 +19,8 @@ void CapsuleCollider::SetHeight(float h) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2)
-        throw std::invalid_argument(DescribeOrigin(gameObject()) + ": capsule direction must be 0, 1 or 2, got " +
-                                    std::to_string(axis));
+        throw std::invalid_argument(DescribeOrigin(gameObject()) +
+                                    ": capsule direction must be 0, 1 or 2, got " + std::to_string(axis));
     direction_ = axis;
     MarkShapeChanged();
 }

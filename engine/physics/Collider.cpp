@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -38,7 +38,9 @@ void Collider::RejectSize(const char* field, float value) const {
     throw std::invalid_argument(msg.str());
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(world()).Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(world()).Register(*this);
+}
 
 void Collider::OnDisable() {
     if (auto* p = world().FindSystem<PhysicsWorld>()) p->Unregister(*this);

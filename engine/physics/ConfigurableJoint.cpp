@@ -9,12 +9,18 @@ void ConfigurableJoint::SetAllMotions(ConfigurableJointMotion linear, Configurab
 
 ConfigurableJointMotion ConfigurableJoint::Motion(int axis) const {
     switch (axis) {
-        case 0: return xMotion;
-        case 1: return yMotion;
-        case 2: return zMotion;
-        case 3: return angularXMotion;
-        case 4: return angularYMotion;
-        default: return angularZMotion;
+        case 0:
+            return xMotion;
+        case 1:
+            return yMotion;
+        case 2:
+            return zMotion;
+        case 3:
+            return angularXMotion;
+        case 4:
+            return angularYMotion;
+        default:
+            return angularZMotion;
     }
 }
 

@@ -8,7 +8,9 @@ namespace engine {
 
 Joint::Joint() : id_(physics_detail::NextPhysicsId()) {}
 
-void Joint::OnEnable() { PhysicsWorld::Of(world()).Register(*this); }
+void Joint::OnEnable() {
+    PhysicsWorld::Of(world()).Register(*this);
+}
 
 void Joint::OnDisable() {
     if (auto* p = world().FindSystem<PhysicsWorld>()) p->Unregister(*this);

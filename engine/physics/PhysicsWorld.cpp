@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,8 +17,6 @@
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-
 namespace engine {
 
 namespace physics_detail {
@@ -29,7 +29,9 @@ uint64_t NextPhysicsId() {
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 namespace {
 
@@ -44,7 +46,9 @@ struct ObjInfo {
     Collider* collider = nullptr;  // null for a body's compound: look the child up
 };
 
-Vector3 AbsVec(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 AbsVec(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 btCollisionShape* BuildShape(const ColliderShape& s, const Vector3& scale) {
     switch (s.kind) {
@@ -98,7 +102,8 @@ float Volume(const btCollisionShape& shape) {
             const float r = c.getRadius(), h = 2 * c.getHalfHeight();
             return 3.14159265f * r * r * h + 4.18879f * r * r * r;
         }
-        default: return 1;
+        default:
+            return 1;
     }
 }
 
@@ -106,7 +111,8 @@ float Volume(const btCollisionShape& shape) {
 // origin. Bullet's compound estimate uses the bounding box, which is far off for a sphere.
 btVector3 CompoundInertia(const btCompoundShape& compound, float mass) {
     float total = 0;
-    for (int i = 0; i < compound.getNumChildShapes(); ++i) total += std::max(1e-6f, Volume(*compound.getChildShape(i)));
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        total += std::max(1e-6f, Volume(*compound.getChildShape(i)));
     btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btCollisionShape& child = *compound.getChildShape(i);
@@ -126,8 +132,8 @@ btVector3 CompoundInertia(const btCompoundShape& compound, float mass) {
     return {sum[0][0], sum[1][1], sum[2][2]};
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                  int, int) {
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
     auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
     auto* c1 = static_cast<Collider*>(w1->getCollisionShape()->getUserPointer());
     const float f0 = c0 ? c0->friction() : 0.6f, f1 = c1 ? c1->friction() : 0.6f;
@@ -182,8 +188,10 @@ struct PhysicsWorld::Impl {
     struct Filter : btOverlapFilterCallback {
         const uint32_t* ignore = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            auto* i0 = static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-            auto* i1 = static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+            auto* i0 =
+                static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+            auto* i1 =
+                static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
             if (!i0 || !i1) return true;
             if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
             if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
@@ -208,7 +216,8 @@ struct PhysicsWorld::Impl {
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
         auto it = bodies.find(info->bodyId);
-        if (it == bodies.end() || index < 0 || index >= static_cast<int>(it->second.children.size())) return nullptr;
+        if (it == bodies.end() || index < 0 || index >= static_cast<int>(it->second.children.size()))
+            return nullptr;
         return it->second.children[static_cast<size_t>(index)];
     }
 
@@ -252,7 +261,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Of(World& world) { return world.GetSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    return world.GetSystem<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
@@ -280,8 +291,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (ignoreMatrix_[a] & (1u << b)) != 0;
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 int PhysicsWorld::jointCount() const {
     int n = 0;
     for (auto& [id, je] : impl_->joints) n += je.c ? 1 : 0;
@@ -295,7 +310,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     auto& be = impl_->bodies[rb.physicsId()];
     be.rb = &rb;
     be.compound = std::make_unique<btCompoundShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic() ? 0 : rb.mass(), nullptr, be.compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic() ? 0 : rb.mass(), nullptr,
+                                                  be.compound.get());
     info.m_startWorldTransform = ToBt(rb.transform().position(), rb.transform().rotation());
     be.body = std::make_unique<btRigidBody>(info);
     be.body->setFlags(be.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -352,7 +368,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.attached_ = nullptr;
     // No exit report for a collider switched off: a re-enabled one enters again.
     for (auto p = impl_->pairs.begin(); p != impl_->pairs.end();)
-        p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p) : std::next(p);
+        p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p)
+                                                                                  : std::next(p);
     impl_->topologyDirty = true;
 }
 
@@ -370,7 +387,9 @@ void PhysicsWorld::Unregister(Joint& j) {
     j.registered_ = false;
 }
 
-void PhysicsWorld::ShapeChanged(Collider&) { impl_->topologyDirty = true; }
+void PhysicsWorld::ShapeChanged(Collider&) {
+    impl_->topologyDirty = true;
+}
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     auto it = impl_->bodies.find(rb.physicsId());
@@ -380,19 +399,24 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     // Mass and flags take effect at once, so that an impulse right after un-freezing a body works.
     const bool kinematic = rb.isKinematic();
     int flags = b.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT) : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT)
+                      : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     b.setCollisionFlags(flags);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (be.compound->getNumChildShapes() > 0) inertia = CompoundInertia(*be.compound, rb.mass());
-        else inertia = btVector3(1, 1, 1) * (0.1f * rb.mass());
+        if (be.compound->getNumChildShapes() > 0)
+            inertia = CompoundInertia(*be.compound, rb.mass());
+        else
+            inertia = btVector3(1, 1, 1) * (0.1f * rb.mass());
     }
     b.setMassProps(kinematic ? 0 : rb.mass(), inertia);
     b.setGravity(rb.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
     const uint32_t c = rb.constraints();
     using namespace RigidbodyConstraints;
-    b.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    b.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    b.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    b.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     b.updateInertiaTensor();
     be.dirty = true;  // re-enter the broadphase with the new flags
 }
@@ -400,7 +424,9 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 // ---------------------------------------------------------------- synchronisation
 
 namespace {
-btTransform WorldOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+btTransform WorldOf(const Transform& t) {
+    return ToBt(t.position(), t.rotation());
+}
 }  // namespace
 
 void PhysicsWorld::SyncNow() {
@@ -437,8 +463,8 @@ void PhysicsWorld::SyncNow() {
         Vector3 scale = e.builtScale;
         if (moved) scale = AbsVec(t.lossyScale());
         const int layer = c.gameObject().layer();
-        const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale || layer != e.info.layer ||
-                             c.isTrigger() != e.builtTrigger;
+        const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale ||
+                             layer != e.info.layer || c.isTrigger() != e.builtTrigger;
         if (rebuild) {
             if (e.shape) im.retired.push_back(std::move(e.shape));
             e.shape.reset(BuildShape(c.shape(), scale));
@@ -460,12 +486,14 @@ void PhysicsWorld::SyncNow() {
                 e.own->setUserPointer(&e.info);
                 int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
                 if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-                flags |= e.bodyId ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+                flags |=
+                    e.bodyId ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
                 e.own->setCollisionFlags(flags);
                 // Triggers and statics moved by code must keep meeting others.
                 e.own->setActivationState(DISABLE_DEACTIVATION);
                 e.own->setWorldTransform(WorldOf(t) * centre);
-                im.dyn.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                im.dyn.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter,
+                                          btBroadphaseProxy::AllFilter);
             } else if (moved) {
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.updateSingleAabb(e.own.get());
@@ -500,7 +528,8 @@ void PhysicsWorld::SyncNow() {
             be.dirty = false;
             BodyChanged(rb);
             be.dirty = false;
-            im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
             be.body->setActivationState(DISABLE_DEACTIVATION);
             be.inWorld = true;
         }
@@ -526,8 +555,10 @@ void PhysicsWorld::SyncNow() {
         Rigidbody* a = j.GetComponent<Rigidbody>();
         btRigidBody* ba = a ? a->body_ : nullptr;
         btRigidBody* bb = nullptr;
-        if (j.connectedBody) bb = j.connectedBody->body_;
-        else bb = &btTypedConstraint::getFixedBody();
+        if (j.connectedBody)
+            bb = j.connectedBody->body_;
+        else
+            bb = &btTypedConstraint::getFixedBody();
         if (!ba || !bb || !a->physics_ || ba == bb) {
             im.RemoveConstraint(je);
             continue;
@@ -541,13 +572,22 @@ void PhysicsWorld::SyncNow() {
             const btTransform wa = ba->getWorldTransform();
             const btTransform wb = bb->getWorldTransform();
             const btTransform frameB = wb.inverse() * wa;
-            je.c = std::make_unique<btGeneric6DofSpring2Constraint>(*ba, *bb, btTransform::getIdentity(), frameB);
+            je.c = std::make_unique<btGeneric6DofSpring2Constraint>(*ba, *bb, btTransform::getIdentity(),
+                                                                    frameB);
             btVector3 lo, hi;
             for (int axis = 0; axis < 3; ++axis) {
                 switch (j.Motion(axis)) {
-                    case ConfigurableJointMotion::Locked: lo[axis] = hi[axis] = 0; break;
-                    case ConfigurableJointMotion::Limited: lo[axis] = -j.LinearLimit(); hi[axis] = j.LinearLimit(); break;
-                    case ConfigurableJointMotion::Free: lo[axis] = 1; hi[axis] = -1; break;
+                    case ConfigurableJointMotion::Locked:
+                        lo[axis] = hi[axis] = 0;
+                        break;
+                    case ConfigurableJointMotion::Limited:
+                        lo[axis] = -j.LinearLimit();
+                        hi[axis] = j.LinearLimit();
+                        break;
+                    case ConfigurableJointMotion::Free:
+                        lo[axis] = 1;
+                        hi[axis] = -1;
+                        break;
                 }
             }
             je.c->setLinearLowerLimit(lo);
@@ -555,9 +595,17 @@ void PhysicsWorld::SyncNow() {
             const float lim = j.AngularLimit() * math::Deg2Rad;
             for (int axis = 0; axis < 3; ++axis) {
                 switch (j.Motion(axis + 3)) {
-                    case ConfigurableJointMotion::Locked: lo[axis] = hi[axis] = 0; break;
-                    case ConfigurableJointMotion::Limited: lo[axis] = -lim; hi[axis] = lim; break;
-                    case ConfigurableJointMotion::Free: lo[axis] = 1; hi[axis] = -1; break;
+                    case ConfigurableJointMotion::Locked:
+                        lo[axis] = hi[axis] = 0;
+                        break;
+                    case ConfigurableJointMotion::Limited:
+                        lo[axis] = -lim;
+                        hi[axis] = lim;
+                        break;
+                    case ConfigurableJointMotion::Free:
+                        lo[axis] = 1;
+                        hi[axis] = -1;
+                        break;
                 }
             }
             je.c->setAngularLowerLimit(lo);
@@ -590,7 +638,8 @@ void PhysicsWorld::FixedStep(float dt) {
         if (rb.isKinematic()) continue;
         btRigidBody& b = *be.body;
         if (rb.drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
-        if (rb.angularDrag > 0) b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt)));
+        if (rb.angularDrag > 0)
+            b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt)));
     }
 
     // Angular drives, as implicit springs so that stiff drives stay stable at this step.
@@ -611,14 +660,16 @@ void PhysicsWorld::FixedStep(float dt) {
         btVector3 theta(0, 0, 0);
         if (s > 1e-7f) theta = axis / s * (2 * std::atan2(s, err.w()));
         const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
-        btVector3 n = theta.length2() > 1e-12f ? theta.normalized() : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
+        btVector3 n = theta.length2() > 1e-12f ? theta.normalized()
+                                               : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
         btScalar invI = n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
         if (invI <= 1e-9f) continue;
         const btScalar inertia = 1 / invI;
         const btScalar k = d.positionSpring, c = d.positionDamper;
         const btVector3 wNew = (w * inertia + theta * (dt * k)) / (inertia + dt * dt * k + dt * c);
         btVector3 torque = (wNew - w) * (inertia / dt);
-        if (std::isfinite(d.maximumForce) && torque.length() > d.maximumForce) torque *= d.maximumForce / torque.length();
+        if (std::isfinite(d.maximumForce) && torque.length() > d.maximumForce)
+            torque *= d.maximumForce / torque.length();
         a.applyTorqueImpulse(torque * dt);
         if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-torque * dt);
     }
@@ -704,14 +755,17 @@ void PhysicsWorld::DeliverReports() {
     for (auto& [key, ps] : now) {
         auto before = im.pairs.find(key);
         if (before == im.pairs.end() || before->second.trigger != ps.trigger)
-            events.push_back({ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, ps.contacts});
+            events.push_back(
+                {ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, ps.contacts});
     }
     for (auto& [key, ps] : im.pairs) {
         auto after = now.find(key);
-        if ((after == now.end() || after->second.trigger != ps.trigger) && alive(key.first) && alive(key.second))
+        if ((after == now.end() || after->second.trigger != ps.trigger) && alive(key.first) &&
+            alive(key.second))
             events.push_back({ps.trigger ? Event::TriggerExit : Event::CollisionExit, ps.low, ps.high, {}});
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.kind < y.kind; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& x, const Event& y) { return x.kind < y.kind; });
     im.pairs = std::move(now);
 
     auto receivers = [](Collider& c) {
@@ -723,7 +777,8 @@ void PhysicsWorld::DeliverReports() {
             for (auto& comp : o->components()) out.emplace_back(comp.get());
         return out;
     };
-    auto collisionFor = [](Collider& self, Collider& other, const std::vector<ContactPoint>& contacts, bool flip) {
+    auto collisionFor = [](Collider& self, Collider& other, const std::vector<ContactPoint>& contacts,
+                           bool flip) {
         Collision col;
         col.collider = &other;
         col.rigidbody = other.attachedRigidbody();
@@ -755,10 +810,18 @@ void PhysicsWorld::DeliverReports() {
                 Component* comp = ref.get();
                 if (!comp || comp->destroyPending()) continue;
                 switch (ev.kind) {
-                    case Event::TriggerEnter: comp->OnTriggerEnter(*other); break;
-                    case Event::TriggerExit: comp->OnTriggerExit(*other); break;
-                    case Event::CollisionEnter: comp->OnCollisionEnter(col); break;
-                    case Event::CollisionExit: comp->OnCollisionExit(col); break;
+                    case Event::TriggerEnter:
+                        comp->OnTriggerEnter(*other);
+                        break;
+                    case Event::TriggerExit:
+                        comp->OnTriggerExit(*other);
+                        break;
+                    case Event::CollisionEnter:
+                        comp->OnCollisionEnter(col);
+                        break;
+                    case Event::CollisionExit:
+                        comp->OnCollisionExit(col);
+                        break;
                 }
                 if (!ev.low || !ev.high) break;
             }
@@ -768,8 +831,8 @@ void PhysicsWorld::DeliverReports() {
 
 // ---------------------------------------------------------------- queries
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, bool hitTriggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, bool hitTriggers) {
     Impl& im = *impl_;
     const float len = math::Magnitude(direction);
     if (len < 1e-9f || !(maxDistance > 0)) return false;
@@ -789,7 +852,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
             if (!info) return m_closestHitFraction;
             const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = im->ChildCollider(info, index);
-            if (!c || (c->isTrigger() && !triggers) || !(mask & (1u << c->gameObject().layer()))) return m_closestHitFraction;
+            if (!c || (c->isTrigger() && !triggers) || !(mask & (1u << c->gameObject().layer())))
+                return m_closestHitFraction;
             if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;  // the ray starts inside it
             hitCollider = c;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);

@@ -25,7 +25,9 @@ constexpr int Default = 0;
 constexpr int IgnoreRaycast = 2;
 constexpr uint32_t AllLayers = 0xFFFFFFFFu;
 constexpr uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycast);
-constexpr uint32_t Mask(int layer) { return 1u << layer; }
+constexpr uint32_t Mask(int layer) {
+    return 1u << layer;
+}
 }  // namespace Layers
 
 class PhysicsWorld : public System {

@@ -44,7 +44,9 @@ void Rigidbody::SetConstraints(uint32_t flags) {
     if (physics_) physics_->BodyChanged(*this);
 }
 
-Vector3 Rigidbody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::velocity() const {
+    return body_ ? FromBt(body_->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!body_) {
@@ -70,12 +72,20 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
         case ForceMode::Force:
-            if (body_) body_->applyCentralForce(ToBt(force));
-            else pendingForce_ += force;
+            if (body_)
+                body_->applyCentralForce(ToBt(force));
+            else
+                pendingForce_ += force;
             break;
-        case ForceMode::Acceleration: AddForce(force * mass_, ForceMode::Force); break;
-        case ForceMode::Impulse: SetVelocity(velocity() + force / mass_); break;
-        case ForceMode::VelocityChange: SetVelocity(velocity() + force); break;
+        case ForceMode::Acceleration:
+            AddForce(force * mass_, ForceMode::Force);
+            break;
+        case ForceMode::Impulse:
+            SetVelocity(velocity() + force / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(velocity() + force);
+            break;
     }
 }
 
@@ -83,17 +93,25 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (isKinematic_) return;
     if (!body_) {
         // Without a shape there is no inertia yet: keep the torque for the next step.
-        if (mode == ForceMode::VelocityChange) angularVelocity_ += torque;
-        else pendingTorque_ += torque;
+        if (mode == ForceMode::VelocityChange)
+            angularVelocity_ += torque;
+        else
+            pendingTorque_ += torque;
         return;
     }
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(ToBt(torque)); break;
+        case ForceMode::Force:
+            body_->applyTorque(ToBt(torque));
+            break;
         case ForceMode::Acceleration:
             body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * ToBt(torque));
             break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(ToBt(torque)); break;
-        case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + torque); break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(ToBt(torque));
+            break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(angularVelocity() + torque);
+            break;
     }
 }
 
@@ -105,7 +123,9 @@ Quaternion Rigidbody::rotation() const {
     return body_ ? FromBt(body_->getWorldTransform().getRotation()) : transform().rotation();
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(world()).Register(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(world()).Register(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (auto* p = world().FindSystem<PhysicsWorld>()) p->Unregister(*this);

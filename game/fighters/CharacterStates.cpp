@@ -4,8 +4,9 @@
 
 namespace {
 constexpr std::array<const char*, 12> kNames = {
-    "Idle",   "Searching", "EnemySpotted", "Attack",     "Grabbing",        "KnockDown",
-    "RunAwayFromEnemy", "Chase", "GotHit", "Eliminated", "GrabbedByOthers", "MoveTowardsPointToThrow"};
+    "Idle",     "Searching",  "EnemySpotted",     "Attack",
+    "Grabbing", "KnockDown",  "RunAwayFromEnemy", "Chase",
+    "GotHit",   "Eliminated", "GrabbedByOthers",  "MoveTowardsPointToThrow"};
 }
 
 std::string ToString(CharacterStates s) {

@@ -18,7 +18,8 @@ engine::Color ColorGradient::Evaluate(float t) const {
 
 ColorGradient ColorGradient::HealthDefault() {
     ColorGradient g;
-    g.keys = {{0, engine::Color(0.9f, 0.15f, 0.1f, 1)}, {0.5f, engine::Color(1, 0.85f, 0.1f, 1)},
+    g.keys = {{0, engine::Color(0.9f, 0.15f, 0.1f, 1)},
+              {0.5f, engine::Color(1, 0.85f, 0.1f, 1)},
               {1, engine::Color(0.2f, 0.85f, 0.25f, 1)}};
     return g;
 }

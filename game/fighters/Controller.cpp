@@ -25,7 +25,9 @@ namespace {
 void SetActive(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) { SetActive(o.get(), on); }
+void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    SetActive(o.get(), on);
+}
 
 // A reference to a type this file only knows by name: present while its target lives.
 template <class T>
@@ -56,7 +58,9 @@ void Controller::Start() {
     localPosition = neckTransform->localPosition();
 }
 
-void Controller::Update() { GetInput(); }
+void Controller::Update() {
+    GetInput();
+}
 
 // Landing elimination: a fighter launched by a trap dies on its first touch of "Ground".
 void Controller::OnCollisionEnter(const engine::Collision& collision) {
@@ -76,7 +80,8 @@ void Controller::GetHurt(int damage) {
     if (healthSystem) {
         healthSystem->TakeDamage(static_cast<float>(damage));
         healthSystem->RegenerateHealth();  // every blow restarts the pause
-        if (healthSystem->currentHealth < static_cast<float>(dizzyEffectHealthLimit)) StartRoutine(DizzySparrow());
+        if (healthSystem->currentHealth < static_cast<float>(dizzyEffectHealthLimit))
+            StartRoutine(DizzySparrow());
     }
     SetActive(hitEffectVfx, true);
 }
@@ -87,7 +92,8 @@ engine::Routine Controller::DizzySparrow() {
 }
 
 void Controller::WeaponColliderActive(bool on) {
-    engine::BoxCollider* volume = isMeleeWeaponEquipped ? MeleeWeaponCollider.get() : NormalAttackCollider.get();
+    engine::BoxCollider* volume =
+        isMeleeWeaponEquipped ? MeleeWeaponCollider.get() : NormalAttackCollider.get();
     if (volume) volume->SetEnabled(on);
 }
 
@@ -96,7 +102,9 @@ void Controller::PlayTauntSound() {
     if (taunt && SoundManager::instance) SoundManager::instance->PlayTauntSound(controllerAudio.get());
 }
 
-void Controller::KnockDown() { SetActive(dustParticlesVfx, false); }
+void Controller::KnockDown() {
+    SetActive(dustParticlesVfx, false);
+}
 
 void Controller::Dead() {
     if (!isAlreadyLeaderBoardListUpdated) {
@@ -106,9 +114,13 @@ void Controller::Dead() {
     engine::Log::Info("Dead >>>>>");
 }
 
-engine::Routine Controller::StartReviving(float) { co_return; }
+engine::Routine Controller::StartReviving(float) {
+    co_return;
+}
 
-engine::Routine Controller::_Dead() { co_return; }
+engine::Routine Controller::_Dead() {
+    co_return;
+}
 
 void Controller::SharkElimination(engine::Transform* mouth) {
     if (!mouth) return;
@@ -158,9 +170,15 @@ void Controller::PlayerGrabbingPositions(Controller* grabbed) {
     if (!grabbed) return;
     engine::GameObject* hold = nullptr;
     switch (grabbed->characterType) {
-        case CharacterType::Dino: hold = DinoGrabbedPos.get(); break;
-        case CharacterType::Panda: hold = PandaGrabbedPos.get(); break;
-        case CharacterType::Penguin: hold = PenguinGrabbedPos.get(); break;
+        case CharacterType::Dino:
+            hold = DinoGrabbedPos.get();
+            break;
+        case CharacterType::Panda:
+            hold = PandaGrabbedPos.get();
+            break;
+        case CharacterType::Penguin:
+            hold = PenguinGrabbedPos.get();
+            break;
     }
     if (!hold) return;
     grabbed->transform().SetParent(&hold->transform(), true);
@@ -168,9 +186,13 @@ void Controller::PlayerGrabbingPositions(Controller* grabbed) {
     grabbed->transform().SetLocalRotation(engine::math::Identity());
 }
 
-bool Controller::isHealthNuetralized() const { return healthSystem && healthSystem->isHealthNuetralized(); }
+bool Controller::isHealthNuetralized() const {
+    return healthSystem && healthSystem->isHealthNuetralized();
+}
 
-void Controller::StartDeadRoutine() { dieRoutine = StartRoutine(_Dead()); }
+void Controller::StartDeadRoutine() {
+    dieRoutine = StartRoutine(_Dead());
+}
 
 void Controller::StopDeadRoutine() {
     if (dieRoutine) StopRoutine(dieRoutine);
@@ -193,7 +215,9 @@ void Controller::ColliderInvoke() {
     if (bodyCollider) bodyCollider->SetEnabled(true);
 }
 
-void Controller::ChangePlayerColor() { StartRoutine(_ChangePlayerColor()); }
+void Controller::ChangePlayerColor() {
+    StartRoutine(_ChangePlayerColor());
+}
 
 engine::Routine Controller::_ChangePlayerColor() {
     for (auto& mesh : playerMesh)
@@ -264,7 +288,8 @@ void Controller::ActivateRagdoll() {
         if (auto* col = joint->GetComponent<engine::Collider>()) col->SetEnabled(true);
     }
     if (rootMain)
-        if (auto* j = rootMain->GetComponent<engine::ConfigurableJoint>()) j->SetConnectedBody(rigidBody.get());
+        if (auto* j = rootMain->GetComponent<engine::ConfigurableJoint>())
+            j->SetConnectedBody(rigidBody.get());
 }
 
 void Controller::DeactivateRagdoll() {
@@ -294,5 +319,6 @@ void Controller::InstantiateVFX() {
     if (collisionVFX.empty()) return;
     const int i = engine::Random::Range(0, static_cast<int>(collisionVFX.size()));
     engine::Transform* parent = collisionVfxParent ? &collisionVfxParent->transform() : nullptr;
-    engine::Instantiate(collisionVFX[static_cast<size_t>(i)], transform().position(), transform().rotation(), parent);
+    engine::Instantiate(collisionVFX[static_cast<size_t>(i)], transform().position(), transform().rotation(),
+                        parent);
 }

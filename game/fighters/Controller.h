@@ -22,9 +22,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/HighlightEffect.h"
 #include "engine/render/Material.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerType.h"
@@ -114,7 +114,8 @@ public:
     virtual bool SharkHasToSpawn() { return false; }
     virtual void RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection);
     virtual void PunchFromGroundHit(int angle, float springForce);
-    virtual void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition, float bounceForce);
+    virtual void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,
+                                 float bounceForce);
     virtual void weaponCollider(engine::GameObject* weapon);
 
     void PlayerGrabbingPositions(Controller* grabbed);

@@ -8,7 +8,9 @@
 class FighterAssetError : public std::runtime_error {
 public:
     FighterAssetError(const std::string& file, const std::string& field, const std::string& expected)
-        : std::runtime_error(file + ": field \"" + field + "\": expected " + expected), file_(file), field_(field) {}
+        : std::runtime_error(file + ": field \"" + field + "\": expected " + expected),
+          file_(file),
+          field_(field) {}
     const std::string& file() const { return file_; }
     const std::string& field() const { return field_; }
 

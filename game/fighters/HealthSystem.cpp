@@ -39,9 +39,13 @@ void HealthSystem::KnockedDown() {
     Invoke("RegenerateHealth", timeToReviveAfterNeutrailized);
 }
 
-void HealthSystem::Die() { isDead = true; }
+void HealthSystem::Die() {
+    isDead = true;
+}
 
-void HealthSystem::Revived() { isNeutral = false; }
+void HealthSystem::Revived() {
+    isNeutral = false;
+}
 
 void HealthSystem::RegenerateHealth() {
     if (!gameObject().activeInHierarchy()) return;
@@ -66,7 +70,9 @@ engine::Routine HealthSystem::_RegenerateHealth() {
     StopRegenrateHealth();
 }
 
-void HealthSystem::DealDamageWithZone() { _dealDamageWithZone = StartRoutine(_DealDamageWithZone()); }
+void HealthSystem::DealDamageWithZone() {
+    _dealDamageWithZone = StartRoutine(_DealDamageWithZone());
+}
 
 void HealthSystem::StopsDealDamageWithZone() {
     if (_dealDamageWithZone) StopRoutine(_dealDamageWithZone);
@@ -85,4 +91,6 @@ engine::Routine HealthSystem::_DealDamageWithZone() {
     }
 }
 
-void HealthSystem::StopHealthSystemRoutines() { StopAllRoutines(); }
+void HealthSystem::StopHealthSystemRoutines() {
+    StopAllRoutines();
+}

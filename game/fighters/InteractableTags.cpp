@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Paths.h"
@@ -34,7 +33,8 @@ std::vector<std::string> StringList(const nlohmann::json& j, const char* key, co
         out.push_back(list[i].get<std::string>());
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != key) throw FighterAssetError(file, it.key(), std::string("no such field (only \"") + key + "\")");
+        if (it.key() != key)
+            throw FighterAssetError(file, it.key(), std::string("no such field (only \"") + key + "\")");
     return out;
 }
 
@@ -58,7 +58,8 @@ InteractableTags InteractableTags::FromJson(const nlohmann::json& j, const std::
     return t;
 }
 
-InteractableTags InteractableTags::Load(const std::filesystem::path& file, const std::vector<std::string>& knownTags) {
+InteractableTags InteractableTags::Load(const std::filesystem::path& file,
+                                        const std::vector<std::string>& knownTags) {
     return FromJson(ReadJson(file), file.string(), knownTags);
 }
 
@@ -67,7 +68,8 @@ std::vector<std::string> InteractableTags::LoadKnownTags(const std::filesystem::
 }
 
 const std::vector<std::string>& InteractableTags::KnownTags() {
-    static const std::vector<std::string> tags = LoadKnownTags(engine::platform::AssetsDir() / "tags" / "Tags.json");
+    static const std::vector<std::string> tags =
+        LoadKnownTags(engine::platform::AssetsDir() / "tags" / "Tags.json");
     return tags;
 }
 

@@ -3,10 +3,9 @@
 // that references it.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 class InteractableTags {
 public:
@@ -18,7 +17,8 @@ public:
     // Every tag must be one of `knownTags`. Throws FighterAssetError naming file and field.
     static InteractableTags FromJson(const nlohmann::json& j, const std::string& file,
                                      const std::vector<std::string>& knownTags);
-    static InteractableTags Load(const std::filesystem::path& file, const std::vector<std::string>& knownTags);
+    static InteractableTags Load(const std::filesystem::path& file,
+                                 const std::vector<std::string>& knownTags);
     // The game's tag vocabulary (assets/tags/Tags.json: {"tags": [...]}).
     static std::vector<std::string> LoadKnownTags(const std::filesystem::path& file);
     static const std::vector<std::string>& KnownTags();

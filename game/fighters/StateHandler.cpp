@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -15,8 +14,8 @@ const StateProperty* StateHandler::GetState(CharacterStates state) const {
     return nullptr;
 }
 
-bool StateHandler::ApplyState(const StateProperty& property, bool forced, const StateProperty*& currentKidProperty,
-                              CharacterStates& currentState) {
+bool StateHandler::ApplyState(const StateProperty& property, bool forced,
+                              const StateProperty*& currentKidProperty, CharacterStates& currentState) {
     if (currentKidProperty && property.IsNemesis(currentState) && !forced) return false;
     currentKidProperty = &property;
     currentState = property.state;
@@ -34,9 +33,11 @@ bool StateHandler::ApplyState(CharacterStates state, bool forced, const StatePro
 
 StateHandler StateHandler::FromJson(const nlohmann::json& j, const std::string& file) {
     if (!j.is_object()) throw FighterAssetError(file, "(top level)", "an object with a \"States\" list");
-    if (!j.contains("States")) throw FighterAssetError(file, "States", "a list of state entries, found nothing");
+    if (!j.contains("States"))
+        throw FighterAssetError(file, "States", "a list of state entries, found nothing");
     const auto& list = j.at("States");
-    if (!list.is_array()) throw FighterAssetError(file, "States", "a list of state entries, found " + list.dump());
+    if (!list.is_array())
+        throw FighterAssetError(file, "States", "a list of state entries, found " + list.dump());
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "States") throw FighterAssetError(file, it.key(), "no such field in a state table");
     StateHandler h;
@@ -61,7 +62,8 @@ std::shared_ptr<const StateHandler> StateHandler::Default() {
     static std::once_flag once;
     static std::shared_ptr<const StateHandler> table;
     std::call_once(once, [] {
-        table = std::make_shared<const StateHandler>(Load(engine::platform::AssetsDir() / "states" / "StateTable.json"));
+        table = std::make_shared<const StateHandler>(
+            Load(engine::platform::AssetsDir() / "states" / "StateTable.json"));
     });
     return table;
 }

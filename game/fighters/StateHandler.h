@@ -3,10 +3,9 @@
 // state to a fighter that keeps one.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/fighters/StateProperty.h"
 
@@ -19,8 +18,8 @@ public:
 
     // Applying an asset: refused (false, nothing changes) when the fighter already has a
     // current asset, `property` lists the current state as a nemesis, and it is not forced.
-    static bool ApplyState(const StateProperty& property, bool forced, const StateProperty*& currentKidProperty,
-                           CharacterStates& currentState);
+    static bool ApplyState(const StateProperty& property, bool forced,
+                           const StateProperty*& currentKidProperty, CharacterStates& currentState);
     // Applying a state by value: refused from Eliminated whatever `forced` says, and when
     // the table has no entry for it (the fighter keeps its state).
     bool ApplyState(CharacterStates state, bool forced, const StateProperty*& currentKidProperty,

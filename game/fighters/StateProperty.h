@@ -1,10 +1,9 @@
 #pragma once
 // Data asset describing one fighter state: the key under which the state table finds it,
 // and the current states from which entering it is refused.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/fighters/CharacterStates.h"
 
@@ -12,10 +11,10 @@ class StateProperty {
 public:
     CharacterStates state = CharacterStates::Idle;
     std::vector<CharacterStates> nemesisStates;
-    float movementSpeed = 0;   // carried by the asset; no behaviour reads it
-    float movementFactor = 0;  // carried by the asset; no behaviour reads it
-    bool canJump = false;      // carried by the asset; no behaviour reads it
-    bool canDecode = false;    // carried by the asset; no behaviour reads it
+    float movementSpeed = 0;     // carried by the asset; no behaviour reads it
+    float movementFactor = 0;    // carried by the asset; no behaviour reads it
+    bool canJump = false;        // carried by the asset; no behaviour reads it
+    bool canDecode = false;      // carried by the asset; no behaviour reads it
     std::string stateParameter;  // animator bool that mirrors the state; empty for none
 
     bool IsNemesis(CharacterStates current) const;

@@ -69,7 +69,7 @@ TEST_F(PhysicsTest, BodyFallsRestsOnTheFloorAndBothSidesHearTheLandingOnce) {
     const Collision& c = ballRec->collisions[0];
     ASSERT_GE(c.contactCount(), 1);
     EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-3f);  // from the floor towards the ball
-    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.1f);  // it lands fast, a little into the floor
+    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.1f);    // it lands fast, a little into the floor
     EXPECT_EQ(c.rigidbody, nullptr);
     EXPECT_EQ(floorRec->collisions[0].rigidbody, ball->GetComponent<Rigidbody>());
     EXPECT_NEAR(floorRec->collisions[0].GetContact(0).normal.y, -1, 1e-3f);
@@ -334,7 +334,8 @@ TEST(PhysicsDeterminism, TwoRunsGiveIdenticalPositions) {
             GameObject* b = w.CreateGameObject("B" + std::to_string(i));
             b->transform().SetPosition({0.3f * (i % 3), 1.0f + i * 0.9f, 0.2f * (i % 4)});
             b->transform().SetRotation(math::Euler(10.0f * i, 7.0f * i, 0));
-            if (i % 2) b->AddComponent<BoxCollider>()->SetSize({0.8f, 0.6f, 0.7f});
+            if (i % 2)
+                b->AddComponent<BoxCollider>()->SetSize({0.8f, 0.6f, 0.7f});
             else {
                 auto* cap = b->AddComponent<CapsuleCollider>();
                 cap->SetRadius(0.25f);
@@ -374,14 +375,19 @@ struct BadTemplate {
 
 TEST_F(PhysicsTest, TemplatesWithImpossibleSizesOrMassAreRejectedNamingTheirPath) {
     const std::vector<BadTemplate> cases = {
-        {"Test/BadBox", [](GameObject& r) { r.AddComponent<BoxCollider>()->SetSize({1, -1, 1}); }, "size.y"},
+        {"Test/BadBox",
+         [](GameObject& r) {
+             r.AddComponent<BoxCollider>()->SetSize({1, -1, 1});
+         },
+         "size.y"},
         {"Test/BadSphere",
          [](GameObject& r) {
              GameObject* child = r.world().CreateGameObject("Hand", &r.transform());
              child->AddComponent<SphereCollider>()->SetRadius(-0.1f);
          },
          "radius"},
-        {"Test/BadCapsule", [](GameObject& r) { r.AddComponent<CapsuleCollider>()->SetHeight(-2); }, "height"},
+        {"Test/BadCapsule", [](GameObject& r) { r.AddComponent<CapsuleCollider>()->SetHeight(-2); },
+         "height"},
         {"Test/ZeroMass", [](GameObject& r) { r.AddComponent<Rigidbody>()->SetMass(0); }, "mass"},
         {"Test/NegativeMass", [](GameObject& r) { r.AddComponent<Rigidbody>()->SetMass(-3); }, "mass"},
     };

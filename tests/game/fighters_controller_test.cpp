@@ -242,8 +242,9 @@ TEST_F(FighterTest, GrabbedFighterHangsFromTheHoldPointForItsKindAndTravels) {
         CharacterType kind;
         const char* holdPoint;
     };
-    for (const Case k : {Case{CharacterType::Dino, "DinoGrabbedPos"}, Case{CharacterType::Panda, "PandaGrabbedPos"},
-                         Case{CharacterType::Penguin, "PenguinGrabbedPos"}}) {
+    for (const Case k :
+         {Case{CharacterType::Dino, "DinoGrabbedPos"}, Case{CharacterType::Panda, "PandaGrabbedPos"},
+          Case{CharacterType::Penguin, "PenguinGrabbedPos"}}) {
         Controller* holder = Fighter({0, 0.7f, 0}, "Holder");
         Controller* held = Fighter({3, 0.7f, 0}, "Held");
         held->characterType = k.kind;

@@ -93,7 +93,8 @@ TEST_F(HealthTest, DizzyEffectStartsOnlyBelowTheLimit) {
         int damage;
         bool dizzy;
     };
-    for (const Case c : {Case{100, 70, false}, Case{99.9f, 70, true}, Case{100, 69, false}, Case{40, 20, true}}) {
+    for (const Case c :
+         {Case{100, 70, false}, Case{99.9f, 70, true}, Case{100, 69, false}, Case{40, 20, true}}) {
         fighter->dizzyEffectVfx->SetActive(false);
         health->currentHealth = c.before;
         fighter->GetHurt(c.damage);

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "game/fighters/FighterAssetError.h"
@@ -39,15 +38,21 @@ struct ApplyCase {
 
 TEST(StateRules, ApplyingStatesByValueFollowsTheTable) {
     StateHandler table;
-    table.States = {Prop(S::Searching, {S::KnockDown}), Prop(S::KnockDown, {}), Prop(S::Chase, {S::Chase}),
-                    Prop(S::Eliminated, {}),           Prop(S::Grabbing, {S::Idle}), Prop(S::GrabbedByOthers, {})};
+    table.States = {Prop(S::Searching, {S::KnockDown}), Prop(S::KnockDown, {}),
+                    Prop(S::Chase, {S::Chase}),         Prop(S::Eliminated, {}),
+                    Prop(S::Grabbing, {S::Idle}),       Prop(S::GrabbedByOthers, {})};
     const std::vector<ApplyCase> cases = {
         {"first application ignores nemeses", {}, S::Grabbing, false, true, S::Grabbing},
         {"nemesis refuses", {S::KnockDown}, S::Searching, false, false, S::KnockDown},
         {"forced overrides a nemesis", {S::KnockDown}, S::Searching, true, true, S::Searching},
         {"own state as nemesis refuses re-entry", {S::Chase}, S::Chase, false, false, S::Chase},
         {"... unless forced", {S::Chase}, S::Chase, true, true, S::Chase},
-        {"empty nemeses enter from anything", {S::Chase}, S::GrabbedByOthers, false, true, S::GrabbedByOthers},
+        {"empty nemeses enter from anything",
+         {S::Chase},
+         S::GrabbedByOthers,
+         false,
+         true,
+         S::GrabbedByOthers},
         {"re-applying the same state is allowed", {S::KnockDown}, S::KnockDown, false, true, S::KnockDown},
         {"Eliminated is final", {S::Eliminated}, S::Searching, false, false, S::Eliminated},
         {"Eliminated is final even forced", {S::Eliminated}, S::KnockDown, true, false, S::Eliminated},
@@ -55,7 +60,8 @@ TEST(StateRules, ApplyingStatesByValueFollowsTheTable) {
     };
     for (const auto& c : cases) {
         Keeper k;
-        for (S s : c.before) ASSERT_TRUE(table.ApplyState(s, false, k.currentKidProperty, k.currentState)) << c.name;
+        for (S s : c.before)
+            ASSERT_TRUE(table.ApplyState(s, false, k.currentKidProperty, k.currentState)) << c.name;
         const StateProperty* before = k.currentKidProperty;
         const bool got = table.ApplyState(c.apply, c.forced, k.currentKidProperty, k.currentState);
         EXPECT_EQ(got, c.expected) << c.name;
@@ -85,7 +91,8 @@ TEST(StateRules, DuplicateEntriesYieldTheFirstInListOrder) {
 
 TEST(StateRules, ShippedTableHasEveryStateTheBotsApply) {
     auto table = StateHandler::Default();
-    for (S s : {S::Searching, S::Grabbing, S::KnockDown, S::Chase, S::GotHit, S::Eliminated, S::GrabbedByOthers})
+    for (S s :
+         {S::Searching, S::Grabbing, S::KnockDown, S::Chase, S::GotHit, S::Eliminated, S::GrabbedByOthers})
         EXPECT_NE(table->GetState(s), nullptr) << ToString(s);
 }
 
@@ -175,7 +182,8 @@ TEST_F(AssetFiles, TagListsAcceptOnlyKnownTagsAndMatchExactly) {
             EXPECT_EQ(e.field(), c.field) << e.what();
         }
     }
-    auto tags = InteractableTags::Load(Write("good.json", R"({"TagsToInteract": ["Player", "AnimalBot"]})"), known);
+    auto tags =
+        InteractableTags::Load(Write("good.json", R"({"TagsToInteract": ["Player", "AnimalBot"]})"), known);
     EXPECT_TRUE(tags.HasTag("Player"));
     EXPECT_TRUE(tags.HasTag("AnimalBot"));
     EXPECT_FALSE(tags.HasTag("player"));
