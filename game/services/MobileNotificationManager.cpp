@@ -50,7 +50,9 @@ std::optional<engine::sdk::LocalTime> MobileNotificationManager::ThroughCultureT
     std::istringstream in(out.str());
     in >> std::get_time(&back, cultureDateFormat.c_str());
     if (in.fail()) return std::nullopt;
-    back.tm_isdst = -1;
+    // The text carries no daylight-saving flag: take the one of the moment it was written at,
+    // so that the repeated hour in autumn reads back as itself.
+    back.tm_isdst = local.tm_isdst;
     const std::time_t again = std::mktime(&back);
     // A format that loses more than the fraction of a second does not read back.
     if (again == static_cast<std::time_t>(-1) || again != secs) return std::nullopt;
