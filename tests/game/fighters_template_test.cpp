@@ -50,4 +50,23 @@ TEST_F(FighterTemplateTest, StandsStillOnTheFloorWithEveryPartInPlace) {
     EXPECT_NEAR(head->position().y, 0.7f + 0.25f + 0.4f, 0.1f);
 }
 
+// The player's way of moving: velocity set every step, turning through the joint's target.
+TEST_F(FighterTemplateTest, RunsWhenItsVelocityIsSetAndTurnsThroughItsJoint) {
+    Floor();
+    Controller* c = Fighter({0, 0.7f, 0});
+    world->Advance(0.5);
+    ASSERT_TRUE(c->physicsJoint);
+    c->physicsJoint->targetRotation = glm::inverse(math::AngleAxis(90, {0, 1, 0}));
+    for (int i = 0; i < 50; ++i) {
+        const Vector3 v = c->rigidBody->velocity();
+        c->rigidBody->SetVelocity({6, v.y, 0});
+        world->Frame(World::fixedDeltaTime);
+    }
+    EXPECT_NEAR(c->transform().position().x, 6, 0.5f);
+    EXPECT_NEAR(c->transform().position().y, 0.7f, 0.1f);
+    const Vector3 f = c->transform().forward();
+    EXPECT_NEAR(f.x, 1, 0.05f);  // faces where it runs
+    EXPECT_NEAR(c->transform().up().y, 1, 1e-3f);  // and stays upright
+}
+
 }  // namespace
