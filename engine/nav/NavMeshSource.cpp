@@ -5,6 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "engine/render/MeshRenderer.h"
 
 namespace engine::nav {
 
@@ -49,6 +52,18 @@ int NavMeshSource::CollectTriangles(std::vector<float>& verts, std::vector<int>&
     if (useBoxColliders)
         for (BoxCollider* box : gameObject().GetComponents<BoxCollider>())
             if (box->enabled() && !box->isTrigger()) added += AddBox(t, box->center(), box->size(), verts, tris);
+    if (useMeshRenderers)
+        for (render::MeshRenderer* r : gameObject().GetComponents<render::MeshRenderer>()) {
+            if (!r->enabled() || !r->mesh) continue;
+            const render::Mesh& mesh = *r->mesh;
+            const int base = static_cast<int>(verts.size() / 3);
+            for (const auto& v : mesh.vertices) AddVertex(verts, t.TransformPoint(v.position));
+            for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                tris.insert(tris.end(), {base + static_cast<int>(mesh.indices[i]), base + static_cast<int>(mesh.indices[i + 1]),
+                                         base + static_cast<int>(mesh.indices[i + 2])});
+                ++added;
+            }
+        }
     for (const NavBox& b : boxes) added += AddBox(t, b.center, b.size, verts, tris);
     if (!indices.empty()) {
         const int base = static_cast<int>(verts.size() / 3);
@@ -57,7 +72,7 @@ int NavMeshSource::CollectTriangles(std::vector<float>& verts, std::vector<int>&
             bool ok = true;
             for (size_t k = 0; k < 3; ++k)
                 ok = ok && indices[i + k] >= 0 && indices[i + k] < static_cast<int>(vertices.size());
-            if (!ok) continue;  // reported by the bake
+            if (!ok) continue;  // the bake refuses such a source before collecting it
             tris.insert(tris.end(), {base + indices[i], base + indices[i + 1], base + indices[i + 2]});
             ++added;
         }

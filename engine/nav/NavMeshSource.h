@@ -1,7 +1,8 @@
 #pragma once
 // Geometry that takes part in the navigation bake. Walkable sources become floor where
 // their slope allows it; the others only block (walls, obstacles, props). The shape is the
-// object's box colliders, boxes given here, or a triangle mesh, all in local space.
+// object's box colliders or rendered meshes, boxes given here, or a triangle mesh, all in
+// local space.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ class NavMeshSource : public Behaviour {
 public:
     bool walkable = true;
     bool useBoxColliders = false;  // the non-trigger box colliders of this object
+    bool useMeshRenderers = false;  // the meshes drawn by this object's mesh renderers
     std::vector<NavBox> boxes;
     std::vector<Vector3> vertices;
     std::vector<int> indices;  // three per triangle, counter-clockwise seen from above

@@ -14,6 +14,9 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "engine/render/MeshRenderer.h"
 
 using namespace engine;
 using namespace engine::nav;
@@ -265,6 +268,25 @@ TEST(NavBakeTest, BoxCollidersMarkedWalkableAreBaked) {
     NavMeshHit hit;
     EXPECT_TRUE(nav.SamplePosition({1, 0, 1}, hit, 0.5f));
     EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
+}
+
+TEST(NavBakeTest, RenderedMeshesAndTriangleListsAreBaked) {
+    World world;
+    GameObject* floor = world.CreateGameObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<render::MeshRenderer>()->mesh = render::MeshBuilder::Box({6, 1, 6});
+    floor->AddComponent<NavMeshSource>()->useMeshRenderers = true;
+    GameObject* deck = world.CreateGameObject("Deck");  // a raised square as two triangles
+    auto* src = deck->AddComponent<NavMeshSource>();
+    src->vertices = {{10, 1, 0}, {10, 1, 4}, {14, 1, 4}, {14, 1, 0}};
+    src->indices = {0, 1, 2, 0, 2, 3};
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    ASSERT_TRUE(nav.Bake()) << nav.lastBakeError();
+    NavMeshHit hit;
+    ASSERT_TRUE(nav.SamplePosition({1, 0, 1}, hit, 0.5f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
+    ASSERT_TRUE(nav.SamplePosition({12, 1, 2}, hit, 0.5f));
+    EXPECT_NEAR(hit.position.y, 1.0f, 0.15f);
 }
 
 TEST(NavBakeTest, BadMeshIndicesAreReportedNotFollowed) {
