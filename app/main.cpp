@@ -6,6 +6,9 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/ScreenshotCommand.h"
+#include "app/ServiceCommands.h"
+#include "app/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
                            ->check(CLI::PositiveNumber);
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
     app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)");
+    std::string remoteConfig;
+    app.add_option("--remote-config", remoteConfig, "Remote-configuration file (JSON)");
 
     auto* prefs = app.add_subcommand("prefs", "Print every stored preference as KEY=VALUE");
     auto* prefsSet = prefs->add_subcommand("set", "Store an integer preference");
@@ -62,6 +67,22 @@ int main(int argc, char** argv) {
     std::string valueText;
     prefsSet->add_option("KEY", key, "Preference key")->required();
     prefsSet->add_option("VALUE", valueText, "Integer value")->required();
+    auto* events = app.add_subcommand("events", "Print the profile's analytics events (delivered, then queued)");
+    bool eventsJson = false;
+    events->add_flag("--json", eventsJson, "Print them as JSON");
+    auto* notifications =
+        app.add_subcommand("notifications", "Print the notification channel and the scheduled reminders");
+    auto* screenshot = app.add_subcommand("screenshot", "Render one frame of a scene to a PNG file");
+    std::string shotScene;
+    double shotAt = 0;
+    std::string shotOut;
+    bool shotStats = false;
+    screenshot->add_option("--scene", shotScene, "Scene name (e.g. MainScene)")->required();
+    screenshot->add_option("--at", shotAt, "Seconds of game time before the frame is taken")
+        ->check(CLI::NonNegativeNumber);
+    screenshot->add_option("--out", shotOut, "Output PNG file")->required();
+    screenshot->add_flag("--stats", shotStats, "Print draw calls, triangles and CPU frame time");
+    for (auto* sub : {events, notifications, screenshot}) sub->fallthrough();
     app.require_subcommand(0, 1);
     prefs->fallthrough();
     prefsSet->fallthrough();
@@ -107,6 +128,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (*prefs) return PrintPrefs();
+    if (*events) return RunEventsCommand(options.dataDir, eventsJson);
+    if (*notifications) return RunNotificationsCommand(options.dataDir);
+    if (*screenshot) return RunScreenshotCommand(shotScene, shotAt, shotOut, shotStats);
+
+    engine::sdk::ServiceSettings services;
+    try {
+        services = LoadServiceSettings(options.dataDir);
+    } catch (const engine::sdk::ServiceSettingsError& e) {
+        std::cerr << "wobbleton: " << e.what() << "\n";
+        return 2;
+    }
+    if (!remoteConfig.empty()) services.remoteConfigFile = remoteConfig;
+    if (options.haveSeed) services.ads.seed = options.seed;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -114,8 +148,8 @@ int main(int argc, char** argv) {
         std::cerr << "wobbleton: no display found; running headless\n";
         headless = true;
     }
-    if (!headless) {
-        std::cerr << "wobbleton: the windowed game is not available in this build; running headless\n";
-    }
+    // The services must outlive the world of the run.
+    ServiceHost serviceHost(options.dataDir, services, headless);
+    if (!headless) return RunWindowed(seconds, secondsOpt->count() > 0);
     return RunHeadless(seconds, secondsOpt->count() > 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/GameAnalytics.h"
 #include "game/match/Constant.h"
 #include "game/match/PreferenceManager.h"
 
@@ -45,6 +46,7 @@ void Splash::enableSplashObjects() {
 }
 
 void Splash::initializeGA() {
+    engine::sdk::GameAnalytics::Initialize();
     const auto* scene = engine::SceneManager::GetActiveScene();
     if (scene && scene->buildIndex == 0) Constant::LogDesignEvent("splash");
 }
