@@ -155,6 +155,7 @@ struct PhysicsWorld::Impl {
         Vector3 builtScale{1, 1, 1};
         bool builtTrigger = false;
         uint64_t lastTransformVersion = ~0ull;
+        const Transform* lastParent = nullptr;
         uint64_t bodyId = 0;
         btTransform localInBody = btTransform::getIdentity();
     };
@@ -431,6 +432,12 @@ btTransform WorldOf(const Transform& t) {
 
 void PhysicsWorld::SyncNow() {
     Impl& im = *impl_;
+    // A collider moved to another parent may now belong to another body.
+    for (auto& [id, e] : im.colliders)
+        if (e.c->transform().parent() != e.lastParent) {
+            e.lastParent = e.c->transform().parent();
+            im.topologyDirty = true;
+        }
     if (im.topologyDirty) {
         im.topologyDirty = false;
         for (auto& [id, e] : im.colliders) {

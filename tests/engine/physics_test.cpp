@@ -222,6 +222,15 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheirBodyAndChangesTakeEffect) {
     Steps(60);
     EXPECT_NEAR(body->transform().position().y, 1.6f, 0.05f);
 
+    // Moved under another body, the foot goes with that body.
+    GameObject* other = Ball({10, 5, 0}, 0.3f, "Other");
+    foot->transform().SetParent(&other->transform(), false);
+    Steps(1);
+    EXPECT_EQ(footBox->attachedRigidbody(), other->GetComponent<Rigidbody>());
+    foot->transform().SetParent(&body->transform(), false);
+    Steps(1);
+    EXPECT_EQ(footBox->attachedRigidbody(), rb);
+
     footBox->SetEnabled(false);  // nothing left to stand on
     Steps(60);
     EXPECT_LT(body->transform().position().y, 0);
