@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 namespace engine::render {
 
@@ -42,8 +44,10 @@ void MeshBuilder::AddGrid(int columns, int rows, const Matrix4& at, F surface) {
         for (int c = 0; c <= columns; ++c) {
             const float u = static_cast<float>(c) / columns, v = static_cast<float>(r) / rows;
             Vector3 p, n;
-            surface(u, v, p, n);
-            AddVertex(p, n, {u, v}, at);
+            Vector2 uv(u, v);
+            if constexpr (std::is_invocable_v<F, float, float, Vector3&, Vector3&, Vector2&>) surface(u, v, p, n, uv);
+            else surface(u, v, p, n);
+            AddVertex(p, n, uv, at);
         }
     const uint32_t stride = static_cast<uint32_t>(columns + 1);
     for (int r = 0; r < rows; ++r)
@@ -92,11 +96,13 @@ MeshBuilder& MeshBuilder::AddRoundedBox(const Vector3& size, float radius, int s
         for (float sign : {1.0f, -1.0f}) {
             const Vector3 nrm = axes[axis] * sign;
             const int ti = (axis + 1) % 3, bi = (axis + 2) % 3;
-            AddGrid(n, n, at, [&](float u, float v, Vector3& p, Vector3& nn) {
+            AddGrid(n, n, at, [&](float u, float v, Vector3& p, Vector3& nn, Vector2& uv) {
                 Vector3 cube(0);
                 cube[axis] = sign * h[axis];
                 cube[ti] = coord(u, h[ti], inner[ti]);
                 cube[bi] = coord(v, h[bi], inner[bi]);
+                // UVs follow the surface, not the uneven grid, so textures keep their scale.
+                uv = Vector2((cube[ti] + h[ti]) / (2 * h[ti]), (cube[bi] + h[bi]) / (2 * h[bi]));
                 const Vector3 core = glm::clamp(cube, -inner, inner);
                 const Vector3 d = cube - core;
                 nn = glm::length(d) > 1e-6f ? glm::normalize(d) : nrm;

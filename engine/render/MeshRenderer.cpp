@@ -5,6 +5,8 @@
 
 namespace engine::render {
 
+bool MeshRenderer::isBatched() const { return static_cast<bool>(batch_); }
+
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh) return {};
     return mesh->bounds().Transformed(transform().localToWorldMatrix());

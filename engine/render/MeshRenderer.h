@@ -21,7 +21,7 @@ public:
     // The mesh's bounds in world space (empty without a mesh).
     Bounds worldBounds() const;
     // True once static batching has taken this renderer into a combined buffer.
-    bool isBatched() const { return static_cast<bool>(batch_); }
+    bool isBatched() const;
 
 private:
     friend class StaticBatching;

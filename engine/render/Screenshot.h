@@ -1,0 +1,43 @@
+#pragma once
+// Renders one frame of a scene to a PNG through an off-screen framebuffer: the scene is
+// loaded, run for the given seconds of game time (without drawing), and the last frame is
+// drawn and saved. Needs an X display; without one it starts a private Xvfb when it can.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+struct ScreenshotOptions {
+    int width = 1280, height = 720;
+    bool startVirtualDisplay = true;  // when there is no display
+    float frameTime = 1.0f / 60.0f;
+    // With the GL context current, before the scene loads and before it goes away: lets
+    // other GL passes (the interface) take part.
+    std::function<void(World&, int width, int height)> onGlReady;
+    std::function<void(World&)> onGlRelease;
+};
+
+struct ScreenshotResult {
+    bool ok = false;
+    std::string error;  // for the player: what went wrong and what to do
+    RenderStats stats;  // of the frame that was saved
+    int width = 0, height = 0;
+};
+
+class Screenshot {
+public:
+    static ScreenshotResult Capture(World& world, const std::string& sceneName, double seconds,
+                                    const std::filesystem::path& outPath, const ScreenshotOptions& options = {});
+    // Writes RGBA8 pixels (top row first) as a PNG; false with `error` naming the file.
+    static bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba,
+                         std::string& error);
+};
+
+}  // namespace engine::render
