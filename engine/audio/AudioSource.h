@@ -15,6 +15,11 @@ public:
 
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
     void Play();
+
+protected:
+    // The audio system exists before anything plays (plays may come from inside a frame
+    // phase, such as animation events, where a system cannot be added).
+    void Awake() override;
 };
 
 }  // namespace engine::audio

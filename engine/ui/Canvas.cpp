@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+
 namespace engine::ui {
+
+void Canvas::Awake() {
+    if (!world().FindSystem<UiSystem>()) world().GetSystem<UiSystem>();
+}
 
 float Canvas::ScaleFactor(Vector2 screen) const {
     if (renderMode == CanvasMode::WorldSpace) return 1.0f;

@@ -22,6 +22,11 @@ public:
 
     // Screen pixels per canvas unit on a screen of the given size.
     float ScaleFactor(Vector2 screenSize) const;
+
+protected:
+    // The first canvas brings the interface system (and input) into its world, so that
+    // pointers, keys and controllers reach the widgets from the first frame on.
+    void Awake() override;
 };
 
 }  // namespace engine::ui

@@ -46,7 +46,10 @@ bool TakesPointers(GameObject& o) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World& world) : world_(world) {
+    // Made here rather than on first use inside a frame phase, where adding a system is unsafe.
+    world_.GetSystem<input::InputSystem>();
+}
 
 Vector2 UiSystem::screenSize() const {
     if (auto* in = world_.FindSystem<input::InputSystem>()) return in->screenSize;

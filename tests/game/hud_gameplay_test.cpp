@@ -11,7 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/interface/ButtonFunctionality.h"
 #include "engine/ui/UiSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
@@ -296,6 +298,52 @@ TEST_F(HudTest, LayoutPutsTheControlsWhereAThumbReachesThem) {
         EXPECT_GT(pause.x, screen.x * 0.9f);
         EXPECT_LT(pause.y, screen.y * 0.15f);
     }
+}
+
+TEST_F(HudTest, ActionButtonsCallThePlayersOperationsAndAnswerToTheirKeys) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    struct Case {
+        const char* button;
+        const char* function;
+        Key key;
+        engine::input::PadButton pad;
+    };
+    const Case cases[] = {{"AttackButton", "PlayerAttack", Key::J, engine::input::PadButton::X},
+                          {"JumpButton", "PlayerJump", Key::Space, engine::input::PadButton::A},
+                          {"KickButton", "PlayerFlyingKick", Key::K, engine::input::PadButton::B}};
+    for (const auto& c : cases) {
+        engine::Transform* t = Hud().transform().FindDeep(c.button);
+        ASSERT_TRUE(t) << c.button;
+        auto* bf = t->gameObject().GetComponent<ButtonFunctionality>();
+        ASSERT_TRUE(bf) << c.button;
+        EXPECT_EQ(bf->functionName, c.function);
+        EXPECT_EQ(bf->playerController.get(), GameManager::instance->playerController.get()) << c.button;
+        int clicks = 0;
+        t->gameObject().GetComponent<engine::ui::Button>()->AddListener([&] { ++clicks; });
+        script->PressKey(c.key);
+        world->AdvanceFrames(1, 0.02f);
+        script->ReleaseKey(c.key);
+        EXPECT_EQ(clicks, 1) << c.button << " key";
+        script->Push(InputEvent::PadPress(c.pad));
+        world->AdvanceFrames(1, 0.02f);
+        EXPECT_EQ(clicks, 2) << c.button << " controller";
+        script->Tap(CentreOf(c.button), 9);
+        world->AdvanceFrames(3, 0.02f);
+        EXPECT_EQ(clicks, 3) << c.button << " tap";
+    }
+    // The throw button answers to L only while it is shown.
+    engine::Transform* thr = Hud().transform().FindDeep("ThrowButton");
+    int throws = 0;
+    thr->gameObject().GetComponent<engine::ui::Button>()->AddListener([&] { ++throws; });
+    script->PressKey(Key::L);
+    world->AdvanceFrames(1, 0.02f);
+    script->ReleaseKey(Key::L);
+    EXPECT_EQ(throws, 0);
+    Hud().ThrowBtnEnabler(true);
+    script->PressKey(Key::L);
+    world->AdvanceFrames(1, 0.02f);
+    EXPECT_EQ(throws, 1);
 }
 
 }  // namespace
