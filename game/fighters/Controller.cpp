@@ -29,6 +29,16 @@ void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     SetActive(o.get(), on);
 }
 
+// Switches on a scene object given as an object reference or as a component of it.
+template <class T>
+void SwitchOn(const T& thing) {
+    if constexpr (requires { thing->SetActive(true); }) {
+        if (thing) thing->SetActive(true);
+    } else if constexpr (requires { thing->gameObject(); }) {
+        if (thing) thing->gameObject().SetActive(true);
+    }
+}
+
 // A reference to a type this file only knows by name: present while its target lives.
 template <class T>
 bool Present(const engine::Ref<T>& r) {
@@ -248,7 +258,7 @@ void Controller::CrownObjectEnabler(bool statusforEnable) {
     if (crownObject) {
         if (SoundManager::instance) SoundManager::instance->PlayAchievementSound(controllerAudio.get());
         crownObject->gameObject().SetActive(statusforEnable);
-        SetActive(crownObject->vfxParticles, true);
+        SwitchOn(crownObject->vfxParticles);
     }
 #else
     (void)statusforEnable;
