@@ -50,6 +50,7 @@ GameObject* Fighter(World& w, const char* name, const Vector3& at, Color body, C
     GameObject* root = w.CreateGameObject(name);
     root->transform().SetPosition(at);
     root->transform().SetRotation(engine::math::Euler(0, yaw, 0));
+    root->transform().SetLocalScale(Vector3(1.6f));
     auto bodyMat = Toon("Body", body), bellyMat = Toon("Belly", belly, 0);
     auto eyeMat = Toon("Eye", Color(0.05f, 0.05f, 0.08f, 1), 0);
     Shape(w, root, "Body", r::MeshBuilder::Capsule(0.45f, 1.3f), bodyMat, {0, 0.65f, 0});
