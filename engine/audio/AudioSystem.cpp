@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace engine::audio {
 
@@ -35,12 +36,16 @@ void AudioSystem::Spatialise(const AudioSource& source, float volume, float& gai
     gain = volume;
     pan = 0;
     if (!source.spatial) return;
-    AudioListener* listener = world_.FindObjectOfType<AudioListener>();
-    if (!listener || !listener->enabled()) return;
-    const Vector3 offset = source.transform().position() - listener->transform().position();
+    // The listener component where there is one, otherwise the main camera.
+    const Transform* ear = nullptr;
+    if (AudioListener* l = world_.FindObjectOfType<AudioListener>(); l && l->enabled()) ear = &l->transform();
+    if (!ear)
+        if (render::Camera* cam = render::Camera::main()) ear = &cam->transform();
+    if (!ear) return;
+    const Vector3 offset = source.transform().position() - ear->position();
     const float d = math::Magnitude(offset);
     gain = volume * Attenuation(d, source.minDistance, source.maxDistance);
-    if (d > 1e-4f) pan = std::clamp(glm::dot(offset / d, listener->transform().right()), -1.0f, 1.0f) * 0.8f;
+    if (d > 1e-4f) pan = std::clamp(glm::dot(offset / d, ear->right()), -1.0f, 1.0f) * 0.8f;
 }
 
 void AudioSystem::Play(AudioSource& source, const AudioClipPtr& clip, float volume) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -170,7 +172,12 @@ void UiRenderer::Append(const UiQuad& q, const Vector2 corners[4]) {
 }
 
 void UiRenderer::AppendWorldCanvases() {
-    if (!haveCamera_) return;
+    if (!fixedCamera_) {
+        auto* rs = world_.FindSystem<render::RenderSystem>();
+        render::Camera* cam = rs ? rs->ActiveCamera() : nullptr;
+        if (!cam) return;
+        viewProjection_ = cam->ProjectionMatrix(pixels_.y > 0 ? pixels_.x / pixels_.y : 1.0f) * cam->ViewMatrix();
+    }
     auto& ui = world_.GetSystem<UiSystem>();
     for (Canvas* canvas : ui.WorldCanvases()) {
         const auto layout = ui.LayoutWorldCanvas(*canvas);

@@ -33,13 +33,13 @@ public:
         points_ = points;
         pixels_ = pixels;
     }
-    // The 3D camera's view-projection, for world-space canvases (health bars, names);
-    // without one they are not drawn.
+    // World-space canvases (health bars, names) are seen through the camera that renders
+    // the 3D scene; this fixes another view-projection instead (tests, tools).
     void SetWorldCamera(const Matrix4& viewProjection) {
         viewProjection_ = viewProjection;
-        haveCamera_ = true;
+        fixedCamera_ = true;
     }
-    void ClearWorldCamera() { haveCamera_ = false; }
+    void ClearWorldCamera() { fixedCamera_ = false; }
     // Draws the current layout now (the render phase calls this).
     void Draw();
     size_t lastQuadCount() const { return lastQuads_; }
@@ -52,7 +52,7 @@ private:
     void Append(const UiQuad& q, const Vector2 corners[4]);
     void AppendWorldCanvases();
     Matrix4 viewProjection_{1.0f};
-    bool haveCamera_ = false;
+    bool fixedCamera_ = false;
     std::vector<float> vertices_;
     size_t lastQuads_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "game/interface/LookatCamera.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 engine::GameObject* LookatCamera::MainCamera() {
-    auto cams = engine::World::Current().FindGameObjectsWithTag("MainCamera");
-    return cams.empty() ? nullptr : cams.front();
+    engine::render::Camera* cam = engine::render::Camera::main();
+    return cam ? &cam->gameObject() : nullptr;
 }
 
 void LookatCamera::Update() {

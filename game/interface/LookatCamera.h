@@ -5,7 +5,8 @@
 
 class LookatCamera : public engine::Behaviour {
 public:
-    // The main camera: the first active object tagged "MainCamera".
+    // The main camera's object (the active camera tagged "MainCamera", else the one that
+    // renders), or null.
     static engine::GameObject* MainCamera();
 
 protected:

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/ButtonFunctionality.h"
@@ -176,6 +177,7 @@ TEST_F(UiUtilTest, PlatformManagerLoadsThePluginTemplateOfItsPlatform) {
 TEST_F(UiUtilTest, LookatCameraFacesTheMainCamera) {
     GameObject* cam = world->CreateGameObject("Camera");
     cam->SetTag("MainCamera");
+    cam->AddComponent<engine::render::Camera>();
     cam->transform().SetPosition({0, 0, 10});
     GameObject* bill = world->CreateGameObject("Name");
     bill->AddComponent<LookatCamera>();
