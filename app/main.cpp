@@ -148,8 +148,14 @@ int main(int argc, char** argv) {
         std::cerr << "wobbleton: no display found; running headless\n";
         headless = true;
     }
-    // The services must outlive the world of the run.
-    ServiceHost serviceHost(options.dataDir, services, headless);
-    if (!headless) return RunWindowed(seconds, secondsOpt->count() > 0);
-    return RunHeadless(seconds, secondsOpt->count() > 0);
+    try {
+        // The services must outlive the world of the run.
+        ServiceHost serviceHost(options.dataDir, services, headless);
+        if (!headless) return RunWindowed(seconds, secondsOpt->count() > 0);
+        return RunHeadless(seconds, secondsOpt->count() > 0);
+    } catch (const std::exception& e) {
+        // A bad data asset (or any other fault found while running) stops the game with its message.
+        std::cerr << "wobbleton: " << e.what() << "\n";
+        return 1;
+    }
 }

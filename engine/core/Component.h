@@ -52,13 +52,20 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(const std::string& name) const;
 
-    // Sibling and hierarchy queries, forwarded to the object.
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    // Sibling and hierarchy queries, forwarded to the object. (G only delays the lookup to the
+    // point of use, where GameObject is complete: include engine/core/GameObject.h there.)
+    template <class T, class G = GameObject>
+    T* GetComponent() const {
+        return static_cast<G*>(gameObject_)->template GetComponent<T>();
+    }
+    template <class T, class G = GameObject>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<G*>(gameObject_)->template GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T, class G = GameObject>
+    T* GetComponentInParent() const {
+        return static_cast<G*>(gameObject_)->template GetComponentInParent<T>();
+    }
 
     // Hooks.
     virtual void Awake() {}

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/interface/ButtonHandler.h"
 
 namespace CustomUI {
