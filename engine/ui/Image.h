@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 
 namespace engine::ui {
 
@@ -14,7 +15,10 @@ public:
     Color color = Color::White();
     float fillAmount = 1.0f;  // 0..1
     FillMethod fillMethod = FillMethod::None;
-    std::string sprite;  // name of a procedural sprite, empty for a plain rectangle
+    // Shape of the image: "" a plain rectangle, "circle", "ring" or "rounded".
+    std::string sprite;
+    // A picture drawn instead of the shape (emoji faces, icons), tinted by `color`.
+    render::SpritePtr texture;
 };
 
 }  // namespace engine::ui

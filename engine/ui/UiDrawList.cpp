@@ -29,6 +29,10 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
             q.color = img->color;
             if (auto* b = p.object->GetComponent<Button>()) q.color = Tint(q.color, b->CurrentTint());
             q.shape = ShapeOf(img->sprite);
+            if (img->texture) {
+                q.shape = QuadShape::Picture;
+                q.picture = img->texture;
+            }
             q.owner = p.object;
             const float fill = math::Clamp01(img->fillAmount);
             if (img->fillMethod == FillMethod::Horizontal) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -12,7 +13,7 @@ namespace engine::ui {
 
 class Font;
 
-enum class QuadShape { Rect = 0, Circle = 1, Ring = 2, Rounded = 3, Glyph = 4 };
+enum class QuadShape { Rect = 0, Circle = 1, Ring = 2, Rounded = 3, Glyph = 4, Picture = 5 };
 
 struct UiQuad {
     Rect rect;  // screen pixels, y downwards
@@ -21,6 +22,7 @@ struct UiQuad {
     QuadShape shape = QuadShape::Rect;
     float radialFill = 1;  // 1 draws the whole shape; less cuts a clockwise pie from the top
     GameObject* owner = nullptr;
+    render::SpritePtr picture;  // for Picture quads
 };
 
 // `screenScale` converts the layout's screen units (window points) to drawable pixels.

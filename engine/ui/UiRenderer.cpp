@@ -62,6 +62,11 @@ void main() {
         a = clamp(0.5 - d, 0.0, 1.0);
     } else if (shape == 4) {
         a = texture(uAtlas, vUv).r;
+    } else if (shape == 5) {
+        vec4 t = texture(uAtlas, vUv);
+        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
+        if (fragColor.a <= 0.002) discard;
+        return;
     }
     if (vShape.y < 0.999 && shape != 4) {
         float ang = atan(p.x, -p.y);
@@ -145,6 +150,8 @@ void UiRenderer::InitGl() {
 void UiRenderer::ReleaseGl() {
     if (!program_) return;
     glDeleteTextures(1, &atlas_);
+    for (auto& [id, tex] : pictures_) glDeleteTextures(1, &tex);
+    pictures_.clear();
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -155,7 +162,28 @@ void UiRenderer::Render() {
     if (ready()) Draw();
 }
 
+unsigned UiRenderer::TextureFor(const render::Sprite& sprite) {
+    auto it = pictures_.find(sprite.id());
+    if (it != pictures_.end()) return it->second;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width(), sprite.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    pictures_[sprite.id()] = tex;
+    return tex;
+}
+
 void UiRenderer::Append(const UiQuad& q, const Vector2 corners[4]) {
+    const unsigned tex = q.picture ? TextureFor(*q.picture) : atlas_;
+    const size_t first = vertices_.size() / FloatsPerVertex;
+    if (batches_.empty() || batches_.back().texture != tex) batches_.push_back(Batch{tex, first, 0});
+    batches_.back().vertexCount += 6;
     // A horizontally filled image keeps its shape's proportions over the full width.
     const float localW = q.uv1.x > 0 && q.shape != QuadShape::Glyph ? q.uv1.x : 1.0f;
     const float fullW = q.rect.w / localW;
@@ -216,6 +244,7 @@ void UiRenderer::Draw() {
     lastQuads_ = quads.size();
 
     vertices_.clear();
+    batches_.clear();
     vertices_.reserve(quads.size() * 6 * FloatsPerVertex);
     // World-space canvases first: they belong to the scene, the screen's interface covers them.
     AppendWorldCanvases();
@@ -240,7 +269,10 @@ void UiRenderer::Draw() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / FloatsPerVertex));
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     glEnable(GL_DEPTH_TEST);

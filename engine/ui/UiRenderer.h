@@ -1,9 +1,11 @@
 #pragma once
 // Draws the interface over the 3D scene with OpenGL 3.3 (through libepoxy), as the last
 // thing of the render phase. Shapes (round, ring, rounded, pie fill) are drawn by the
-// fragment shader, text from the font atlas, all quads of a frame in one draw call.
+// fragment shader, text from the font atlas and pictures from their sprites, in one draw
+// call per run of quads that share a texture.
 // It draws only once a GL context has been handed to it (windowed runs, screenshots);
 // headless worlds never touch GL.
+#include <map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -50,6 +52,14 @@ private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
     int uScreen_ = -1, uAtlas_ = -1;
     void Append(const UiQuad& q, const Vector2 corners[4]);
+    unsigned TextureFor(const render::Sprite& sprite);
+    // Runs of quads that share a texture, drawn in order.
+    struct Batch {
+        unsigned texture;
+        size_t firstVertex, vertexCount;
+    };
+    std::vector<Batch> batches_;
+    std::map<uint64_t, unsigned> pictures_;  // sprite id -> GL texture
     void AppendWorldCanvases();
     Matrix4 viewProjection_{1.0f};
     bool fixedCamera_ = false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -201,6 +202,41 @@ TEST_F(HudScreenshotTest, AWorldSpaceBarFacingTheCameraIsDrawnWhereItStandsAndRe
     EXPECT_GT(at(W / 2 + 60, H / 2)[0], 200) << "the empty half is red";
     EXPECT_EQ(at(W / 2 + 200, H / 2)[0], 0) << "nothing beyond the bar";
     EXPECT_EQ(at(W / 2, H / 2 + 60)[0], 0);
+    renderer.ReleaseGl();
+}
+
+TEST_F(HudScreenshotTest, APictureImageShowsItsSpritePixelsTinted) {
+    if (!OpenGl()) GTEST_SKIP() << "no X server or GL context available: " << SDL_GetError();
+    GameObject* c = world->CreateGameObject("Canvas");
+    c->AddComponent<engine::ui::Canvas>();
+    GameObject* o = world->CreateGameObject("Emoji", &c->transform());
+    o->AddComponent<engine::ui::RectTransform>()->SetAnchored({0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* img = o->AddComponent<engine::ui::Image>();
+    // Top row red, green; bottom row blue, transparent.
+    img->texture = std::make_shared<engine::render::Sprite>(
+        "quad", 2, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0});
+    img->color = engine::Color(1, 1, 1, 1);
+    world->GetSystem<engine::input::InputSystem>().screenSize = {W, H};
+    auto& renderer = world->GetSystem<engine::ui::UiRenderer>();
+    renderer.InitGl();
+    renderer.SetViewport({W, H}, {W, H});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, W, H);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.Draw();
+    std::vector<unsigned char> px(static_cast<size_t>(W * H * 4));
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    // 400 canvas units are 267 pixels in a 720-high window: quadrant centres at about ±67.
+    EXPECT_GT(at(W / 2 - 60, H / 2 - 60)[0], 200);  // red, top left
+    EXPECT_GT(at(W / 2 + 60, H / 2 - 60)[1], 200);  // green, top right
+    EXPECT_GT(at(W / 2 - 60, H / 2 + 60)[2], 200);  // blue, bottom left
+    const auto clear = at(W / 2 + 60, H / 2 + 60);
+    EXPECT_LT(clear[0] + clear[1] + clear[2], 30);  // transparent: the background shows
     renderer.ReleaseGl();
 }
 
