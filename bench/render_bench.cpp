@@ -64,8 +64,10 @@ std::unique_ptr<World> MakeArena(bool batched) {
         mats[i]->color = colours[i];
         if (i == 0) mats[i]->texture = ProceduralTexture::Checker;
     }
-    const MeshPtr meshes[4] = {MeshBuilder::RoundedBox({1.8f, 0.4f, 1.8f}, 0.1f), MeshBuilder::Cylinder(0.3f, 2),
-                               MeshBuilder::Box({1, 1, 1}), MeshBuilder::Sphere(0.6f)};
+    // Low-poly scenery pieces (12 to 180 triangles), as arena props are.
+    const MeshPtr meshes[4] = {MeshBuilder().AddRoundedBox({1.8f, 0.4f, 1.8f}, 0.1f, 1).Build(),
+                               MeshBuilder().AddCylinder(0.3f, 2, 12).Build(), MeshBuilder::Box({1, 1, 1}),
+                               MeshBuilder().AddSphere(0.6f, 12, 8).Build()};
     GameObject* arena = world->CreateGameObject("Arena");
     for (int i = 0; i < 300; ++i) {
         GameObject* o = world->CreateGameObject("Piece", &arena->transform());
