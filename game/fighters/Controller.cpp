@@ -1,11 +1,11 @@
 #include "game/fighters/Controller.h"
 
 #include "engine/core/Callables.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/interface/SoundManager.h"
+#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 
 #if __has_include("game/match/CrownHandler.h")
@@ -75,7 +75,7 @@ void Controller::Update() {
 // Landing elimination: a fighter launched by a trap dies on its first touch of "Ground".
 void Controller::OnCollisionEnter(const engine::Collision& collision) {
     if (!collideWithProp) return;
-    engine::Log::Info("Launched fighter touched " + collision.gameObject->name);
+    Logger::Log("Launched fighter touched " + collision.gameObject->name);
     if (!collision.gameObject->CompareTag("Ground")) return;
     Dead();
     InstantiateMeshSprites();
@@ -121,7 +121,7 @@ void Controller::Dead() {
         if (GameManager::instance) GameManager::instance->UpdateInSessionPlayers(this);
         isAlreadyLeaderBoardListUpdated = true;
     }
-    engine::Log::Info("Dead >>>>>");
+    Logger::Log("Dead >>>>>");
 }
 
 engine::Routine Controller::StartReviving(float) {

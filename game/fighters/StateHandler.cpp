@@ -4,9 +4,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "game/fighters/FighterAssetError.h"
+#include "game/match/Constant.h"
 
 const StateProperty* StateHandler::GetState(CharacterStates state) const {
     for (const auto& p : States)
@@ -25,7 +25,7 @@ bool StateHandler::ApplyState(const StateProperty& property, bool forced,
 bool StateHandler::ApplyState(CharacterStates state, bool forced, const StateProperty*& currentKidProperty,
                               CharacterStates& currentState) const {
     if (currentState == CharacterStates::Eliminated) return false;
-    engine::Log::Info("Applying State " + ToString(state));
+    Logger::Log("Applying State " + ToString(state));
     const StateProperty* p = GetState(state);
     if (!p) return false;  // a state the table lacks leaves the fighter as it was
     return ApplyState(*p, forced, currentKidProperty, currentState);
