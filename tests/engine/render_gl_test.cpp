@@ -163,4 +163,29 @@ TEST_F(RenderGlTest, UnknownSceneIsReported) {
     EXPECT_NE(r.error.find("NoSuchScene"), std::string::npos) << r.error;
 }
 
+// Without a usable display the screenshot stops with one message that says what is
+// missing and how to run without graphics.
+TEST_F(RenderGlTest, NoDisplayGivesOneClearMessage) {
+    const std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    struct Case {
+        const char* display;  // null: unset
+        const char* expected;
+    };
+    // A display that does not answer, with SDL held to X11 (its other drivers could
+    // otherwise find a GL context elsewhere).
+    for (const Case& c : {Case{nullptr, "no display"}, Case{":4711", "display"}}) {
+        if (c.display) setenv("DISPLAY", c.display, 1);
+        else unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        const ScreenshotResult r = Shoot(content::RenderTestSceneName, 0, dir.path() / "x.png");
+        SCOPED_TRACE(c.display ? c.display : "unset");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("--headless"), std::string::npos) << r.error;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", saved.c_str(), 1);
+}
+
 }  // namespace
