@@ -8,10 +8,7 @@
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 
-#if __has_include("game/match/CrownHandler.h")
 #include "game/match/CrownHandler.h"
-#define WOBBLETON_HAS_CROWN_HANDLER 1
-#endif
 
 ENGINE_CALLABLE(Controller, ColliderInvoke);
 ENGINE_CALLABLE(Controller, CheckCrownScenerio);
@@ -45,11 +42,6 @@ bool Present(const engine::Ref<T>& r) {
     return r.handle() && r.handle()->ptr;
 }
 
-// The match driver's crown decision, once the match driver offers it.
-template <class G>
-void AskForCrownDecision(G& driver) {
-    if constexpr (requires { driver.CheckScenerioForCrownKing(); }) driver.CheckScenerioForCrownKing();
-}
 
 }  // namespace
 
@@ -254,15 +246,11 @@ void Controller::NeckRotation(int value) {
 }
 
 void Controller::CrownObjectEnabler(bool statusforEnable) {
-#ifdef WOBBLETON_HAS_CROWN_HANDLER
     if (crownObject) {
         if (SoundManager::instance) SoundManager::instance->PlayAchievementSound(controllerAudio.get());
         crownObject->gameObject().SetActive(statusforEnable);
         SwitchOn(crownObject->vfxParticles);
     }
-#else
-    (void)statusforEnable;
-#endif
     if (!highlightEffect) return;
     auto& h = *highlightEffect;
     h.outline = 1;
@@ -286,7 +274,7 @@ void Controller::LowHighlightedEffect() {
 
 void Controller::CheckCrownScenerio() {
     LowHighlightedEffect();
-    if (noOfKills > 1 && GameManager::instance) AskForCrownDecision(*GameManager::instance);
+    if (noOfKills > 1 && GameManager::instance) GameManager::instance->CheckScenerioForCrownKing();
 }
 
 // ---------------------------------------------------------------- ragdoll

@@ -138,6 +138,59 @@ void GameManager::EndingSceriosHandling() {
         if (c) engine::Destroy(&c->gameObject());
 }
 
+void GameManager::CheckScenerioForCrownKing() {
+    crownHolders.clear();
+    std::vector<Controller*> leaders;
+    int best = -1;
+    for (auto& ref : inSessionPlayersList) {
+        Controller* c = ref.get();
+        if (!c) continue;
+        if (c->noOfKills > best) {
+            leaders.clear();
+            crownHolders.clear();
+            best = c->noOfKills;
+        }
+        if (c->noOfKills == best) {
+            leaders.push_back(c);
+            crownHolders.emplace_back(&c->gameObject());
+        }
+    }
+    if (leaders.empty()) return;
+    if (leaders.size() == 1) {
+        CrownTo(*leaders[0]);
+        return;
+    }
+    for (Controller* c : leaders)
+        if (c->myPlayerType == PlayerType::Player) {
+            CrownTo(*c);
+            return;
+        }
+    // A tie among bots: the crown goes back to whoever was crowned last.
+    for (auto& ref : inSessionPlayersList)
+        if (Controller* c = ref.get(); c && c->hasCrown) {
+            c->hasCrown = false;
+            c->CrownObjectEnabler(false);
+        }
+    // With no earlier holder (or one that has left the arena) there is nobody to give it back to.
+    if (!newCrownHolder) return;
+    if (auto* holder = newCrownHolder->GetComponent<Controller>()) {
+        holder->hasCrown = true;
+        holder->CrownObjectEnabler(true);
+    }
+}
+
+void GameManager::CrownTo(Controller& leader) {
+    newCrownHolder = &leader.gameObject();
+    if (leader.hasCrown) return;
+    leader.hasCrown = true;
+    leader.CrownObjectEnabler(true);
+    for (auto& ref : inSessionPlayersList)
+        if (Controller* c = ref.get(); c && c != &leader && c->hasCrown) {
+            c->hasCrown = false;
+            c->CrownObjectEnabler(false);
+        }
+}
+
 void GameManager::SetPlayerPositionAndRotation(engine::Transform* trans) {
     if (!trans || !playerController) return;
     playerController->transform().SetPositionAndRotation(trans->position(), trans->rotation());

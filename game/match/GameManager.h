@@ -48,6 +48,8 @@ public:
 
     void InSessionPlayersFunc(Controller* controllerAdd);
     void UpdateInSessionPlayers(Controller* controllerRemove);
+    // Gives the crown to the fighter in play with the most kills.
+    void CheckScenerioForCrownKing();
     void CountDownStart();
     void SetPlayerPositionAndRotation(engine::Transform* trans);
     int CurrentPlayersInGameCount() const { return inSessionNoOfPlayer; }
@@ -67,6 +69,7 @@ protected:
     void Start() override;
 
 private:
+    void CrownTo(Controller& leader);
     engine::Routine AdsRequests();
     engine::Routine CountDownRoutine();
     void CheckCurrentGameplayScenerio(Controller* controllerRemove);

@@ -11,7 +11,9 @@
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
+#include "engine/audio/AudioSource.h"
 #include "game/match/Constant.h"
+#include "game/match/CrownHandler.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/match/PreferenceManager.h"
@@ -89,9 +91,9 @@ protected:
         GameFixture::SetUp();
         engine::Prefabs::Register("Players/TestFighter", [](GameObject& root) {
             root.name = "YOU";
-            root.AddComponent<PlayerController>();
+            AddCrown(root, *root.AddComponent<PlayerController>());
         });
-        engine::Prefabs::Register("Test/Bot", [](GameObject& root) { root.AddComponent<Controller>(); });
+        engine::Prefabs::Register("Test/Bot", [](GameObject& root) { AddCrown(root, *root.AddComponent<Controller>()); });
         engine::Transcript::SetSink([this](std::string_view ch, std::string_view what) {
             transcript.emplace_back(world ? world->time() : 0, std::string(ch) + " " + std::string(what));
         });
@@ -100,6 +102,19 @@ protected:
         engine::Transcript::SetSink(nullptr);
         GameFixture::TearDown();
     }
+
+    static void AddCrown(GameObject& root, Controller& c) {
+        root.AddComponent<engine::audio::AudioSource>();
+        GameObject* crown = root.world().CreateGameObject("Crown", &root.transform());
+        auto* handler = crown->AddComponent<CrownHandler>();
+        GameObject* sparkle = root.world().CreateGameObject("Sparkle", &crown->transform());
+        sparkle->SetActive(false);
+        handler->vfxParticles = sparkle;
+        crown->SetActive(false);
+        c.crownObject = handler;
+    }
+
+    size_t AchievementSounds() const { return TimesOf("sound achivementSound").size(); }
 
     void StartGameplayMatch() {
         engine::Prefs::Instance().SetInt("TutorialLevel", 1);
@@ -274,6 +289,88 @@ TEST_F(MatchTest, StartUpSceneLeadsIntoTheMainScene) {
     EXPECT_TRUE(GameManager::instance);
     EXPECT_EQ(DesignEvents().front(), "splash");
     EXPECT_EQ(engine::Prefs::Instance().GetInt("mainMenuEnabler", -1), 0);
+}
+
+// ------------------------------------------------------------------ crown
+
+TEST_F(MatchTest, LoneLeaderTakesTheCrown) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(2);
+    bots[1]->noOfKills = 2;  // kills 0, 0, 2
+    gm->CheckScenerioForCrownKing();
+    EXPECT_TRUE(bots[1]->hasCrown);
+    EXPECT_TRUE(bots[1]->crownObject->gameObject().activeSelf());
+    EXPECT_FALSE(gm->playerController->hasCrown);
+    EXPECT_EQ(gm->newCrownHolder.get(), &bots[1]->gameObject());
+    EXPECT_EQ(AchievementSounds(), 1u);
+    // The same leader asking again changes nothing: no sound, no effect.
+    gm->CheckScenerioForCrownKing();
+    EXPECT_EQ(AchievementSounds(), 1u);
+}
+
+TEST_F(MatchTest, PlayerWinsATieAndTheBotLosesTheCrown) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(1);
+    bots[0]->noOfKills = 2;
+    gm->CheckScenerioForCrownKing();
+    ASSERT_TRUE(bots[0]->hasCrown);
+    gm->playerController->noOfKills = 2;
+    gm->CheckScenerioForCrownKing();
+    EXPECT_TRUE(gm->playerController->hasCrown);
+    EXPECT_FALSE(bots[0]->hasCrown);
+    EXPECT_FALSE(bots[0]->crownObject->gameObject().activeSelf());
+    EXPECT_EQ(gm->crownHolders.size(), 2u);
+}
+
+TEST_F(MatchTest, TieAmongBotsLeavesTheCrownWithTheLastCrowned) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(2);
+    gm->playerController->noOfKills = 1;
+    bots[0]->noOfKills = 3;
+    gm->CheckScenerioForCrownKing();
+    ASSERT_TRUE(bots[0]->hasCrown);
+    const size_t sounds = AchievementSounds();
+    bots[1]->noOfKills = 3;
+    gm->CheckScenerioForCrownKing();
+    EXPECT_TRUE(bots[0]->hasCrown);
+    EXPECT_FALSE(bots[1]->hasCrown);
+    // Taken off and put on again: both replays make the sound.
+    EXPECT_EQ(AchievementSounds(), sounds + 2);
+}
+
+TEST_F(MatchTest, TieAmongBotsWithNobodyCrownedBeforeGivesNoCrown) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(2);
+    bots[0]->noOfKills = 2;
+    bots[1]->noOfKills = 2;
+    gm->CheckScenerioForCrownKing();
+    EXPECT_FALSE(bots[0]->hasCrown);
+    EXPECT_FALSE(bots[1]->hasCrown);
+    EXPECT_EQ(gm->crownHolders.size(), 2u);
+}
+
+TEST_F(MatchTest, CrownSparkleGoesOutOnceAfterTwoSeconds) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    auto bots = SpawnBots(1);
+    engine::GameObject* sparkle = bots[0]->crownObject->vfxParticles.get();
+    bots[0]->noOfKills = 2;
+    gm->CheckScenerioForCrownKing();
+    world->Advance(1.9);
+    EXPECT_TRUE(sparkle->activeSelf());
+    world->Advance(0.2);
+    EXPECT_FALSE(sparkle->activeSelf());
+    // Off and on again: the particles stay on this time.
+    gm->playerController->noOfKills = 2;
+    gm->CheckScenerioForCrownKing();
+    bots[0]->noOfKills = 3;
+    gm->CheckScenerioForCrownKing();
+    world->Advance(3.0);
+    EXPECT_TRUE(sparkle->activeSelf());
 }
 
 }  // namespace
