@@ -10,7 +10,7 @@ struct RenderStats {
     int objectsDrawn = 0;   // renderers and batches that passed culling
     int objectsCulled = 0;  // left out by the frustum or a layer's distance
     double renderCpuMs = 0;  // CPU time of the render phase
-    double frameCpuMs = 0;   // CPU time between the starts of the last two frames
+    double frameCpuMs = 0;   // CPU time of the frame up to the end of drawing (no display wait)
 
     std::string ToString() const;
 };

@@ -223,10 +223,6 @@ void RenderSystem::AddStatsOverlay() {
 
 void RenderSystem::Render() {
     const auto start = std::chrono::steady_clock::now();
-    const double frameMs =
-        haveLastFrame_ ? std::chrono::duration<double, std::milli>(start - lastFrameStart_).count() : 0;
-    lastFrameStart_ = start;
-    haveLastFrame_ = true;
     if (!renderingEnabled) {
         overlay_.EndFrame();
         return;
@@ -242,14 +238,20 @@ void RenderSystem::Render() {
     if (statsOverlay) AddStatsOverlay();
     renderer_->Draw(frame, overlay_, next);
     overlay_.EndFrame();
-    next.frameCpuMs = frameMs;
-    next.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    next.renderCpuMs = std::chrono::duration<double, std::milli>(end - start).count();
+    // From the end of the previous frame to the end of this one's drawing: the CPU's part
+    // of the frame, without the wait for the display.
+    next.frameCpuMs = haveLastFrame_ ? std::chrono::duration<double, std::milli>(end - lastFrameEnd_).count()
+                                     : next.renderCpuMs;
     stats_ = next;
     ++framesRendered_;
 }
 
 void RenderSystem::EndOfFrame() {
     if (window_ && renderingEnabled) window_->Present();
+    lastFrameEnd_ = std::chrono::steady_clock::now();
+    haveLastFrame_ = true;
 }
 
 }  // namespace engine::render

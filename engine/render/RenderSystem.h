@@ -68,7 +68,7 @@ private:
     platform::Window* window_ = nullptr;
     int width_ = 1280, height_ = 720;
     long framesRendered_ = 0;
-    std::chrono::steady_clock::time_point lastFrameStart_{};
+    std::chrono::steady_clock::time_point lastFrameEnd_{};
     bool haveLastFrame_ = false;
 };
 
