@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,24 +39,24 @@ protected:
 
 TEST_F(SoundTest, EveryOperationPlaysItsClipOnTheRightSource) {
     struct Case {
-        void (SoundManager::*op)(engine::audio::AudioSource*);
+        std::function<void(SoundManager&, engine::audio::AudioSource*)> op;
         std::string clipPrefix;
     };
-    const Case cases[] = {{&SoundManager::PlayJumpSound, "jumpAudios"},
-                          {&SoundManager::PlayGetHitSound, "getHitAudio"},
-                          {&SoundManager::PlaySimpleAttackSound, "simpleAttackAudio"},
-                          {&SoundManager::PlayFlyingAttackSound, "flyingAttackAudio"},
-                          {&SoundManager::PlayTauntSound, "tauntSounds"},
-                          {&SoundManager::PlayRollBackHit, "RollBackHit"},
-                          {&SoundManager::PlayAchievementSound, "achivementSound"},
-                          {&SoundManager::DiveInSfx, "diveIn"},
-                          {&SoundManager::DiveOutSfx, "diveOut"},
-                          {&SoundManager::SharkBite, "sharkBite"},
-                          {&SoundManager::ScreamSound, "screamAudio"},
-                          {&SoundManager::SpringTrapSound, "springTrapSound"},
-                          {&SoundManager::CollisionWithGround, "CollisionSfx"}};
+    const Case cases[] = {{[](SoundManager& m, auto* s) { m.PlayJumpSound(s); }, "jumpAudios"},
+                          {[](SoundManager& m, auto* s) { m.PlayGetHitSound(s); }, "getHitAudio"},
+                          {[](SoundManager& m, auto* s) { m.PlaySimpleAttackSound(s); }, "simpleAttackAudio"},
+                          {[](SoundManager& m, auto* s) { m.PlayFlyingAttackSound(s); }, "flyingAttackAudio"},
+                          {[](SoundManager& m, auto* s) { m.PlayTauntSound(s); }, "tauntSounds"},
+                          {[](SoundManager& m, auto* s) { m.PlayRollBackHit(s); }, "RollBackHit"},
+                          {[](SoundManager& m, auto* s) { m.PlayAchievementSound(s); }, "achivementSound"},
+                          {[](SoundManager& m, auto* s) { m.DiveInSfx(s); }, "diveIn"},
+                          {[](SoundManager& m, auto* s) { m.DiveOutSfx(s); }, "diveOut"},
+                          {[](SoundManager& m, auto* s) { m.SharkBite(s); }, "sharkBite"},
+                          {[](SoundManager& m, auto* s) { m.ScreamSound(s); }, "screamAudio"},
+                          {[](SoundManager& m, auto* s) { m.SpringTrapSound(s); }, "springTrapSound"},
+                          {[](SoundManager& m, auto* s) { m.CollisionWithGround(s); }, "CollisionSfx"}};
     for (const auto& c : cases) {
-        (manager->*c.op)(fighter);
+        c.op(*manager, fighter);
         const auto& last = world.GetSystem<engine::audio::AudioSystem>().played().back();
         EXPECT_EQ(last.clip.rfind(c.clipPrefix, 0), 0u) << c.clipPrefix << " got " << last.clip;
         EXPECT_EQ(last.source, "Fighter");
