@@ -5,8 +5,8 @@ namespace engine::render {
 void NullRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, RenderStats& stats) {
     ++frames_;
     last_ = frame;
-    // The same accounting as the GL renderer's main pass: one call per surface, one per
-    // outline or highlight shell, one per sprite, one per particle effect, one overlay.
+    // The same accounting as the GL renderer: one call per surface, one per outline or
+    // highlight shell, one per sprite, one per particle effect, one overlay batch.
     for (const auto* list : {&frame.opaque, &frame.transparent})
         for (const DrawItem& d : *list) {
             int calls = 1;
@@ -15,6 +15,13 @@ void NullRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, Re
             stats.drawCalls += calls;
             stats.triangles += static_cast<long long>(d.indexCount / 3) * calls;
         }
+    // The shadow pass draws each shadow caster once more.
+    if (frame.view.hasCamera && frame.light.shadows)
+        for (const DrawItem& d : frame.opaque)
+            if (d.castShadows && !(d.material && d.material->unlit)) {
+                ++stats.drawCalls;
+                stats.triangles += d.indexCount / 3;
+            }
     stats.drawCalls += static_cast<int>(frame.sprites.size() + frame.particles.size());
     stats.triangles += static_cast<long long>(frame.sprites.size()) * 2;
     for (const auto& b : frame.particles) stats.triangles += static_cast<long long>(b.particles.size()) * 2;

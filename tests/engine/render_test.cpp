@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HighlightEffect.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -114,6 +115,12 @@ protected:
     RenderSystem& render = world->GetSystem<RenderSystem>();
     MaterialPtr red = Mat(Color(1, 0, 0)), green = Mat(Color(0, 1, 0)), blue = Mat(Color(0, 0, 1));
     MeshPtr cube = MeshBuilder::Box({1, 1, 1});
+    // The counts below are of the main pass; the shadow pass is checked on its own.
+    Light* sun = [this] {
+        auto* l = world->CreateGameObject("Sun")->AddComponent<Light>();
+        l->shadows = false;
+        return l;
+    }();
 
     static MaterialPtr Mat(Color c) {
         auto m = std::make_shared<Material>();
@@ -149,6 +156,11 @@ TEST_F(RenderSystemTest, HeadlessWorldsUseTheNullRenderer) {
     EXPECT_EQ(null().framesDrawn(), 3);
     EXPECT_EQ(render.stats().drawCalls, 1);
     EXPECT_EQ(render.stats().triangles, 12);
+    // A sun with shadows draws every shadow caster once more.
+    sun->shadows = true;
+    world->AdvanceFrames(1);
+    EXPECT_EQ(render.stats().drawCalls, 2);
+    EXPECT_EQ(render.stats().triangles, 24);
 }
 
 TEST_F(RenderSystemTest, HighestPriorityCameraRendersAndASecondCameraTakesOver) {
