@@ -7,6 +7,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/EventStore.h"
+#include "game/fighters/InteractableTags.h"
+#include "game/fighters/StateHandler.h"
 
 GameSession::GameSession(const SessionOptions& options) : dataDir_(options.dataDir) {
     engine::platform::EnsureWritableDir(dataDir_);
@@ -21,6 +23,9 @@ GameSession::GameSession(const SessionOptions& options) : dataDir_(options.dataD
     }
     if (options.haveSeed) engine::Random::InitState(options.seed);
     content::RegisterAll();
+    // Shared data assets are checked now, so a bad file stops the game before it starts.
+    StateHandler::Default();
+    InteractableTags::KnownTags();
 }
 
 GameSession::~GameSession() { engine::sdk::GameAnalytics::SetBackend(nullptr); }

@@ -1,6 +1,9 @@
 #include "content/Content.h"
 
+#include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
+#include "content/nav_test/NavTestTemplates.h"
+#include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
 
 namespace content {
@@ -8,6 +11,9 @@ namespace content {
 void RegisterAll() {
     RegisterHudTemplates();
     RegisterGameScenes();
+    RegisterFighterTemplates();
+    RegisterNavTestTemplates();
+    RegisterRenderTestScene();
 }
 
 }  // namespace content

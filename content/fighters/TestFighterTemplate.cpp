@@ -183,9 +183,4 @@ void RegisterFighterTemplates() {
     engine::Prefabs::Register(kTestFighterSplashPath, [](GameObject& root) { (void)root; });
 }
 
-namespace {
-// Available to every program that links the content, before any scene is built.
-[[maybe_unused]] const bool registered = (RegisterFighterTemplates(), true);
-}  // namespace
-
 }  // namespace content

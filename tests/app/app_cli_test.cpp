@@ -73,6 +73,27 @@ TEST(AppCli, CorruptPreferenceStoreIsKeptAndReported) {
     EXPECT_TRUE(kept);
 }
 
+TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
+    testing_support::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(std::filesystem::path(WOBBLETON_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "states" / "StateTable.json")
+        << R"({"States": [{"state": "Sleeping", "nemesisStates": []}]})";
+    const std::string cmd = "WOBBLETON_ASSETS=" + assets.string() + " ";
+    FILE* p = popen((cmd + WOBBLETON_BINARY + " --headless --seconds 1 --data-dir " +
+                     (dir.path() / "profile").string() + " 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_NE(out.find("StateTable.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("Sleeping"), std::string::npos) << out;
+}
+
 TEST(AppCli, HeadlessRunShowsTutorialThenGameplayCountDown) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
