@@ -1,6 +1,7 @@
 // Rendering through OpenGL: these tests draw for real, on a private Xvfb with Mesa's
 // software rasteriser when there is no display. They skip only when no X server can be
 // started at all.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/HighlightEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -161,6 +164,43 @@ TEST_F(RenderGlTest, UnknownSceneIsReported) {
     const ScreenshotResult r = Shoot("NoSuchScene", 0, dir.path() / "x.png");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("NoSuchScene"), std::string::npos) << r.error;
+}
+
+TEST_F(RenderGlTest, WindowHotKeysReachTheWindowWhoeverDrainsTheQueue) {
+    platform::WindowOptions o;
+    o.hidden = true;
+    o.width = 320;
+    o.height = 200;
+    std::string error;
+    auto window = platform::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_FALSE(window->glVersion().empty());
+    EXPECT_EQ(window->drawableWidth(), 320);
+
+    World world;
+    auto& render = world.GetSystem<RenderSystem>();
+    render.SetRenderer(std::make_unique<GlRenderer>());
+    render.AttachWindow(window.get());
+    auto press = [](SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        SDL_FlushEvent(SDL_KEYDOWN);  // drained by someone else: the watch has seen it
+    };
+    press(SDLK_F3);
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(render.statsOverlay);
+    EXPECT_EQ(render.viewportWidth(), 320);
+    EXPECT_GT(render.stats().drawCalls, 0);  // the stats panel itself
+    press(SDLK_F11);
+    world.Frame(1.0f / 60);  // applied when the frame is presented
+    EXPECT_TRUE(window->fullscreen());
+    press(SDLK_F11);
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(window->fullscreen());
+    render.AttachWindow(nullptr);
+    render.SetRenderer(nullptr);
 }
 
 // Without a usable display the screenshot stops with one message that says what is
