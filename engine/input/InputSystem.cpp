@@ -119,11 +119,21 @@ Vector2 InputSystem::VirtualOrbit() const {
     return v;
 }
 
+void InputSystem::ClaimPointer(int64_t id, bool claimed) {
+    std::erase(claimed_, id);
+    if (claimed) claimed_.push_back(id);
+}
+
+bool InputSystem::PointerClaimed(int64_t id) const {
+    return std::find(claimed_.begin(), claimed_.end(), id) != claimed_.end();
+}
+
 float InputSystem::GetAxis(std::string_view name) const {
     if (name == "Horizontal") return VirtualMove().x;
     if (name == "Vertical") return VirtualMove().y;
-    if (name == "Mouse X") return mouseDelta_.x * 0.1f;
-    if (name == "Mouse Y") return -mouseDelta_.y * 0.1f;
+    const bool mouseFree = !PointerClaimed(MousePointer);
+    if (name == "Mouse X") return mouseFree ? mouseDelta_.x * 0.1f : 0.0f;
+    if (name == "Mouse Y") return mouseFree ? -mouseDelta_.y * 0.1f : 0.0f;
     if (name == "Mouse ScrollWheel") return wheel_ * 0.1f;
     return 0;
 }

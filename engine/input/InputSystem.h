@@ -68,6 +68,12 @@ public:
 
     bool quitRequested() const { return quit_; }
 
+    // The interface claims a pointer that pressed one of its widgets (other than the
+    // touch pad), so that dragging the joystick with the mouse does not also turn the
+    // camera through "Mouse X" / "Mouse Y".
+    void ClaimPointer(int64_t id, bool claimed);
+    bool PointerClaimed(int64_t id) const;
+
 private:
     void Handle(const InputEvent& e);
 
@@ -85,6 +91,7 @@ private:
     float padAxes_[static_cast<size_t>(PadAxis::Count)] = {};
     int padsConnected_ = 0;
     bool quit_ = false;
+    std::vector<int64_t> claimed_;
 };
 
 }  // namespace engine::input

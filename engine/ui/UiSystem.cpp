@@ -169,6 +169,7 @@ void UiSystem::PointerDown(int64_t id, Vector2 pos, const std::vector<WidgetPlac
     const WidgetPlacement* hit = Hit(layout, pos);
     if (!hit) return;
     captures_[id] = Capture{Ref<GameObject>(hit->object)};
+    world_.GetSystem<input::InputSystem>().ClaimPointer(id, !hit->object->GetComponent<TouchPad>());
     const Vector2 local = pos / hit->scaleFactor;
     if (auto* b = hit->object->GetComponent<Button>(); b && b->interactable) b->SetPressed(true);
     if (auto* j = hit->object->GetComponent<Joystick>()) j->OnPointerDown(local, hit->rect);
@@ -192,6 +193,7 @@ void UiSystem::PointerUp(int64_t id, Vector2 pos, const std::vector<WidgetPlacem
     if (it == captures_.end()) return;
     Ref<GameObject> ref = it->second.object;
     captures_.erase(it);
+    world_.GetSystem<input::InputSystem>().ClaimPointer(id, false);
     if (!ref) return;
     GameObject* o = ref.get();
     const WidgetPlacement* p = Find(layout, o);

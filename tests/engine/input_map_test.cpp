@@ -180,6 +180,21 @@ TEST_F(InputTableTest, MouseActsAsAFingerAndFeedsTheMouseAxes) {
     EXPECT_FALSE(input->GetMouseButton(0));
 }
 
+TEST_F(InputTableTest, DraggingTheJoystickWithTheMouseDoesNotTurnTheCamera) {
+    using engine::input::InputEventType;
+    const auto mouse = engine::input::MousePointer;
+    joystick->transform().SetAsLastSibling();  // above the touch pad, as on the HUD
+    script->Push(InputEvent::Pointer(InputEventType::PointerDown, mouse, {300, 780}));  // on the joystick
+    Frame();
+    script->Push(InputEvent::Pointer(InputEventType::PointerMove, mouse, {400, 780}));
+    Frame();
+    EXPECT_GT(joystick->Horizontal(), 0.4f);
+    EXPECT_FLOAT_EQ(input->GetAxis("Mouse X"), 0.0f);
+    script->Push(InputEvent::Pointer(InputEventType::PointerUp, mouse, {400, 780}));
+    Frame();
+    EXPECT_FALSE(input->PointerClaimed(mouse));
+}
+
 TEST_F(InputTableTest, ControllersPluggedInAndOut) {
     script->Push(InputEvent{engine::input::InputEventType::PadAdded});
     Frame();
