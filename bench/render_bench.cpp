@@ -46,7 +46,7 @@ Gl& SharedGl() {
 }
 
 // A floating arena: floor tiles, posts, crates, barrels and rocks, six materials.
-std::unique_ptr<World> MakeArena(bool batched) {
+std::unique_ptr<World> MakeArena(bool batched, bool gl = true) {
     auto world = std::make_unique<World>();
     GameObject* cam = world->CreateGameObject("Camera");
     cam->transform().SetPosition({0, 22, -26});
@@ -80,9 +80,11 @@ std::unique_ptr<World> MakeArena(bool batched) {
     }
     if (batched) StaticBatching::Combine(*arena);
     auto& render = world->GetSystem<RenderSystem>();
-    auto gl = std::make_unique<GlRenderer>();
-    gl->SetOffscreenTarget(1280, 720);
-    render.SetRenderer(std::move(gl));
+    if (gl) {
+        auto renderer = std::make_unique<GlRenderer>();
+        renderer->SetOffscreenTarget(1280, 720);
+        render.SetRenderer(std::move(renderer));
+    }
     render.SetViewport(1280, 720);
     world->AdvanceFrames(2);  // uploads
     return world;
@@ -128,6 +130,29 @@ void BM_StaticBatchingArena(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(b.triangles);
 }
 BENCHMARK(BM_StaticBatchingArena)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The engine's own share: gathering and culling what the camera sees, with the null
+// renderer (no driver cost), for the same two arenas.
+void BM_StaticBatchingArenaEngineSide(benchmark::State& state) {
+    auto plain = MakeArena(false, false);
+    auto batched = MakeArena(true, false);
+    double plainMs = 0, batchedMs = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        plain->Frame(1.0f / 60.0f);
+        plainMs += plain->GetSystem<RenderSystem>().stats().renderCpuMs;
+        batched->Frame(1.0f / 60.0f);
+        batchedMs += batched->GetSystem<RenderSystem>().stats().renderCpuMs;
+        ++frames;
+    }
+    const double n = static_cast<double>(frames ? frames : 1);
+    state.counters["calls_unbatched"] = plain->GetSystem<RenderSystem>().stats().drawCalls;
+    state.counters["calls_batched"] = batched->GetSystem<RenderSystem>().stats().drawCalls;
+    state.counters["render_ms_unbatched"] = plainMs / n;
+    state.counters["render_ms_batched"] = batchedMs / n;
+    state.counters["render_ratio"] = plainMs / batchedMs;
+}
+BENCHMARK(BM_StaticBatchingArenaEngineSide)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
