@@ -26,7 +26,17 @@ float Camera::CullDistance(int layer) const {
     return d > 0 ? std::min(d, farClipPlane) : farClipPlane;
 }
 
+Camera::Planes Camera::FrustumPlanes(float aspect) const {
+    const Matrix4 m = ProjectionMatrix(aspect) * ViewMatrix();
+    const Vector4 r0 = glm::row(m, 0), r1 = glm::row(m, 1), r2 = glm::row(m, 2), r3 = glm::row(m, 3);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
 bool Camera::IsVisible(const Bounds& box, int layer, float aspect) const {
+    return IsVisible(box, layer, FrustumPlanes(aspect));
+}
+
+bool Camera::IsVisible(const Bounds& box, int layer, const Planes& planes) const {
     if (box.empty()) return false;
     if (layer >= 0 && layer < 32 && !(cullingMask & (1u << layer))) return false;
     const Vector3 camPos = transform().position();
@@ -34,11 +44,6 @@ bool Camera::IsVisible(const Bounds& box, int layer, float aspect) const {
     // while the camera stands on them.
     const Vector3 nearest = glm::clamp(camPos, box.min, box.max);
     if (math::Distance(nearest, camPos) > CullDistance(layer)) return false;
-
-    const Matrix4 m = ProjectionMatrix(aspect) * ViewMatrix();
-    const Vector4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
-    const Vector4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-                               rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
     const Vector3 c = box.center(), e = box.extents();
     for (const Vector4& p : planes) {
         const Vector3 n(p);

@@ -24,8 +24,12 @@ public:
 
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix(float aspect) const;
+    using Planes = std::array<Vector4, 6>;
+    // The view's six planes in world space (inside: dot(n, p) + w >= 0).
+    Planes FrustumPlanes(float aspect) const;
     // True when the world-space box is inside the view and within its layer's distance.
     bool IsVisible(const Bounds& worldBox, int layer, float aspect) const;
+    bool IsVisible(const Bounds& worldBox, int layer, const Planes& planes) const;
     float CullDistance(int layer) const;
 
     // The camera that renders now, or null.

@@ -92,6 +92,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
     f.view.nearClip = cam->nearClipPlane;
     f.view.farClip = cam->farClipPlane;
 
+    const Camera::Planes planes = cam->FrustumPlanes(aspect);
     int drawn = 0, culled = 0;
     auto add = [&](DrawItem&& d) {
         ++drawn;
@@ -102,7 +103,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
     for (StaticBatch* batch : world_.FindObjectsOfType<StaticBatch>()) {
         if (!batch->enabled()) continue;
         for (const StaticBatch::Group& g : batch->groups) {
-            if (!cam->IsVisible(g.bounds, g.layer, aspect)) {
+            if (!cam->IsVisible(g.bounds, g.layer, planes)) {
                 ++culled;
                 continue;
             }
@@ -131,7 +132,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
                 MeshRenderer* r = s.source.get();
                 if (!r || !r->isActiveAndEnabled() || !r->mesh || !r->material) continue;
                 const Bounds b = r->worldBounds();
-                if (!cam->IsVisible(b, r->gameObject().layer(), aspect)) {
+                if (!cam->IsVisible(b, r->gameObject().layer(), planes)) {
                     ++culled;
                     continue;
                 }
@@ -153,7 +154,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
         if (!r->enabled() || r->isBatched() || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
         const Matrix4 model = r->transform().localToWorldMatrix();
         const Bounds b = r->mesh->bounds().Transformed(model);
-        if (!cam->IsVisible(b, r->gameObject().layer(), aspect)) {
+        if (!cam->IsVisible(b, r->gameObject().layer(), planes)) {
             ++culled;
             continue;
         }
@@ -179,7 +180,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
         Bounds b;
         b.Encapsulate(p - Vector3(std::max(w, h) * 0.5f));
         b.Encapsulate(p + Vector3(std::max(w, h) * 0.5f));
-        if (!cam->IsVisible(b, s->gameObject().layer(), aspect)) {
+        if (!cam->IsVisible(b, s->gameObject().layer(), planes)) {
             ++culled;
             continue;
         }
@@ -198,7 +199,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
             b.Encapsulate(p.position + Vector3(size));
             batch.particles.push_back({p.position, size, ps->ColorAt(p), ps->shape});
         }
-        if (!cam->IsVisible(b, ps->gameObject().layer(), aspect)) {
+        if (!cam->IsVisible(b, ps->gameObject().layer(), planes)) {
             ++culled;
             continue;
         }
