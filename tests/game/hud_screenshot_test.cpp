@@ -60,9 +60,12 @@ protected:
     }
     void StartXvfb() {
         for (int n = 90; n < 99; ++n) {
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string number = std::to_string(n);
+            std::string sock = "/tmp/.X11-unix/X";
+            sock += number;
             if (std::filesystem::exists(sock)) continue;
-            const std::string disp = ":" + std::to_string(n);
+            std::string disp = ":";
+            disp += number;
             const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
             if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
             for (int i = 0; i < 100 && !std::filesystem::exists(sock); ++i)
