@@ -151,14 +151,20 @@ void UiSystem::Input() {
     // Each action clicks the topmost shown button that answers to it. The targets are
     // chosen before any click so that a click that shows another button (pause shows
     // resume) does not press that one too.
+    // A button covered by a blocking panel (the pause panel, the loading screen) does not
+    // answer to its key either.
     std::vector<Ref<Button>> targets;
     for (input::InputAction a : in.actionsPressed()) {
+        std::vector<Rect> covers;
         for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
+            if (auto* p = it->object->GetComponent<Panel>(); p && p->enabled() && p->blocksPointers)
+                covers.push_back(it->rect);
             auto* b = it->object->GetComponent<Button>();
-            if (b && b->shortcut == a && b->interactable && b->isActiveAndEnabled()) {
-                targets.emplace_back(b);
-                break;
-            }
+            if (!b || b->shortcut != a || !b->interactable || !b->isActiveAndEnabled()) continue;
+            const Vector2 c = it->rect.center();
+            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(c); })) continue;
+            targets.emplace_back(b);
+            break;
         }
     }
     for (auto& b : targets)

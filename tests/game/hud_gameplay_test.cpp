@@ -233,6 +233,29 @@ TEST_F(HudTest, PauseAndResumeFromTheButtonEscAndStart) {
     EXPECT_TRUE(hud.pausePanel->activeSelf());
 }
 
+TEST_F(HudTest, WhilePausedTheActionKeysDoNothing) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    engine::Transform* attack = Hud().transform().FindDeep("AttackButton");
+    int clicks = 0;
+    attack->gameObject().GetComponent<engine::ui::Button>()->AddListener([&] { ++clicks; });
+    script->PressKey(Key::Escape);
+    world->AdvanceFrames(1, 0.02f);
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    script->PressKey(Key::J);
+    world->AdvanceFrames(1, 0.02f);
+    script->ReleaseKey(Key::J);
+    script->Tap(CentreOf("AttackButton"), 4);
+    world->AdvanceFrames(3, 0.02f);
+    EXPECT_EQ(clicks, 0);  // the pause panel covers the controls
+    script->ReleaseKey(Key::Escape);
+    script->PressKey(Key::Escape);
+    world->AdvanceFrames(1, 0.02f);
+    script->PressKey(Key::J);
+    world->AdvanceFrames(1, 0.02f);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(HudTest, CounterReadsPlayersAndTheNumberOnTheNextLine) {
     StartMatch();
     for (int n : {7, 12, 0}) {
