@@ -2,6 +2,8 @@
 // display (Xvfb, software GL) and checks the picture.
 #include <gtest/gtest.h>
 
+#include "engine/render/VirtualDisplay.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <signal.h>
@@ -51,28 +53,18 @@ protected:
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
+        if (display) {
+            display.reset();
             unsetenv("DISPLAY");
         }
         GameFixture::TearDown();
     }
+    // A private display of our own: the server picks a free number itself, so tests running
+    // side by side never collide.
     void StartXvfb() {
-        for (int n = 90; n < 99; ++n) {
-            const std::string number = std::to_string(n);
-            std::string sock = "/tmp/.X11-unix/X";
-            sock += number;
-            if (std::filesystem::exists(sock)) continue;
-            std::string disp = ":";
-            disp += number;
-            const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-            if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-            for (int i = 0; i < 100 && !std::filesystem::exists(sock); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            setenv("DISPLAY", disp.c_str(), 1);
-            return;
-        }
+        std::string error;
+        display = engine::render::VirtualDisplay::Start(error, W, H);
+        if (display) setenv("DISPLAY", display->name().c_str(), 1);
     }
     bool OpenGl() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -85,7 +77,7 @@ protected:
         return context != nullptr;
     }
 
-    pid_t xvfb = 0;
+    std::unique_ptr<engine::render::VirtualDisplay> display;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 };
