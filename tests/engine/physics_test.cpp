@@ -340,7 +340,7 @@ TEST(PhysicsDeterminism, TwoRunsGiveIdenticalPositions) {
         f->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
         std::vector<GameObject*> bodies;
         for (int i = 0; i < 12; ++i) {
-            GameObject* b = w.CreateGameObject("B" + std::to_string(i));
+            GameObject* b = w.CreateGameObject(std::string("B").append(std::to_string(i)));
             b->transform().SetPosition({0.3f * (i % 3), 1.0f + i * 0.9f, 0.2f * (i % 4)});
             b->transform().SetRotation(math::Euler(10.0f * i, 7.0f * i, 0));
             if (i % 2)

@@ -159,7 +159,7 @@ TEST_F(EventStoreTest, AKilledWriterLeavesEveryCommittedEventAndNoHalfWrittenOne
         store.Initialize(AnalyticsService::Game);
         const std::string padding(500, 'x');
         for (int i = 1;; ++i) {
-            store.Record({"design", "e" + std::to_string(i), {{"i", std::to_string(i)}, {"pad", padding}}});
+            store.Record({"design", std::string("e").append(std::to_string(i)), {{"i", std::to_string(i)}, {"pad", padding}}});
             // Acknowledged only once Record returned: the row is committed by then.
             if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(1);
         }
@@ -180,7 +180,7 @@ TEST_F(EventStoreTest, AKilledWriterLeavesEveryCommittedEventAndNoHalfWrittenOne
     ASSERT_LE(static_cast<int>(all.size()), last + 1);  // at most the one in flight at the kill
     for (size_t k = 0; k < all.size(); ++k) {
         const std::string expected = std::to_string(k + 1);
-        ASSERT_EQ(all[k].event.name, "e" + expected);
+        ASSERT_EQ(all[k].event.name, std::string("e").append(expected));
         ASSERT_EQ(all[k].event.fields.at("i"), expected);
         ASSERT_EQ(all[k].event.fields.at("pad").size(), 500u);
     }
