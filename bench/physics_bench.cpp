@@ -15,6 +15,7 @@
 namespace {
 
 void BM_PhysicsStepFighters(benchmark::State& state) {
+    content::RegisterFighterTemplates();
     engine::Log::SetQuiet(true);
     const int fighters = static_cast<int>(state.range(0));
     auto world = std::make_unique<engine::World>();
