@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/SqliteFile.h"
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -16,28 +18,13 @@ int Index(AnalyticsService s) { return s == AnalyticsService::App ? 1 : 0; }
 }  // namespace
 
 EventStore::EventStore(const std::filesystem::path& file) : path_(file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot open the event store " + file.string() + ": " + msg);
-    }
-    sqlite3_busy_timeout(db_, 2000);
     const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
         " session TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS queue (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
         " session TEXT NOT NULL, service TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL,"
         " fields TEXT NOT NULL)";
-    char* err = nullptr;
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "error";
-        sqlite3_free(err);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot write the event store " + file.string() + ": " + msg);
-    }
+    db_ = engine::platform::OpenSqliteStore(file, "event store", setup);
     std::random_device rd;
     char buf[17];
     std::snprintf(buf, sizeof buf, "%08x%08x", rd(), rd());

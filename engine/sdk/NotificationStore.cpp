@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/SqliteFile.h"
+
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -19,27 +21,12 @@ long long ToSeconds(LocalTime t) {
 }  // namespace
 
 NotificationStore::NotificationStore(const std::filesystem::path& file) : path_(file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot open the notification store " + file.string() + ": " + msg);
-    }
-    sqlite3_busy_timeout(db_, 2000);
     const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL,"
         " importance INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,"
         " title TEXT NOT NULL, text TEXT NOT NULL, fire_time INTEGER NOT NULL, small_icon TEXT NOT NULL)";
-    char* err = nullptr;
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "error";
-        sqlite3_free(err);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot write the notification store " + file.string() + ": " + msg);
-    }
+    db_ = engine::platform::OpenSqliteStore(file, "notification store", setup);
 }
 
 NotificationStore::~NotificationStore() {
