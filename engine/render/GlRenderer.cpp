@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/render/GlShader.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -210,41 +212,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-unsigned CompileShader(GLenum type, const char* src, const char* name) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("the ") + name + " shader does not compile: " + log);
-    }
-    return s;
-}
-
-unsigned Link(const char* vs, const char* fs, const char* name) {
-    const GLuint v = CompileShader(GL_VERTEX_SHADER, vs, name);
-    const GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, name);
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        throw std::runtime_error(std::string("the ") + name + " shaders do not link: " + log);
-    }
-    return p;
-}
-
 unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -270,10 +237,10 @@ struct GlRenderer::SurfaceUniforms {
 };
 
 GlRenderer::GlRenderer() {
-    surfaceProgram_ = Link(SurfaceVs, SurfaceFs, "surface");
-    depthProgram_ = Link(DepthVs, DepthFs, "shadow");
-    billboardProgram_ = Link(BillboardVs, BillboardFs, "sprite");
-    overlayProgram_ = Link(OverlayVs, OverlayFs, "overlay");
+    surfaceProgram_ = LinkShaderProgram(SurfaceVs, SurfaceFs, "surface");
+    depthProgram_ = LinkShaderProgram(DepthVs, DepthFs, "shadow");
+    billboardProgram_ = LinkShaderProgram(BillboardVs, BillboardFs, "sprite");
+    overlayProgram_ = LinkShaderProgram(OverlayVs, OverlayFs, "overlay");
     su_ = std::make_unique<SurfaceUniforms>();
     auto u = [&](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
     *su_ = {u("uModel"), u("uNormalMat"), u("uViewProj"), u("uLightViewProj"), u("uExtrude"), u("uMode"),

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlShader.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -78,21 +79,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* src) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("Interface shader does not compile: ") + log);
-    }
-    return s;
-}
-
 constexpr int FloatsPerVertex = 2 + 2 + 4 + 2 + 4;
 
 }  // namespace
@@ -103,21 +89,7 @@ UiRenderer::~UiRenderer() = default;  // GL objects die with their context; Rele
 
 void UiRenderer::InitGl() {
     if (program_) return;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program_);
-        program_ = 0;
-        throw std::runtime_error("Interface shaders do not link");
-    }
+    program_ = render::LinkShaderProgram(VertexSource, FragmentSource, "interface");
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uAtlas_ = glGetUniformLocation(program_, "uAtlas");
 

@@ -1,0 +1,49 @@
+#include "engine/render/GlShader.h"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace engine::render {
+
+namespace {
+
+unsigned CompileShader(GLenum type, const char* src, const char* name) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("the ") + name + " shader does not compile: " + log);
+    }
+    return s;
+}
+
+}  // namespace
+
+unsigned LinkShaderProgram(const char* vs, const char* fs, const char* name) {
+    const GLuint v = CompileShader(GL_VERTEX_SHADER, vs, name);
+    const GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, name);
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("the ") + name + " shaders do not link: " + log);
+    }
+    return p;
+}
+
+}  // namespace engine::render
