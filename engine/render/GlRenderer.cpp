@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -211,6 +212,22 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
+
+// Points attributes 0, 1, ... at consecutive runs of floats in the bound buffer (each entry
+// is one attribute's component count) and switches the dynamic buffer's other attributes off.
+void InterleavedFloats(std::initializer_list<int> sizes) {
+    GLsizei stride = 0;
+    for (int n : sizes) stride += n * static_cast<GLsizei>(sizeof(float));
+    GLuint index = 0;
+    size_t offset = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<size_t>(n) * sizeof(float);
+        ++index;
+    }
+    for (; index < 4; ++index) glDisableVertexAttribArray(index);
+}
 
 unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
     GLuint t = 0;
@@ -529,15 +546,7 @@ void GlRenderer::BillboardPass(const RenderFrame& frame, RenderStats& stats) {
     glUniform1i(glGetUniformLocation(billboardProgram_, "uTex"), 0);
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    const GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    InterleavedFloats({3, 2, 4, 1});  // position, uv, colour, shape
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -584,14 +593,7 @@ void GlRenderer::OverlayDraw(const OverlayPass& overlay, int width, int height, 
     glUniform1i(glGetUniformLocation(overlayProgram_, "uTex"), 0);
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glDisableVertexAttribArray(3);
+    InterleavedFloats({2, 2, 4});  // position, uv, colour
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
