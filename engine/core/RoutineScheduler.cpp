@@ -39,7 +39,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
         pendingError_ = nullptr;
         std::rethrow_exception(e);
     }
-    return routines_.count(id) ? RoutineHandle{id} : RoutineHandle{id};
+    return RoutineHandle{id};
 }
 
 bool RoutineScheduler::StartChild(Routine child, uint64_t parentId) {

@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
-#include "engine/render/GlShader.h"
+#include "engine/render/GlResources.h"
 
 #include <epoxy/gl.h>
 
@@ -229,19 +229,6 @@ void InterleavedFloats(std::initializer_list<int> sizes) {
     for (; index < 4; ++index) glDisableVertexAttribArray(index);
 }
 
-unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
-
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
@@ -269,7 +256,7 @@ GlRenderer::GlRenderer() {
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
     const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTex_ = MakeTexture(1, 1, white, false);
+    whiteTex_ = CreateTexture(1, 1, white, TexelFormat::Rgba8, false);
 }
 
 GlRenderer::~GlRenderer() {
@@ -372,7 +359,7 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const MeshPtr& mesh) {
 unsigned GlRenderer::SpriteTexture(const SpritePtr& sprite) {
     Texture& t = spriteTextures_[sprite->id()];
     if (!t.id) {
-        t.id = MakeTexture(sprite->width(), sprite->height(), sprite->pixels().data(), true);
+        t.id = CreateTexture(sprite->width(), sprite->height(), sprite->pixels().data(), TexelFormat::Rgba8, true);
         t.owner = sprite;
     }
     return t.id;
@@ -607,7 +594,7 @@ void GlRenderer::OverlayDraw(const OverlayPass& overlay, int width, int height, 
         Texture& t = overlayTextures_[id];
         if (!t.id || t.version != src->version) {
             if (t.id) glDeleteTextures(1, &t.id);
-            t.id = MakeTexture(src->width, src->height, src->rgba.data(), true);
+            t.id = CreateTexture(src->width, src->height, src->rgba.data(), TexelFormat::Rgba8, true);
             t.version = src->version;
         }
         return t.id;

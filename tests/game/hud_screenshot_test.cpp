@@ -77,6 +77,25 @@ protected:
         return context != nullptr;
     }
 
+    // The pixels of the window's back buffer; GL rows start at the bottom.
+    struct Picture {
+        std::vector<unsigned char> px;
+        std::array<int, 3> At(int x, int y) const {
+            const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+            return {px[i], px[i + 1], px[i + 2]};
+        }
+    };
+    static Picture DrawOnBlack(engine::ui::UiRenderer& renderer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, W, H);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.Draw();
+        Picture p{std::vector<unsigned char>(static_cast<size_t>(W * H * 4))};
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, p.px.data());
+        return p;
+    }
+
     std::unique_ptr<engine::render::VirtualDisplay> display;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -180,17 +199,8 @@ TEST_F(HudScreenshotTest, AWorldSpaceBarFacingTheCameraIsDrawnWhereItStandsAndRe
     const auto view = glm::lookAtLH(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
     const auto proj = glm::perspectiveLH_NO(glm::radians(60.0f), float(W) / H, 0.3f, 100.0f);
     renderer.SetWorldCamera(proj * view);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, W, H);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer.Draw();
-    std::vector<unsigned char> px(static_cast<size_t>(W * H * 4));
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
-        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
-    };
+    const Picture picture = DrawOnBlack(renderer);
+    auto at = [&](int x, int y) { return picture.At(x, y); };
     // 2 m wide at 5 m: about 250 pixels across the middle of the screen.
     EXPECT_GT(at(W / 2 - 60, H / 2)[1], 200) << "the filled half is on the viewer's left";
     EXPECT_LT(at(W / 2 - 60, H / 2)[0], 50);
@@ -215,17 +225,8 @@ TEST_F(HudScreenshotTest, APictureImageShowsItsSpritePixelsTinted) {
     auto& renderer = world->GetSystem<engine::ui::UiRenderer>();
     renderer.InitGl();
     renderer.SetViewport({W, H}, {W, H});
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, W, H);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer.Draw();
-    std::vector<unsigned char> px(static_cast<size_t>(W * H * 4));
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
-        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
-    };
+    const Picture picture = DrawOnBlack(renderer);
+    auto at = [&](int x, int y) { return picture.At(x, y); };
     // 400 canvas units are 267 pixels in a 720-high window: quadrant centres at about ±67.
     EXPECT_GT(at(W / 2 - 60, H / 2 - 60)[0], 200);  // red, top left
     EXPECT_GT(at(W / 2 + 60, H / 2 - 60)[1], 200);  // green, top right

@@ -1,4 +1,4 @@
-#include "engine/render/GlShader.h"
+#include "engine/render/GlResources.h"
 
 #include <epoxy/gl.h>
 
@@ -44,6 +44,22 @@ unsigned LinkShaderProgram(const char* vs, const char* fs, const char* name) {
         throw std::runtime_error(std::string("the ") + name + " shaders do not link: " + log);
     }
     return p;
+}
+
+unsigned CreateTexture(int width, int height, const uint8_t* pixels, TexelFormat format, bool smooth) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == TexelFormat::R8)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
 }
 
 }  // namespace engine::render
