@@ -28,4 +28,6 @@ GameSession::GameSession(const SessionOptions& options) : dataDir_(options.dataD
     InteractableTags::KnownTags();
 }
 
-GameSession::~GameSession() { engine::sdk::GameAnalytics::SetBackend(nullptr); }
+GameSession::~GameSession() {
+    engine::sdk::GameAnalytics::SetBackend(nullptr);
+}

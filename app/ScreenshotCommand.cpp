@@ -8,7 +8,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
 
-int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out, bool printStats) {
+int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
+                         bool printStats) {
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;
@@ -31,8 +32,8 @@ int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::
         std::cerr << "wobbleton: " << result.error << "\n";
         return 1;
     }
-    std::cout << "wrote " << out << " (" << result.width << "x" << result.height << ", scene " << scene << " at "
-              << atSeconds << " s)\n";
+    std::cout << "wrote " << out << " (" << result.width << "x" << result.height << ", scene " << scene
+              << " at " << atSeconds << " s)\n";
     if (printStats) std::cout << "stats: " << result.stats.ToString() << "\n";
     return 0;
 }

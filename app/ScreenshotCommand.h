@@ -5,4 +5,5 @@
 // success, 1 with one message on stderr otherwise.
 #include <string>
 
-int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out, bool printStats = false);
+int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
+                         bool printStats = false);

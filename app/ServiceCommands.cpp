@@ -9,8 +9,8 @@
 
 #include "engine/core/World.h"
 #include "engine/sdk/AdViewSystem.h"
-#include "engine/sdk/MainThreadSystem.h"
 #include "engine/sdk/EventStore.h"
+#include "engine/sdk/MainThreadSystem.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/Network.h"
 #include "engine/sdk/NotificationStore.h"
@@ -28,11 +28,14 @@ std::string LocalText(std::time_t t) {
     return o.str();
 }
 
-std::string TimeText(double secondsSinceEpoch) { return LocalText(static_cast<std::time_t>(secondsSinceEpoch)); }
+std::string TimeText(double secondsSinceEpoch) {
+    return LocalText(static_cast<std::time_t>(secondsSinceEpoch));
+}
 
 void PrintText(const std::vector<engine::sdk::StoredEvent>& events, const char* prefix) {
     for (const auto& e : events) {
-        std::cout << prefix << TimeText(e.time) << " " << e.session << " " << e.event.kind << " " << e.event.name;
+        std::cout << prefix << TimeText(e.time) << " " << e.session << " " << e.event.kind << " "
+                  << e.event.name;
         for (const auto& [k, v] : e.event.fields) std::cout << " " << k << "=" << v;
         std::cout << "\n";
     }
@@ -56,7 +59,8 @@ engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& da
     return engine::sdk::ServiceSettings::Load(dataDir, [](const char* name) { return std::getenv(name); });
 }
 
-ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings, bool headless) {
+ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings,
+                         bool headless) {
     engine::sdk::Network::SetReachability(settings.reachability);
     engine::sdk::AdViewSystem::SetAutopilot(headless ? engine::sdk::AdViewSystem::Autopilot::WatchToEnd
                                                      : engine::sdk::AdViewSystem::Autopilot::None);
@@ -107,7 +111,8 @@ int RunEventsCommand(const std::filesystem::path& dataDir, bool json) {
         }
     }
     if (json) {
-        std::cout << nlohmann::json{{"events", ToJson(delivered)}, {"queued", ToJson(queued)}}.dump(2) << "\n";
+        std::cout << nlohmann::json{{"events", ToJson(delivered)}, {"queued", ToJson(queued)}}.dump(2)
+                  << "\n";
         return 0;
     }
     if (delivered.empty() && queued.empty()) {

@@ -48,7 +48,8 @@ int RunWindowed(double seconds, bool timed) {
             while (!input.quitRequested() && !window->closeRequested()) {
                 if (timed && world.time() >= seconds - 1e-9) break;
                 // Pointers come in window points, drawing goes to drawable pixels.
-                input.screenSize = {static_cast<float>(window->width()), static_cast<float>(window->height())};
+                input.screenSize = {static_cast<float>(window->width()),
+                                    static_cast<float>(window->height())};
                 ui.SetViewport(input.screenSize, {static_cast<float>(window->drawableWidth()),
                                                   static_cast<float>(window->drawableHeight())});
                 const Uint64 now = SDL_GetPerformanceCounter();

@@ -17,7 +17,9 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
-void OnSignal(int) { stopRequested = true; }
+void OnSignal(int) {
+    stopRequested = true;
+}
 
 bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");
@@ -40,7 +42,8 @@ int RunHeadless(double seconds, bool timed) {
 }
 
 int PrintPrefs() {
-    for (const auto& [key, value] : engine::Prefs::Instance().Entries()) std::cout << key << "=" << value << "\n";
+    for (const auto& [key, value] : engine::Prefs::Instance().Entries())
+        std::cout << key << "=" << value << "\n";
     return 0;
 }
 
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     std::string valueText;
     prefsSet->add_option("KEY", key, "Preference key")->required();
     prefsSet->add_option("VALUE", valueText, "Integer value")->required();
-    auto* events = app.add_subcommand("events", "Print the profile's analytics events (delivered, then queued)");
+    auto* events =
+        app.add_subcommand("events", "Print the profile's analytics events (delivered, then queued)");
     bool eventsJson = false;
     events->add_flag("--json", eventsJson, "Print them as JSON");
     auto* notifications =
@@ -103,10 +107,12 @@ int main(int argc, char** argv) {
         try {
             size_t used = 0;
             const long v = std::stol(valueText, &used);
-            if (used != valueText.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("range");
+            if (used != valueText.size() || v < INT32_MIN || v > INT32_MAX)
+                throw std::invalid_argument("range");
             value = static_cast<int>(v);
         } catch (const std::exception&) {
-            std::cerr << "wobbleton: VALUE must be an integer, got \"" << valueText << "\"\n\n" << prefsSet->help();
+            std::cerr << "wobbleton: VALUE must be an integer, got \"" << valueText << "\"\n\n"
+                      << prefsSet->help();
             return 2;
         }
     }

@@ -4,10 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -27,8 +26,8 @@ public:
 };
 ENGINE_CALLABLE(StepListener, Footstep);
 
-const std::vector<std::string> kBones = {"Hips", "Spine", "Chest", "Neck", "Head", "ArmL", "ArmR",
-                                         "HandL", "HandR", "LegL", "LegR", "Tail"};
+const std::vector<std::string> kBones = {"Hips", "Spine", "Chest", "Neck", "Head", "ArmL",
+                                         "ArmR", "HandL", "HandR", "LegL", "LegR", "Tail"};
 
 json Clip(const std::string& name, float length, size_t firstBone, size_t bones, bool events) {
     json curves = json::array();
@@ -39,8 +38,9 @@ json Clip(const std::string& name, float length, size_t firstBone, size_t bones,
         curves.push_back({{"path", kBones[b]}, {"property", "localRotation"}, {"keys", keys}});
     }
     json ev = json::array();
-    if (events) ev = json::array({{{"time", length * 0.25f}, {"function", "Footstep"}},
-                                  {{"time", length * 0.75f}, {"function", "Footstep"}}});
+    if (events)
+        ev = json::array({{{"time", length * 0.25f}, {"function", "Footstep"}},
+                          {{"time", length * 0.75f}, {"function", "Footstep"}}});
     return {{"name", name}, {"length", length}, {"curves", curves}, {"events", ev}};
 }
 
@@ -53,7 +53,8 @@ std::filesystem::path WriteController() {
     write("punch.json", Clip("Punch", 0.5f, 5, 4, false));
     write("idle_arms.json", Clip("ArmsIdle", 1.2f, 5, 4, false));
     json ctl = {
-        {"parameters", json::array({{{"name", "Speed"}, {"type", "float"}}, {{"name", "Attack"}, {"type", "trigger"}}})},
+        {"parameters",
+         json::array({{{"name", "Speed"}, {"type", "float"}}, {{"name", "Attack"}, {"type", "trigger"}}})},
         {"layers",
          json::array(
              {{{"name", "Locomotion"},
@@ -61,19 +62,29 @@ std::filesystem::path WriteController() {
                {"states", json::array({{{"name", "Walk"}, {"clip", "walk.json"}, {"loop", true}},
                                        {{"name", "Run"}, {"clip", "run.json"}, {"loop", true}}})},
                {"transitions",
-                json::array({{{"from", "Walk"}, {"to", "Run"}, {"duration", 0.2},
-                              {"conditions", json::array({{{"parameter", "Speed"}, {"mode", "greater"}, {"threshold", 0.5}}})}},
-                             {{"from", "Run"}, {"to", "Walk"}, {"duration", 0.2},
-                              {"conditions", json::array({{{"parameter", "Speed"}, {"mode", "less"}, {"threshold", 0.5}}})}}})}},
+                json::array(
+                    {{{"from", "Walk"},
+                      {"to", "Run"},
+                      {"duration", 0.2},
+                      {"conditions",
+                       json::array({{{"parameter", "Speed"}, {"mode", "greater"}, {"threshold", 0.5}}})}},
+                     {{"from", "Run"},
+                      {"to", "Walk"},
+                      {"duration", 0.2},
+                      {"conditions",
+                       json::array({{{"parameter", "Speed"}, {"mode", "less"}, {"threshold", 0.5}}})}}})}},
               {{"name", "UpperBody"},
                {"weight", 0.8},
                {"defaultState", "ArmsIdle"},
                {"states", json::array({{{"name", "ArmsIdle"}, {"clip", "idle_arms.json"}, {"loop", true}},
                                        {{"name", "Punch"}, {"clip", "punch.json"}}})},
                {"transitions",
-                json::array({{{"from", "ArmsIdle"}, {"to", "Punch"}, {"duration", 0.1},
-                              {"conditions", json::array({{{"parameter", "Attack"}}})}},
-                             {{"from", "Punch"}, {"to", "ArmsIdle"}, {"duration", 0.1}, {"exitTime", 0.9}}})}}})}};
+                json::array(
+                    {{{"from", "ArmsIdle"},
+                      {"to", "Punch"},
+                      {"duration", 0.1},
+                      {"conditions", json::array({{{"parameter", "Attack"}}})}},
+                     {{"from", "Punch"}, {"to", "ArmsIdle"}, {"duration", 0.1}, {"exitTime", 0.9}}})}}})}};
     write("fighter.controller.json", ctl);
     return dir / "fighter.controller.json";
 }
@@ -103,9 +114,9 @@ void BM_Animators(benchmark::State& state) {
         world.Frame(1.0f / 60);
         ++frame;
     }
-    state.counters["per_animator"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per_animator"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Animators)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 

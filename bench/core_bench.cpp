@@ -17,7 +17,9 @@ public:
 
 class Drifter : public engine::Behaviour {
 public:
-    void FixedUpdate() override { transform().SetLocalPosition(transform().localPosition() + engine::Vector3(0, 0, 0.01f)); }
+    void FixedUpdate() override {
+        transform().SetLocalPosition(transform().localPosition() + engine::Vector3(0, 0, 0.01f));
+    }
 };
 
 class Counter : public engine::Behaviour {
@@ -49,7 +51,9 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     engine::World world;
     std::vector<Sleeper*> sleepers;
     for (int i = 0; i < 1000; ++i) sleepers.push_back(world.CreateGameObject("S")->AddComponent<Sleeper>());
-    for (int64_t i = 0; i < state.range(0); ++i) sleepers[static_cast<size_t>(i % 1000)]->StartRoutine(sleepers[static_cast<size_t>(i % 1000)]->Sleep());
+    for (int64_t i = 0; i < state.range(0); ++i)
+        sleepers[static_cast<size_t>(i % 1000)]->StartRoutine(
+            sleepers[static_cast<size_t>(i % 1000)]->Sleep());
     world.Frame(1.0f / 60);
     for (auto _ : state) world.Frame(1.0f / 60);
     state.counters["routines"] = static_cast<double>(state.range(0));

@@ -19,12 +19,15 @@ using engine::Vector3;
 void BuildArena(engine::World& world) {
     engine::GameObject* arena = world.CreateGameObject("BenchArena");
     arena->AddComponent<engine::nav::NavMeshSurface>();
-    auto* floor = world.CreateGameObject("Floor", &arena->transform())->AddComponent<engine::nav::NavMeshSource>();
+    auto* floor =
+        world.CreateGameObject("Floor", &arena->transform())->AddComponent<engine::nav::NavMeshSource>();
     floor->boxes.push_back({{0, -0.5f, 0}, {40, 1, 40}});
-    auto* pillars = world.CreateGameObject("Pillars", &arena->transform())->AddComponent<engine::nav::NavMeshSource>();
+    auto* pillars =
+        world.CreateGameObject("Pillars", &arena->transform())->AddComponent<engine::nav::NavMeshSource>();
     pillars->walkable = false;
     for (int x = -3; x <= 3; ++x)
-        for (int z = -3; z <= 3; ++z) pillars->boxes.push_back({{x * 5.0f, 1, z * 5.0f + 2.5f}, {1.5f, 2, 1.5f}});
+        for (int z = -3; z <= 3; ++z)
+            pillars->boxes.push_back({{x * 5.0f, 1, z * 5.0f + 2.5f}, {1.5f, 2, 1.5f}});
 }
 
 void BM_Agents(benchmark::State& state) {
@@ -59,8 +62,8 @@ void BM_Agents(benchmark::State& state) {
                     ++replans;
                 }
     }
-    state.counters["per_agent"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                 benchmark::Counter::kInvert);
+    state.counters["per_agent"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["replans"] = static_cast<double>(replans);
 }
 BENCHMARK(BM_Agents)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -57,7 +57,7 @@ std::unique_ptr<World> MakeArena(bool batched, bool gl = true) {
     sun->AddComponent<Light>();
 
     MaterialPtr mats[6];
-    const Color colours[6] = {{0.4f, 0.8f, 0.3f}, {0.6f, 0.5f, 0.4f}, {0.9f, 0.5f, 0.2f},
+    const Color colours[6] = {{0.4f, 0.8f, 0.3f},  {0.6f, 0.5f, 0.4f}, {0.9f, 0.5f, 0.2f},
                               {0.8f, 0.8f, 0.85f}, {0.3f, 0.5f, 0.9f}, {0.9f, 0.85f, 0.3f}};
     for (int i = 0; i < 6; ++i) {
         mats[i] = std::make_shared<Material>();

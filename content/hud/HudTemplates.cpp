@@ -31,7 +31,8 @@ namespace ui = engine::ui;
 constexpr Vector2 TopLeft{0, 0}, TopCentre{0.5f, 0}, TopRight{1, 0}, Centre{0.5f, 0.5f}, RightMiddle{1, 0.5f},
     BottomLeft{0, 1}, BottomRight{1, 1};
 
-GameObject* Widget(GameObject& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size, bool active = true) {
+GameObject* Widget(GameObject& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size,
+                   bool active = true) {
     GameObject* o = parent.world().CreateGameObject(name, &parent.transform());
     o->AddComponent<ui::RectTransform>()->SetAnchored(anchor, pos, size);
     o->SetActive(active);
@@ -72,8 +73,9 @@ ui::Text* Label(GameObject& parent, const std::string& text, float size, Color c
 }
 
 // A round action button that calls the player's operation `function` by name.
-GameObject* ActionButton(GameObject& parent, const char* name, Vector2 pos, float size, Color c, const char* caption,
-                         const char* function, InputAction shortcut, bool active = true) {
+GameObject* ActionButton(GameObject& parent, const char* name, Vector2 pos, float size, Color c,
+                         const char* caption, const char* function, InputAction shortcut,
+                         bool active = true) {
     GameObject* o = Widget(parent, name, BottomRight, pos, {size, size}, active);
     Paint(*o, c, "circle");
     auto* b = o->AddComponent<ui::Button>();
@@ -163,18 +165,21 @@ Hud* BuildHud(GameObject& root) {
     joystick->knob = knob->GetComponent<ui::RectTransform>();
     hud->joystick = joystick;
 
-    hud->attackBtn = ActionButton(*controls, "AttackButton", {-240, -240}, 250, Color(0.93f, 0.33f, 0.24f, 0.9f), "PUNCH",
-                                  "PlayerAttack", InputAction::Attack);
-    hud->jumpButton = ActionButton(*controls, "JumpButton", {-520, -170}, 180, Color(0.26f, 0.62f, 0.95f, 0.9f), "JUMP",
-                                   "PlayerJump", InputAction::Jump);
+    hud->attackBtn =
+        ActionButton(*controls, "AttackButton", {-240, -240}, 250, Color(0.93f, 0.33f, 0.24f, 0.9f), "PUNCH",
+                     "PlayerAttack", InputAction::Attack);
+    hud->jumpButton = ActionButton(*controls, "JumpButton", {-520, -170}, 180,
+                                   Color(0.26f, 0.62f, 0.95f, 0.9f), "JUMP", "PlayerJump", InputAction::Jump);
     GameObject* others = Stretched(*controls, "OtherControls");
     hud->playerControlsOthers = others;
-    ActionButton(*others, "KickButton", {-190, -520}, 180, Color(0.98f, 0.72f, 0.18f, 0.9f), "KICK", "PlayerFlyingKick",
-                 InputAction::FlyingKick);
-    hud->grabButton = ActionButton(*controls, "GrabButton", {-500, -440}, 180, Color(0.45f, 0.8f, 0.35f, 0.9f), "GRAB",
-                                   "Throw", InputAction::None, false);
-    hud->throwButton = ActionButton(*controls, "ThrowButton", {-500, -440}, 180, Color(0.62f, 0.4f, 0.9f, 0.9f), "THROW",
-                                    "Throw", InputAction::Throw, false);
+    ActionButton(*others, "KickButton", {-190, -520}, 180, Color(0.98f, 0.72f, 0.18f, 0.9f), "KICK",
+                 "PlayerFlyingKick", InputAction::FlyingKick);
+    hud->grabButton =
+        ActionButton(*controls, "GrabButton", {-500, -440}, 180, Color(0.45f, 0.8f, 0.35f, 0.9f), "GRAB",
+                     "Throw", InputAction::None, false);
+    hud->throwButton =
+        ActionButton(*controls, "ThrowButton", {-500, -440}, 180, Color(0.62f, 0.4f, 0.9f, 0.9f), "THROW",
+                     "Throw", InputAction::Throw, false);
     GameObject* eliminate = Widget(*controls, "EliminateButton", RightMiddle, {-260, -80}, {360, 130}, false);
     Paint(*eliminate, Color(0.85f, 0.1f, 0.2f, 0.95f), "rounded");
     eliminate->AddComponent<ui::Button>()->shortcut = InputAction::Throw;

@@ -19,7 +19,8 @@ using engine::GameObject;
 using engine::Vector3;
 using namespace navtest;
 
-GameObject* Box(GameObject& root, const char* name, const Vector3& centre, const Vector3& size, bool walkable) {
+GameObject* Box(GameObject& root, const char* name, const Vector3& centre, const Vector3& size,
+                bool walkable) {
     GameObject* o = root.world().CreateGameObject(name, &root.transform());
     o->transform().SetLocalPosition(centre);
     auto* src = o->AddComponent<engine::nav::NavMeshSource>();
@@ -49,7 +50,8 @@ void BuildArena(GameObject& root) {
 void BuildAgent(GameObject& root) {
     Point(root, "Body", {0, 0.5f, 0});
     auto* animator = root.AddComponent<engine::anim::Animator>();
-    animator->runtimeAnimatorController = engine::anim::AnimatorController::Load("anim/nav_test/agent.controller.json");
+    animator->runtimeAnimatorController =
+        engine::anim::AnimatorController::Load("anim/nav_test/agent.controller.json");
     auto* agent = root.AddComponent<engine::nav::NavMeshAgent>();
     agent->speed = 3.5f;
     agent->acceleration = 8;

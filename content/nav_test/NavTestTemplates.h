@@ -7,8 +7,8 @@ void RegisterNavTestTemplates();
 
 // Where things are in the test arena.
 namespace navtest {
-constexpr float kGapHalfWidth = 1.0f;     // the gap spans x in [-1, 1]
-constexpr float kLinkStartX = -2.0f;      // the link's ends, on the walkable floor (y = 0), z = 0
+constexpr float kGapHalfWidth = 1.0f;  // the gap spans x in [-1, 1]
+constexpr float kLinkStartX = -2.0f;   // the link's ends, on the walkable floor (y = 0), z = 0
 constexpr float kLinkEndX = 2.0f;
 constexpr float kPlatformCentreX = 5.0f;  // platforms centred at x = -5 and x = 5, 8 m square
 constexpr float kWallHalfLength = 2.5f;   // wall on the east platform at x = 5, z in [-2.5, 2.5]

@@ -57,7 +57,8 @@ GameObject* Fighter(World& w, const char* name, const Vector3& at, Color body, C
     Shape(w, root, "Belly", r::MeshBuilder().AddSphere(0.36f, 20, 12).Build(), bellyMat, {0, 0.55f, 0.16f});
     Shape(w, root, "Head", r::MeshBuilder::Sphere(0.38f), bodyMat, {0, 1.55f, 0.05f});
     for (float s : {-1.0f, 1.0f}) {
-        Shape(w, root, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat, {s * 0.14f, 1.62f, 0.38f});
+        Shape(w, root, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat,
+              {s * 0.14f, 1.62f, 0.38f});
         Shape(w, root, "Arm", r::MeshBuilder::Capsule(0.13f, 0.6f), bodyMat, {s * 0.55f, 0.75f, 0.05f});
         Shape(w, root, "Foot", r::MeshBuilder::RoundedBox({0.26f, 0.14f, 0.36f}, 0.06f), bellyMat,
               {s * 0.2f, 0.07f, 0.1f});
@@ -84,8 +85,8 @@ void BuildRenderTest(World& w) {
     water->textureColor = Color(0.65f, 0.9f, 1.0f, 1);
     water->texture = r::ProceduralTexture::Water;
     water->rimStrength = 0;
-    GameObject* sea = Shape(w, nullptr, "Water", r::MeshBuilder().AddPlane(300, 300, 1, 60).Build(), water,
-                            {0, -1.6f, 0});
+    GameObject* sea =
+        Shape(w, nullptr, "Water", r::MeshBuilder().AddPlane(300, 300, 1, 60).Build(), water, {0, -1.6f, 0});
     sea->GetComponent<r::MeshRenderer>()->castShadows = false;
     sea->AddComponent<TestWaterFlow>()->water = water;
 
@@ -114,8 +115,10 @@ void BuildRenderTest(World& w) {
     r::StaticBatching::Combine(*arena);
 
     // Three fighters; the leader wears the strong highlight and a crown sparkle.
-    GameObject* dino = Fighter(w, "Dino", {-3, 0, 1.5f}, Color(0.35f, 0.8f, 0.35f, 1), Color(0.95f, 0.9f, 0.55f, 1), 200);
-    GameObject* panda = Fighter(w, "Panda", {3, 0, 1.5f}, Color(0.96f, 0.96f, 0.96f, 1), Color(0.12f, 0.12f, 0.14f, 1), 160);
+    GameObject* dino =
+        Fighter(w, "Dino", {-3, 0, 1.5f}, Color(0.35f, 0.8f, 0.35f, 1), Color(0.95f, 0.9f, 0.55f, 1), 200);
+    GameObject* panda =
+        Fighter(w, "Panda", {3, 0, 1.5f}, Color(0.96f, 0.96f, 0.96f, 1), Color(0.12f, 0.12f, 0.14f, 1), 160);
     GameObject* penguin =
         Fighter(w, "Penguin", {0, 0, 3.8f}, Color(0.15f, 0.2f, 0.4f, 1), Color(0.97f, 0.97f, 0.97f, 1), 180);
     auto* hl = dino->AddComponent<r::HighlightEffect>();

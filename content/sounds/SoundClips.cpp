@@ -11,12 +11,16 @@ using W = Synth::Wave;
 using Clip = engine::audio::AudioClipPtr;
 
 engine::audio::AudioClipPtr Tone(const std::string& name, float frequency, float seconds, float decay) {
-    return Synth(seconds).Tone(W::Sine, frequency, frequency, 0, seconds, 0.5f, 0.003f, decay).Build(name, 0.5f);
+    return Synth(seconds)
+        .Tone(W::Sine, frequency, frequency, 0, seconds, 0.5f, 0.003f, decay)
+        .Build(name, 0.5f);
 }
 
 namespace {
 
-std::string Nth(const char* base, int i) { return std::string(base) + std::to_string(i); }
+std::string Nth(const char* base, int i) {
+    return std::string(base) + std::to_string(i);
+}
 
 // A springy upward "hup": a quick rising chirp over a breath of noise.
 Clip Jump(int i) {
@@ -85,7 +89,8 @@ void AssignSoundClips(SoundManager& m) {
     m.countDown = Synth(0.2f).Tone(W::Square, 880, 880, 0, 0.14f, 0.5f, 0.002f, 10).Build("countDown", 0.6f);
     {
         Synth s(1.0f, 3);
-        for (float f : {261.6f, 329.6f, 392.0f, 523.3f}) s.Tone(W::Saw, f, f, 0, 0.8f, 0.25f, 0.01f, 2.2f, 5, 0.006f);
+        for (float f : {261.6f, 329.6f, 392.0f, 523.3f})
+            s.Tone(W::Saw, f, f, 0, 0.8f, 0.25f, 0.01f, 2.2f, 5, 0.006f);
         s.Noise(3000, 500, 0, 0.25f, 0.35f, 0.002f, 8);
         m.fight = s.Build("fight");
     }
@@ -94,8 +99,8 @@ void AssignSoundClips(SoundManager& m) {
         Synth s(1.6f, 4);
         const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f};
         for (int n = 0; n < 4; ++n)
-            s.Tone(W::Saw, notes[n], notes[n], 0.14f * static_cast<float>(n), n == 3 ? 1.0f : 0.16f, 0.35f, 0.01f,
-                   n == 3 ? 1.5f : 0, 6, 0.008f);
+            s.Tone(W::Saw, notes[n], notes[n], 0.14f * static_cast<float>(n), n == 3 ? 1.0f : 0.16f, 0.35f,
+                   0.01f, n == 3 ? 1.5f : 0, 6, 0.008f);
         s.Tone(W::Triangle, 523.3f, 523.3f, 0.42f, 1.0f, 0.25f, 0.02f, 1.5f);
         s.Tone(W::Triangle, 659.3f, 659.3f, 0.42f, 1.0f, 0.2f, 0.02f, 1.5f);
         m.LeaderBoardShown = s.Build("LeaderBoardShown");

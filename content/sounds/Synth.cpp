@@ -10,7 +10,8 @@ namespace {
 constexpr float TwoPi = 6.28318530718f;
 }
 
-Synth::Synth(float seconds, uint32_t seed) : buf_(static_cast<size_t>(seconds * Rate), 0.0f), rng_(seed ? seed : 1) {}
+Synth::Synth(float seconds, uint32_t seed)
+    : buf_(static_cast<size_t>(seconds * Rate), 0.0f), rng_(seed ? seed : 1) {}
 
 float Synth::NextNoise() {
     rng_ ^= rng_ << 13;
@@ -27,8 +28,8 @@ float Synth::Envelope(float t, float length, float attack, float decay) const {
     return a * d * std::min(1.0f, (length - t) / 0.004f);
 }
 
-Synth& Synth::Tone(Wave wave, float f0, float f1, float start, float length, float gain, float attack, float decay,
-                   float vibratoHz, float vibratoDepth) {
+Synth& Synth::Tone(Wave wave, float f0, float f1, float start, float length, float gain, float attack,
+                   float decay, float vibratoHz, float vibratoDepth) {
     double phase = 0;
     const auto s0 = static_cast<size_t>(std::max(0.0f, start) * Rate);
     const auto n = static_cast<size_t>(length * Rate);
@@ -40,11 +41,21 @@ Synth& Synth::Tone(Wave wave, float f0, float f1, float start, float length, flo
         const float p = static_cast<float>(phase - std::floor(phase));
         float x = 0;
         switch (wave) {
-            case Wave::Sine: x = std::sin(TwoPi * p); break;
-            case Wave::Square: x = p < 0.5f ? 0.6f : -0.6f; break;
-            case Wave::Saw: x = 2 * p - 1; break;
-            case Wave::Triangle: x = 4 * std::abs(p - 0.5f) - 1; break;
-            case Wave::Noise: x = NextNoise(); break;
+            case Wave::Sine:
+                x = std::sin(TwoPi * p);
+                break;
+            case Wave::Square:
+                x = p < 0.5f ? 0.6f : -0.6f;
+                break;
+            case Wave::Saw:
+                x = 2 * p - 1;
+                break;
+            case Wave::Triangle:
+                x = 4 * std::abs(p - 0.5f) - 1;
+                break;
+            case Wave::Noise:
+                x = NextNoise();
+                break;
         }
         buf_[s0 + i] += gain * x * Envelope(t, length, attack, decay);
     }
@@ -84,7 +95,8 @@ Synth& Synth::Voice(float f0, float f1, float formant1, float formant2, float st
     const auto n = static_cast<size_t>(length * Rate);
     for (size_t i = 0; i < n && s0 + i < buf_.size(); ++i) {
         const float t = static_cast<float>(i) / Rate;
-        const float f = f0 * std::pow(f1 / f0, t / length) * (1.0f + vibratoDepth * std::sin(TwoPi * vibratoHz * t));
+        const float f =
+            f0 * std::pow(f1 / f0, t / length) * (1.0f + vibratoDepth * std::sin(TwoPi * vibratoHz * t));
         phase += f / Rate;
         const float saw = 2 * static_cast<float>(phase - std::floor(phase)) - 1;
         const float x = a.Run(saw) * 0.6f + b.Run(saw) * 0.4f;

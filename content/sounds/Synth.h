@@ -22,7 +22,8 @@ public:
     Synth& Tone(Wave wave, float f0, float f1, float start, float length, float gain, float attack = 0.005f,
                 float decay = 0, float vibratoHz = 0, float vibratoDepth = 0);
     // Adds noise through a low-pass whose cut-off glides from c0 to c1 Hz.
-    Synth& Noise(float c0, float c1, float start, float length, float gain, float attack = 0.002f, float decay = 0);
+    Synth& Noise(float c0, float c1, float start, float length, float gain, float attack = 0.002f,
+                 float decay = 0);
     // A vowel-like buzz (source at f0..f1 through two formant band-passes): voices.
     Synth& Voice(float f0, float f1, float formant1, float formant2, float start, float length, float gain,
                  float vibratoHz = 5, float vibratoDepth = 0.02f);

@@ -21,9 +21,12 @@ size_t KeyBefore(const std::vector<Keyframe>& keys, float time) {
 
 float Blend(Interpolation mode, float u) {
     switch (mode) {
-        case Interpolation::Step: return 0;
-        case Interpolation::Smooth: return u * u * (3 - 2 * u);
-        case Interpolation::Linear: break;
+        case Interpolation::Step:
+            return 0;
+        case Interpolation::Smooth:
+            return u * u * (3 - 2 * u);
+        case Interpolation::Linear:
+            break;
     }
     return u;
 }
@@ -48,7 +51,8 @@ Quaternion AnimationCurve::SampleRotation(float time) const {
     return math::Slerp(a.rotation, b.rotation, u);
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, const std::string& file) {
+std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::json& j,
+                                                             const std::string& file) {
     using namespace json;
     if (!j.is_object()) throw AnimAssetError(file, "(file)", "expected a JSON object");
     auto clip = std::make_shared<AnimationClip>();
@@ -70,8 +74,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
         else if (prop == "localScale")
             curve.property = CurveProperty::LocalScale;
         else
-            throw AnimAssetError(file, where + "property",
-                                 "expected \"localPosition\", \"localRotation\" or \"localScale\", got \"" + prop + "\"");
+            throw AnimAssetError(
+                file, where + "property",
+                "expected \"localPosition\", \"localRotation\" or \"localScale\", got \"" + prop + "\"");
         const std::string interp = StringOr(curves[c], "interpolation", "linear", file, where);
         if (interp == "linear")
             curve.interpolation = Interpolation::Linear;
@@ -89,8 +94,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
             Keyframe key;
             key.time = NonNegative(keys[k], "time", 0, true, file, kw);
             if (key.time > clip->length)
-                throw AnimAssetError(file, kw + "time", "expected a time within the clip's length " +
-                                                            std::to_string(clip->length));
+                throw AnimAssetError(
+                    file, kw + "time",
+                    "expected a time within the clip's length " + std::to_string(clip->length));
             if (!curve.keys.empty() && key.time <= curve.keys.back().time)
                 throw AnimAssetError(file, kw + "time", "expected times in increasing order");
             key.value = Vec3(Field(keys[k], "value", file, kw), file, kw + "value");
@@ -109,7 +115,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
             throw AnimAssetError(file, where + "time",
                                  "expected a time within the clip's length " + std::to_string(clip->length));
         ev.functionName = String(events[e], "function", file, where);
-        if (ev.functionName.empty()) throw AnimAssetError(file, where + "function", "expected an operation name");
+        if (ev.functionName.empty())
+            throw AnimAssetError(file, where + "function", "expected an operation name");
         int kinds = 0;
         if (events[e].contains("int")) {
             const auto& v = events[e].at("int");
@@ -125,7 +132,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
             ev.argument = CallArg::String(String(events[e], "string", file, where));
             ++kinds;
         }
-        if (kinds > 1) throw AnimAssetError(file, where + "int", "expected at most one of \"int\", \"float\", \"string\"");
+        if (kinds > 1)
+            throw AnimAssetError(file, where + "int",
+                                 "expected at most one of \"int\", \"float\", \"string\"");
         clip->events.push_back(std::move(ev));
     }
     std::stable_sort(clip->events.begin(), clip->events.end(),

@@ -3,10 +3,9 @@
 // animation events. Clips are read-only data shared by every animator that plays them.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Callables.h"
 #include "engine/core/Math.h"
@@ -18,7 +17,7 @@ enum class Interpolation { Linear, Step, Smooth };
 
 struct Keyframe {
     float time = 0;
-    Vector3 value{0, 0, 0};     // rotations are authored as Euler degrees
+    Vector3 value{0, 0, 0};           // rotations are authored as Euler degrees
     Quaternion rotation{1, 0, 0, 0};  // filled for rotation curves
 };
 

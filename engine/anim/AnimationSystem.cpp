@@ -7,7 +7,8 @@
 namespace engine::anim {
 
 void AnimationSystem::Add(Animator& animator) {
-    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end())
+        animators_.push_back(&animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {

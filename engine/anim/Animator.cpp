@@ -15,10 +15,14 @@ namespace engine::anim {
 namespace {
 const char* TypeName(ParameterType t) {
     switch (t) {
-        case ParameterType::Trigger: return "trigger";
-        case ParameterType::Bool: return "bool";
-        case ParameterType::Float: return "float";
-        case ParameterType::Int: return "int";
+        case ParameterType::Trigger:
+            return "trigger";
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Int:
+            return "int";
     }
     return "?";
 }
@@ -69,17 +73,19 @@ void Animator::Bind() {
             Transform* t = Resolve(transform(), curve.path);
             if (!t)
                 throw AnimAssetError(clip->sourceFile, "curves[" + std::to_string(c) + "].path",
-                                     "expected a transform below \"" + gameObject().name + "\", none is at \"" +
-                                         curve.path + "\"");
+                                     "expected a transform below \"" + gameObject().name +
+                                         "\", none is at \"" + curve.path + "\"");
             int found = -1;
             for (size_t b = 0; b < bindings_.size(); ++b)
-                if (bindings_[b].target.get() == t && bindings_[b].property == curve.property) found = static_cast<int>(b);
+                if (bindings_[b].target.get() == t && bindings_[b].property == curve.property)
+                    found = static_cast<int>(b);
             if (found < 0) {
                 Binding b;
                 b.target = t;
                 b.property = curve.property;
                 b.isRoot = t == &transform() && curve.property != CurveProperty::LocalScale;
-                b.bindVector = curve.property == CurveProperty::LocalPosition ? t->localPosition() : t->localScale();
+                b.bindVector =
+                    curve.property == CurveProperty::LocalPosition ? t->localPosition() : t->localScale();
                 b.bindRotation = t->localRotation();
                 bindings_.push_back(b);
                 found = static_cast<int>(bindings_.size()) - 1;
@@ -155,33 +161,40 @@ int Animator::Param(const std::string& name, ParameterType expected, const char*
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (int i = Param(name, ParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 1;
+    if (int i = Param(name, ParameterType::Trigger, "SetTrigger"); i >= 0)
+        values_[static_cast<size_t>(i)] = 1;
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (int i = Param(name, ParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 0;
+    if (int i = Param(name, ParameterType::Trigger, "ResetTrigger"); i >= 0)
+        values_[static_cast<size_t>(i)] = 0;
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    if (int i = Param(name, ParameterType::Bool, "SetBool"); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (int i = Param(name, ParameterType::Bool, "SetBool"); i >= 0)
+        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 bool Animator::GetBool(const std::string& name) const {
     const int i = Param(name, ParameterType::Bool, "GetBool");
     return i >= 0 && values_[static_cast<size_t>(i)] != 0;
 }
 void Animator::SetFloat(const std::string& name, float value) {
-    if (int i = Param(name, ParameterType::Float, "SetFloat"); i >= 0) values_[static_cast<size_t>(i)] = value;
+    if (int i = Param(name, ParameterType::Float, "SetFloat"); i >= 0)
+        values_[static_cast<size_t>(i)] = value;
 }
 float Animator::GetFloat(const std::string& name) const {
     const int i = Param(name, ParameterType::Float, "GetFloat");
     return i >= 0 ? values_[static_cast<size_t>(i)] : 0.0f;
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (int i = Param(name, ParameterType::Int, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    if (int i = Param(name, ParameterType::Int, "SetInteger"); i >= 0)
+        values_[static_cast<size_t>(i)] = static_cast<float>(value);
 }
 int Animator::GetInteger(const std::string& name) const {
     const int i = Param(name, ParameterType::Int, "GetInteger");
     return i >= 0 ? static_cast<int>(values_[static_cast<size_t>(i)]) : 0;
 }
-bool Animator::HasParameter(const std::string& name) const { return bound_ && bound_->FindParameter(name) >= 0; }
+bool Animator::HasParameter(const std::string& name) const {
+    return bound_ && bound_->FindParameter(name) >= 0;
+}
 
 // ---------------------------------------------------------------- states
 
@@ -200,8 +213,8 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
         return;
     }
     if (warned_.insert("Play:" + stateName).second)
-        Log::Warn("Animator on \"" + gameObject().name + "\": Play: no state \"" + stateName + "\" in controller \"" +
-                  bound_->name + "\"");
+        Log::Warn("Animator on \"" + gameObject().name + "\": Play: no state \"" + stateName +
+                  "\" in controller \"" + bound_->name + "\"");
 }
 
 void Animator::CrossFade(const std::string& stateName, float duration, int layer) {
@@ -233,7 +246,9 @@ void Animator::StartTransition(LayerRuntime& rt, int to, float duration) {
     rt.fadeDuration = duration;
 }
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 std::string Animator::GetLayerName(int layer) const {
     if (!bound_ || layer < 0 || layer >= layerCount()) return {};
@@ -272,7 +287,8 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
     std::vector<AnimatorClipInfo> out;
     if (!bound_ || layer < 0 || layer >= layerCount()) return out;
     const LayerRuntime& rt = layers_[static_cast<size_t>(layer)];
-    const AnimatorState& st = bound_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
+    const AnimatorState& st =
+        bound_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
     if (st.clip) {
         float w = 1;
         if (rt.next >= 0 && rt.fadeDuration > 0) w = 1 - std::min(1.0f, rt.fadeElapsed / rt.fadeDuration);
@@ -287,12 +303,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const auto& c : t.conditions) {
         const float v = values_[static_cast<size_t>(c.parameter)];
         switch (c.mode) {
-            case ConditionMode::If: if (v == 0) return false; break;
-            case ConditionMode::IfNot: if (v != 0) return false; break;
-            case ConditionMode::Greater: if (!(v > c.threshold)) return false; break;
-            case ConditionMode::Less: if (!(v < c.threshold)) return false; break;
-            case ConditionMode::Equals: if (v != c.threshold) return false; break;
-            case ConditionMode::NotEqual: if (v == c.threshold) return false; break;
+            case ConditionMode::If:
+                if (v == 0) return false;
+                break;
+            case ConditionMode::IfNot:
+                if (v != 0) return false;
+                break;
+            case ConditionMode::Greater:
+                if (!(v > c.threshold)) return false;
+                break;
+            case ConditionMode::Less:
+                if (!(v < c.threshold)) return false;
+                break;
+            case ConditionMode::Equals:
+                if (v != c.threshold) return false;
+                break;
+            case ConditionMode::NotEqual:
+                if (v == c.threshold) return false;
+                break;
         }
     }
     return true;
@@ -380,8 +408,8 @@ void Animator::Evaluate(float dt) {
         for (const auto& p : events) {
             if (!Callables::Send(gameObject(), p.event->functionName, p.event->argument) &&
                 warned_.insert("event:" + p.event->functionName).second)
-                Log::Warn("Animator on \"" + gameObject().name + "\": animation event \"" + p.event->functionName +
-                          "\" has no receiver");
+                Log::Warn("Animator on \"" + gameObject().name + "\": animation event \"" +
+                          p.event->functionName + "\" has no receiver");
         }
     }
 }
@@ -485,9 +513,15 @@ void Animator::ApplyPose() {
         Transform* t = bind.target.get();
         if (!t) continue;
         switch (bind.property) {
-            case CurveProperty::LocalPosition: t->SetLocalPosition(poseV_[b]); break;
-            case CurveProperty::LocalScale: t->SetLocalScale(poseV_[b]); break;
-            case CurveProperty::LocalRotation: t->SetLocalRotation(poseQ_[b]); break;
+            case CurveProperty::LocalPosition:
+                t->SetLocalPosition(poseV_[b]);
+                break;
+            case CurveProperty::LocalScale:
+                t->SetLocalScale(poseV_[b]);
+                break;
+            case CurveProperty::LocalRotation:
+                t->SetLocalRotation(poseQ_[b]);
+                break;
         }
     }
 }

@@ -87,7 +87,7 @@ protected:
 private:
     struct LayerRuntime {
         int state = -1;
-        float time = 0;  // clip seconds played in the state
+        float time = 0;       // clip seconds played in the state
         bool entered = true;  // events at the state's start still due
         int next = -1;
         float nextTime = 0;

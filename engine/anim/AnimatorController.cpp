@@ -28,10 +28,12 @@ ParameterType ParseType(const std::string& t, const std::string& file, const std
     if (t == "bool") return ParameterType::Bool;
     if (t == "float") return ParameterType::Float;
     if (t == "int") return ParameterType::Int;
-    throw AnimAssetError(file, field, "expected \"trigger\", \"bool\", \"float\" or \"int\", got \"" + t + "\"");
+    throw AnimAssetError(file, field,
+                         "expected \"trigger\", \"bool\", \"float\" or \"int\", got \"" + t + "\"");
 }
 
-ConditionMode ParseMode(const std::string& m, ParameterType type, const std::string& file, const std::string& field) {
+ConditionMode ParseMode(const std::string& m, ParameterType type, const std::string& file,
+                        const std::string& field) {
     const bool flag = type == ParameterType::Trigger || type == ParameterType::Bool;
     if (m == "if" && flag) return ConditionMode::If;
     if (m == "ifNot" && type == ParameterType::Bool) return ConditionMode::IfNot;
@@ -43,8 +45,9 @@ ConditionMode ParseMode(const std::string& m, ParameterType type, const std::str
     }
     const char* expected = type == ParameterType::Trigger ? "expected \"if\" for a trigger"
                            : type == ParameterType::Bool  ? "expected \"if\" or \"ifNot\" for a bool"
-                           : type == ParameterType::Float ? "expected \"greater\" or \"less\" for a float"
-                                                          : "expected \"greater\", \"less\", \"equals\" or \"notEqual\" for an int";
+                           : type == ParameterType::Float
+                               ? "expected \"greater\" or \"less\" for a float"
+                               : "expected \"greater\", \"less\", \"equals\" or \"notEqual\" for an int";
     throw AnimAssetError(file, field, std::string(expected) + ", got \"" + m + "\"");
 }
 
@@ -66,7 +69,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         p.name = String(params[i], "name", file, where);
         if (p.name.empty()) throw AnimAssetError(file, where + "name", "expected a parameter name");
         if (ctl->FindParameter(p.name) >= 0)
-            throw AnimAssetError(file, where + "name", "expected a unique name, \"" + p.name + "\" is repeated");
+            throw AnimAssetError(file, where + "name",
+                                 "expected a unique name, \"" + p.name + "\" is repeated");
         p.type = ParseType(String(params[i], "type", file, where), file, where + "type");
         if (params[i].contains("default")) {
             const auto& d = params[i].at("default");
@@ -101,14 +105,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
             st.name = String(states[s], "name", file, sw);
             if (st.name.empty()) throw AnimAssetError(file, sw + "name", "expected a state name");
             if (layer.FindState(st.name) >= 0)
-                throw AnimAssetError(file, sw + "name", "expected a unique state name, \"" + st.name + "\" is repeated");
+                throw AnimAssetError(file, sw + "name",
+                                     "expected a unique state name, \"" + st.name + "\" is repeated");
             const std::string clipFile = StringOr(states[s], "clip", "", file, sw);
             if (!clipFile.empty()) {
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
                     const std::filesystem::path p = baseDir / clipFile;
                     if (!std::filesystem::exists(p))
-                        throw AnimAssetError(file, sw + "clip", "expected an existing clip file, " + p.string() + " not found");
+                        throw AnimAssetError(file, sw + "clip",
+                                             "expected an existing clip file, " + p.string() + " not found");
                     it = clipsByFile.emplace(clipFile, AnimationClip::Load(p)).first;
                     ctl->animationClips.push_back(it->second);
                 }
@@ -121,7 +127,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         const std::string def = String(layers[l], "defaultState", file, lw);
         layer.defaultState = layer.FindState(def);
         if (layer.defaultState < 0)
-            throw AnimAssetError(file, lw + "defaultState", "expected a state of the layer, got \"" + def + "\"");
+            throw AnimAssetError(file, lw + "defaultState",
+                                 "expected a state of the layer, got \"" + def + "\"");
 
         std::vector<AnimatorTransition> fromAny, fromState;
         const auto& transitions = Array(layers[l], "transitions", false, file, lw);
@@ -134,11 +141,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
             } else {
                 tr.from = layer.FindState(from);
                 if (tr.from < 0)
-                    throw AnimAssetError(file, tw + "from", "expected a state of the layer or \"any\", got \"" + from + "\"");
+                    throw AnimAssetError(file, tw + "from",
+                                         "expected a state of the layer or \"any\", got \"" + from + "\"");
             }
             const std::string to = String(transitions[t], "to", file, tw);
             tr.to = layer.FindState(to);
-            if (tr.to < 0) throw AnimAssetError(file, tw + "to", "expected a state of the layer, got \"" + to + "\"");
+            if (tr.to < 0)
+                throw AnimAssetError(file, tw + "to", "expected a state of the layer, got \"" + to + "\"");
             tr.duration = NonNegative(transitions[t], "duration", 0, false, file, tw);
             if (transitions[t].contains("exitTime"))
                 tr.exitTime = NonNegative(transitions[t], "exitTime", 0, true, file, tw);
@@ -150,7 +159,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
                 const std::string pname = String(conds[c], "parameter", file, cw);
                 cond.parameter = ctl->FindParameter(pname);
                 if (cond.parameter < 0)
-                    throw AnimAssetError(file, cw + "parameter", "expected a declared parameter, got \"" + pname + "\"");
+                    throw AnimAssetError(file, cw + "parameter",
+                                         "expected a declared parameter, got \"" + pname + "\"");
                 const ParameterType type = ctl->parameters[static_cast<size_t>(cond.parameter)].type;
                 cond.mode = ParseMode(StringOr(conds[c], "mode", "if", file, cw), type, file, cw + "mode");
                 if (cond.mode != ConditionMode::If && cond.mode != ConditionMode::IfNot)
@@ -159,7 +169,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
             }
             // Without conditions or exit time a transition would fire every frame.
             if (tr.conditions.empty() && !tr.exitTime)
-                throw AnimAssetError(file, tw + "conditions", "expected at least one condition or an exitTime");
+                throw AnimAssetError(file, tw + "conditions",
+                                     "expected at least one condition or an exitTime");
             (tr.from < 0 ? fromAny : fromState).push_back(std::move(tr));
         }
         layer.transitions = std::move(fromAny);
@@ -170,7 +181,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::filesystem::path& file) {
-    const std::filesystem::path full = (file.is_absolute() ? file : platform::AssetsDir() / file).lexically_normal();
+    const std::filesystem::path full =
+        (file.is_absolute() ? file : platform::AssetsDir() / file).lexically_normal();
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     const std::string key = full.string();

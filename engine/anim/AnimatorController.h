@@ -3,11 +3,10 @@
 // between them. Read-only once loaded and shared by every animator that uses it.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/AnimationClip.h"
 
@@ -33,8 +32,8 @@ struct AnimatorTransition {
     int from = -1;  // state index on the layer; -1 is "any state"
     int to = -1;
     std::vector<TransitionCondition> conditions;
-    std::optional<float> exitTime;  // normalised time of the source state
-    float duration = 0;             // cross-fade, in seconds
+    std::optional<float> exitTime;     // normalised time of the source state
+    float duration = 0;                // cross-fade, in seconds
     bool canTransitionToSelf = false;  // for transitions from any state
 };
 
@@ -69,7 +68,8 @@ public:
     int FindParameter(const std::string& parameterName) const;
 
     // Parses a controller; clip files are resolved against `baseDir`. Throws AnimAssetError.
-    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j, const std::string& file,
+    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j,
+                                                              const std::string& file,
                                                               const std::filesystem::path& baseDir);
     // Loads (and caches) a controller file; relative paths are taken from the assets folder.
     static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file);

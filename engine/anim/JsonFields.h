@@ -3,9 +3,8 @@
 // value is missing or of the wrong kind.
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/anim/AnimAssetError.h"
 #include "engine/core/Math.h"
@@ -41,7 +40,8 @@ inline std::string StringOr(const nlohmann::json& j, const char* key, const std:
     return String(j, key, file, where);
 }
 
-inline float Number(const nlohmann::json& j, const char* key, const std::string& file, const std::string& where) {
+inline float Number(const nlohmann::json& j, const char* key, const std::string& file,
+                    const std::string& where) {
     const auto& v = Field(j, key, file, where);
     if (!v.is_number()) throw AnimAssetError(file, where + key, "expected a number");
     return v.get<float>();
@@ -56,7 +56,8 @@ inline float NumberOr(const nlohmann::json& j, const char* key, float fallback, 
 inline float NonNegative(const nlohmann::json& j, const char* key, float fallback, bool required,
                          const std::string& file, const std::string& where) {
     float v = required ? Number(j, key, file, where) : NumberOr(j, key, fallback, file, where);
-    if (v < 0) throw AnimAssetError(file, where + key, "expected a number of at least 0, got " + std::to_string(v));
+    if (v < 0)
+        throw AnimAssetError(file, where + key, "expected a number of at least 0, got " + std::to_string(v));
     return v;
 }
 
@@ -67,8 +68,8 @@ inline bool BoolOr(const nlohmann::json& j, const char* key, bool fallback, cons
     return j.at(key).get<bool>();
 }
 
-inline const nlohmann::json& Array(const nlohmann::json& j, const char* key, bool required, const std::string& file,
-                                   const std::string& where) {
+inline const nlohmann::json& Array(const nlohmann::json& j, const char* key, bool required,
+                                   const std::string& file, const std::string& where) {
     static const nlohmann::json empty = nlohmann::json::array();
     if (!j.contains(key)) {
         if (required) throw AnimAssetError(file, where + key, "missing");

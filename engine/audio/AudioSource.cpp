@@ -11,8 +11,12 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     world().GetSystem<AudioSystem>().Play(*this, c, volume * volumeScale);
 }
 
-void AudioSource::Awake() { world().GetSystem<AudioSystem>(); }
+void AudioSource::Awake() {
+    world().GetSystem<AudioSystem>();
+}
 
-void AudioSource::Play() { PlayOneShot(clip); }
+void AudioSource::Play() {
+    PlayOneShot(clip);
+}
 
 }  // namespace engine::audio

@@ -8,7 +8,7 @@ namespace engine::audio {
 class AudioSource : public Behaviour {
 public:
     float volume = 1.0f;
-    bool spatial = false;  // attenuated with the distance to the listener
+    bool spatial = false;    // attenuated with the distance to the listener
     float minDistance = 2;   // metres heard at full volume
     float maxDistance = 40;  // metres beyond which the source is silent
     AudioClipPtr clip;

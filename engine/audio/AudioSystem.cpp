@@ -19,7 +19,9 @@ std::shared_ptr<AudioDevice>& DefaultDevice() {
 }
 }  // namespace
 
-void AudioSystem::SetDefaultDevice(std::shared_ptr<AudioDevice> device) { DefaultDevice() = std::move(device); }
+void AudioSystem::SetDefaultDevice(std::shared_ptr<AudioDevice> device) {
+    DefaultDevice() = std::move(device);
+}
 
 AudioSystem::AudioSystem(World& world) : world_(world), device_(DefaultDevice()) {}
 

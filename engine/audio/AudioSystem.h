@@ -32,7 +32,10 @@ public:
     virtual ~AudioDevice() = default;
     virtual void Play(const AudioClipPtr& clip, float gain) = 0;
     // Panned play (-1 left, 1 right); devices without stereo ignore the pan.
-    virtual void Play(const AudioClipPtr& clip, float gain, float pan) { (void)pan; Play(clip, gain); }
+    virtual void Play(const AudioClipPtr& clip, float gain, float pan) {
+        (void)pan;
+        Play(clip, gain);
+    }
 };
 
 class AudioSystem : public System {

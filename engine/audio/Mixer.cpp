@@ -10,8 +10,8 @@ void Mixer::Add(const AudioClipPtr& clip, float gain, float pan) {
     pan = std::clamp(pan, -1.0f, 1.0f);
     // Constant-power pan.
     const float angle = (pan + 1) * 0.25f * 3.14159265f;
-    Voice v{clip, 0, static_cast<double>(clip->sampleRate) / sampleRate_, gain * std::cos(angle) * 1.41421356f,
-            gain * std::sin(angle) * 1.41421356f};
+    Voice v{clip, 0, static_cast<double>(clip->sampleRate) / sampleRate_,
+            gain * std::cos(angle) * 1.41421356f, gain * std::sin(angle) * 1.41421356f};
     std::lock_guard lock(mutex_);
     // Too many at once: the oldest voice makes way.
     if (voices_.size() >= maxVoices_) voices_.erase(voices_.begin());
@@ -35,7 +35,8 @@ void Mixer::Mix(float* out, int frames) {
             v.position += v.step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
+    std::erase_if(voices_,
+                  [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
     for (int i = 0; i < frames * 2; ++i) {
         // Soft knee keeps loud overlaps from cracking.
         const float x = out[i] * masterGain;

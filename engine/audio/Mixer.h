@@ -11,7 +11,8 @@ namespace engine::audio {
 
 class Mixer {
 public:
-    explicit Mixer(int sampleRate = 44100, size_t maxVoices = 48) : sampleRate_(sampleRate), maxVoices_(maxVoices) {}
+    explicit Mixer(int sampleRate = 44100, size_t maxVoices = 48)
+        : sampleRate_(sampleRate), maxVoices_(maxVoices) {}
 
     // pan in [-1 (left), 1 (right)].
     void Add(const AudioClipPtr& clip, float gain, float pan = 0);

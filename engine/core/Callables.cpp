@@ -49,8 +49,10 @@ bool Callables::Send(GameObject& object, std::string_view name, const CallArg& a
 
 std::optional<CallArg> Callables::Parse(ArgKind kind, std::string_view text) {
     switch (kind) {
-        case ArgKind::None: return CallArg::None();
-        case ArgKind::String: return CallArg::String(std::string(text));
+        case ArgKind::None:
+            return CallArg::None();
+        case ArgKind::String:
+            return CallArg::String(std::string(text));
         case ArgKind::Int: {
             int v = 0;
             auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

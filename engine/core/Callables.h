@@ -92,7 +92,6 @@ public:
 
 #define ENGINE_CALLABLE_CAT2(a, b) a##b
 #define ENGINE_CALLABLE_CAT(a, b) ENGINE_CALLABLE_CAT2(a, b)
-#define ENGINE_CALLABLE(Class, Method)                                                          \
-    [[maybe_unused]] static const bool ENGINE_CALLABLE_CAT(engineCallable_##Class##_##Method, \
-                                                           __LINE__) =                          \
+#define ENGINE_CALLABLE(Class, Method)                                                                    \
+    [[maybe_unused]] static const bool ENGINE_CALLABLE_CAT(engineCallable_##Class##_##Method, __LINE__) = \
         ::engine::Callables::Register<Class>(#Method, &Class::Method)

@@ -14,11 +14,21 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
@@ -26,7 +36,9 @@ void Component::SetEnabled(bool e) {
     world().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine r) {
     if (!gameObject_->activeInHierarchy()) {
@@ -43,20 +55,32 @@ void Component::StopRoutine(RoutineHandle& h) {
 void Component::StopRoutine(const RoutineHandle& h) {
     if (h) world().scheduler().Stop(h);
 }
-bool Component::IsRunning(RoutineHandle h) const { return h && world().scheduler().IsRunning(h); }
+bool Component::IsRunning(RoutineHandle h) const {
+    return h && world().scheduler().IsRunning(h);
+}
 
 void Component::StopAllRoutines() {
     world().scheduler().StopAllOf(this);
     world().scheduler().CancelInvokes(this, nullptr);
 }
 
-void Component::Invoke(const std::string& name, float delay) { world().scheduler().Invoke(this, name, delay, -1); }
+void Component::Invoke(const std::string& name, float delay) {
+    world().scheduler().Invoke(this, name, delay, -1);
+}
 void Component::InvokeRepeating(const std::string& name, float delay, float rate) {
     world().scheduler().Invoke(this, name, delay, rate > 0 ? rate : -1);
 }
-void Component::CancelInvoke() { world().scheduler().CancelInvokes(this, nullptr); }
-void Component::CancelInvoke(const std::string& name) { world().scheduler().CancelInvokes(this, &name); }
-bool Component::IsInvoking() const { return world().scheduler().IsInvoking(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return world().scheduler().IsInvoking(this, &name); }
+void Component::CancelInvoke() {
+    world().scheduler().CancelInvokes(this, nullptr);
+}
+void Component::CancelInvoke(const std::string& name) {
+    world().scheduler().CancelInvokes(this, &name);
+}
+bool Component::IsInvoking() const {
+    return world().scheduler().IsInvoking(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return world().scheduler().IsInvoking(this, &name);
+}
 
 }  // namespace engine

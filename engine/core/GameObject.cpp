@@ -19,7 +19,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);

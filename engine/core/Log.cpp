@@ -35,25 +35,39 @@ void Write(Log::Level level, std::string_view msg) {
 }
 }  // namespace
 
-void Log::Info(std::string_view m) { Write(Level::Info, m); }
-void Log::Warn(std::string_view m) { Write(Level::Warn, m); }
-void Log::Error(std::string_view m) { Write(Level::Error, m); }
+void Log::Info(std::string_view m) {
+    Write(Level::Info, m);
+}
+void Log::Warn(std::string_view m) {
+    Write(Level::Warn, m);
+}
+void Log::Error(std::string_view m) {
+    Write(Level::Error, m);
+}
 void Log::SetSink(std::function<void(Level, std::string_view)> s) {
     std::lock_guard lock(LogMutex());
     LogSink() = std::move(s);
 }
-void Log::SetQuiet(bool q) { quiet = q; }
+void Log::SetQuiet(bool q) {
+    quiet = q;
+}
 
 void Transcript::Say(std::string_view channel, std::string_view what) {
     if (TranscriptSink()) TranscriptSink()(channel, what);
     if (!transcriptOn) return;
     const World* w = World::CurrentOrNull();
-    std::printf("[%8.2f] %-9.*s %.*s\n", w ? w->time() : 0.0, static_cast<int>(channel.size()), channel.data(),
-                static_cast<int>(what.size()), what.data());
+    std::printf("[%8.2f] %-9.*s %.*s\n", w ? w->time() : 0.0, static_cast<int>(channel.size()),
+                channel.data(), static_cast<int>(what.size()), what.data());
     std::fflush(stdout);
 }
-bool Transcript::enabled() { return transcriptOn || static_cast<bool>(TranscriptSink()); }
-void Transcript::SetEnabled(bool on) { transcriptOn = on; }
-void Transcript::SetSink(std::function<void(std::string_view, std::string_view)> s) { TranscriptSink() = std::move(s); }
+bool Transcript::enabled() {
+    return transcriptOn || static_cast<bool>(TranscriptSink());
+}
+void Transcript::SetEnabled(bool on) {
+    transcriptOn = on;
+}
+void Transcript::SetSink(std::function<void(std::string_view, std::string_view)> s) {
+    TranscriptSink() = std::move(s);
+}
 
 }  // namespace engine

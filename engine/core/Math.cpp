@@ -5,7 +5,9 @@
 
 namespace engine::math {
 
-Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 Quaternion Euler(float x, float y, float z) {
     const Quaternion qx = glm::angleAxis(x * Deg2Rad, Vector3(1, 0, 0));
@@ -14,7 +16,9 @@ Quaternion Euler(float x, float y, float z) {
     return glm::normalize(qy * qx * qz);
 }
 
-Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
+Quaternion Euler(const Vector3& d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 static float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -82,9 +86,15 @@ float Angle(const Vector3& a, const Vector3& b) {
     return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * Rad2Deg;
 }
 
-float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float c, float t, float d) {
     if (std::fabs(t - c) <= d) return t;
     return c + (t > c ? d : -d);
@@ -95,9 +105,15 @@ Vector3 MoveTowards(const Vector3& c, const Vector3& t, float d) {
     if (len <= d || len < 1e-9f) return t;
     return c + delta / len * d;
 }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-float Magnitude(const Vector3& v) { return glm::length(v); }
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 Vector3 Normalized(const Vector3& v) {
     const float l = glm::length(v);
     return l < 1e-9f ? Vector3(0) : v / l;

@@ -2,8 +2,12 @@
 
 namespace engine {
 
-Object::Object() : handle_(std::make_shared<ObjectHandle>()) { handle_->ptr = this; }
+Object::Object() : handle_(std::make_shared<ObjectHandle>()) {
+    handle_->ptr = this;
+}
 
-Object::~Object() { handle_->ptr = nullptr; }
+Object::~Object() {
+    handle_->ptr = nullptr;
+}
 
 }  // namespace engine

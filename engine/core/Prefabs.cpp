@@ -11,8 +11,12 @@ std::map<std::string, PrefabBuilder>& Table() {
 }
 }  // namespace
 
-void Prefabs::Register(const std::string& path, PrefabBuilder builder) { Table()[path] = std::move(builder); }
-bool Prefabs::Exists(const std::string& path) { return Table().count(path) != 0; }
+void Prefabs::Register(const std::string& path, PrefabBuilder builder) {
+    Table()[path] = std::move(builder);
+}
+bool Prefabs::Exists(const std::string& path) {
+    return Table().count(path) != 0;
+}
 const PrefabBuilder* Prefabs::Find(const std::string& path) {
     auto it = Table().find(path);
     return it == Table().end() ? nullptr : &it->second;

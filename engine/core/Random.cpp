@@ -39,8 +39,12 @@ Xoshiro& Gen() {
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
-uint64_t Random::NextBits() { return Gen().Next(); }
+void Random::InitState(uint64_t seed) {
+    Gen().Seed(seed);
+}
+uint64_t Random::NextBits() {
+    return Gen().Next();
+}
 
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -58,7 +62,9 @@ float Random::value() {
     return static_cast<float>(Gen().Next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::Range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
 Vector3 Random::insideUnitSphere() {
     for (;;) {
@@ -74,6 +80,8 @@ Vector2 Random::insideUnitCircle() {
     }
 }
 
-bool Random::Chance(float percent) { return static_cast<float>(Range(0, 100)) < percent; }
+bool Random::Chance(float percent) {
+    return static_cast<float>(Range(0, 100)) < percent;
+}
 
 }  // namespace engine

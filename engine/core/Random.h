@@ -10,9 +10,9 @@ namespace engine {
 class Random {
 public:
     static void InitState(uint64_t seed);
-    static int Range(int minInclusive, int maxExclusive);     // min when max <= min
+    static int Range(int minInclusive, int maxExclusive);  // min when max <= min
     static float Range(float minInclusive, float maxInclusive);
-    static float value();                                     // [0, 1]
+    static float value();  // [0, 1]
     static Vector3 insideUnitSphere();
     static Vector2 insideUnitCircle();
     // A percentage chance p passes when an integer drawn in [0, 100) is below p.

@@ -28,7 +28,9 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->WaitReal(h.promise().id, seconds);
 }
-void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->WaitFrame(h.promise().id); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->WaitFrame(h.promise().id);
+}
 void NextFixedStep::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->WaitFixed(h.promise().id);
 }

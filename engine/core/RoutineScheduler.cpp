@@ -141,8 +141,12 @@ void RoutineScheduler::WaitScaled(uint64_t id, double s) {
 void RoutineScheduler::WaitReal(uint64_t id, double s) {
     real_.push(Timed{realNow_ + s, seq_++, id, pass_, Kind::Routine});
 }
-void RoutineScheduler::WaitFrame(uint64_t id) { nextFrame_.push_back({id, pass_}); }
-void RoutineScheduler::WaitFixed(uint64_t id) { nextFixed_.push_back({id, pass_}); }
+void RoutineScheduler::WaitFrame(uint64_t id) {
+    nextFrame_.push_back({id, pass_});
+}
+void RoutineScheduler::WaitFixed(uint64_t id) {
+    nextFixed_.push_back({id, pass_});
+}
 void RoutineScheduler::WaitCondition(uint64_t id, std::function<bool()> cond) {
     conditions_.push_back({id, pass_, std::move(cond)});
 }

@@ -35,8 +35,14 @@ const SceneInfo* SceneManager::Find(int buildIndex) {
     return nullptr;
 }
 
-void SceneManager::LoadScene(const std::string& name) { World::Current().LoadScene(name); }
-void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
-const SceneInfo* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+void SceneManager::LoadScene(const std::string& name) {
+    World::Current().LoadScene(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+    World::Current().LoadScene(buildIndex);
+}
+const SceneInfo* SceneManager::GetActiveScene() {
+    return World::Current().activeScene();
+}
 
 }  // namespace engine

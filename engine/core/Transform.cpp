@@ -19,7 +19,9 @@ void Transform::Touch() {
     for (Transform* c : children_) c->Touch();
 }
 
-uint64_t Transform::version() const { return version_; }
+uint64_t Transform::version() const {
+    return version_;
+}
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
@@ -120,7 +122,9 @@ Matrix4 Transform::localToWorldMatrix() const {
                     glm::scale(Matrix4(1), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -165,7 +169,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-void Transform::Rotate(const Vector3& e) { SetLocalRotation(localRotation_ * math::Euler(e)); }
+void Transform::Rotate(const Vector3& e) {
+    SetLocalRotation(localRotation_ * math::Euler(e));
+}
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
     const Quaternion q = math::AngleAxis(degrees, axis);

@@ -12,7 +12,9 @@ namespace {
 World* currentWorld = nullptr;
 }
 
-World::World(WorldConfig config) : config_(config), previous_(currentWorld) { currentWorld = this; }
+World::World(WorldConfig config) : config_(config), previous_(currentWorld) {
+    currentWorld = this;
+}
 
 World::~World() {
     tearingDown_ = true;
@@ -38,7 +40,9 @@ World& World::Current() {
     if (!currentWorld) throw std::logic_error("no world is running");
     return *currentWorld;
 }
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
     System* raw = sys.get();
@@ -75,9 +79,12 @@ GameObject* World::BuildFromTemplate(const std::string& path, const Vector3* pos
     return root;
 }
 
-GameObject* World::Instantiate(const std::string& path) { return BuildFromTemplate(path, nullptr, nullptr, nullptr); }
+GameObject* World::Instantiate(const std::string& path) {
+    return BuildFromTemplate(path, nullptr, nullptr, nullptr);
+}
 
-GameObject* World::Instantiate(const std::string& path, const Vector3& p, const Quaternion& r, Transform* parent) {
+GameObject* World::Instantiate(const std::string& path, const Vector3& p, const Quaternion& r,
+                               Transform* parent) {
     return BuildFromTemplate(path, &p, &r, parent);
 }
 
@@ -85,9 +92,11 @@ GameObject* World::Instantiate(const std::string& path, Transform* parent) {
     return BuildFromTemplate(path, nullptr, nullptr, parent);
 }
 
-GameObject* World::Instantiate(const GameObject& original, const Vector3& p, const Quaternion& r, Transform* parent) {
+GameObject* World::Instantiate(const GameObject& original, const Vector3& p, const Quaternion& r,
+                               Transform* parent) {
     if (original.templatePath().empty())
-        throw std::runtime_error("cannot copy \"" + original.name + "\": it was not built from an object template");
+        throw std::runtime_error("cannot copy \"" + original.name +
+                                 "\": it was not built from an object template");
     return BuildFromTemplate(original.templatePath(), &p, &r, parent);
 }
 
@@ -111,7 +120,9 @@ void World::Destroy(Component* component, float delay) {
     destroyQueue_.push_back(component->handle());
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().dontDestroyOnLoad_ = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().dontDestroyOnLoad_ = true;
+}
 
 GameObject* World::Find(const std::string& name) const {
     for (auto& o : objects_)
@@ -133,7 +144,9 @@ std::vector<GameObject*> World::RootObjects() const {
     return out;
 }
 
-size_t World::ObjectCount() const { return objects_.size(); }
+size_t World::ObjectCount() const {
+    return objects_.size();
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -208,7 +221,7 @@ void World::OnActiveChanged(GameObject& root, bool nowActive) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (nowActive) {
-                if (!o->activeInHierarchy_) break;  // switched off again by a callback
+                if (!o->activeInHierarchy_) break;                   // switched off again by a callback
                 if (constructionDepth_ > 0 && !c.awoken_) continue;  // done when construction ends
                 ActivateComponent(c);
             } else {
@@ -283,7 +296,8 @@ void World::Frame(float dt) {
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
     }
-    if (steps == config_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
+    if (steps == config_.maxFixedStepsPerFrame)
+        fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
 
     for (System* s : systemOrder_) s->Input();
     RunPendingStarts();
@@ -415,25 +429,51 @@ void World::PerformSceneLoad(const SceneInfo& scene) {
 
 // ---------------------------------------------------------------- fronts
 
-GameObject* Instantiate(const std::string& path) { return World::Current().Instantiate(path); }
+GameObject* Instantiate(const std::string& path) {
+    return World::Current().Instantiate(path);
+}
 GameObject* Instantiate(const std::string& path, const Vector3& p, const Quaternion& r, Transform* parent) {
     return World::Current().Instantiate(path, p, r, parent);
 }
-GameObject* Instantiate(const Prefab& prefab) { return World::Current().Instantiate(prefab.path); }
+GameObject* Instantiate(const Prefab& prefab) {
+    return World::Current().Instantiate(prefab.path);
+}
 GameObject* Instantiate(const Prefab& prefab, const Vector3& p, const Quaternion& r, Transform* parent) {
     return World::Current().Instantiate(prefab.path, p, r, parent);
 }
-void Destroy(GameObject* object, float delay) { World::Current().Destroy(object, delay); }
-void Destroy(Component* component, float delay) { World::Current().Destroy(component, delay); }
-void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object, float delay) {
+    World::Current().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+    World::Current().Destroy(component, delay);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 
-double Time::time() { return World::Current().time(); }
-float Time::deltaTime() { return World::Current().deltaTime(); }
-double Time::unscaledTime() { return World::Current().unscaledTime(); }
-float Time::unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
-double Time::fixedTime() { return World::Current().fixedTime(); }
-float Time::timeScale() { return World::Current().timeScale(); }
-void Time::SetTimeScale(float s) { World::Current().SetTimeScale(s); }
-long Time::frameCount() { return World::Current().frameCount(); }
+double Time::time() {
+    return World::Current().time();
+}
+float Time::deltaTime() {
+    return World::Current().deltaTime();
+}
+double Time::unscaledTime() {
+    return World::Current().unscaledTime();
+}
+float Time::unscaledDeltaTime() {
+    return World::Current().unscaledDeltaTime();
+}
+double Time::fixedTime() {
+    return World::Current().fixedTime();
+}
+float Time::timeScale() {
+    return World::Current().timeScale();
+}
+void Time::SetTimeScale(float s) {
+    World::Current().SetTimeScale(s);
+}
+long Time::frameCount() {
+    return World::Current().frameCount();
+}
 
 }  // namespace engine

@@ -37,8 +37,8 @@ public:
     // Objects.
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
     GameObject* Instantiate(const std::string& templatePath);
-    GameObject* Instantiate(const std::string& templatePath, const Vector3& position, const Quaternion& rotation,
-                            Transform* parent = nullptr);
+    GameObject* Instantiate(const std::string& templatePath, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
     GameObject* Instantiate(const std::string& templatePath, Transform* parent);
     // Copies an object by building again the template it was made from.
     GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
@@ -159,7 +159,8 @@ private:
         std::shared_ptr<ObjectHandle> target;
         bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
-    std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>> delayedDestroy_;
+    std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>>
+        delayedDestroy_;
     std::vector<std::shared_ptr<ObjectHandle>> destroyQueue_;
     uint64_t destroySeq_ = 0;
 

@@ -7,14 +7,14 @@ namespace engine::input {
 const InputMap& InputMap::Default() {
     static const InputMap map = [] {
         InputMap m;
-        m.keyActions = {{Key::Space, InputAction::Jump},     {Key::J, InputAction::Attack},
-                        {Key::K, InputAction::FlyingKick},   {Key::L, InputAction::Throw},
-                        {Key::Escape, InputAction::Pause},   {Key::C, InputAction::CameraMode}};
-        m.padActions = {{PadButton::A, InputAction::Jump},     {PadButton::X, InputAction::Attack},
+        m.keyActions = {{Key::Space, InputAction::Jump},   {Key::J, InputAction::Attack},
+                        {Key::K, InputAction::FlyingKick}, {Key::L, InputAction::Throw},
+                        {Key::Escape, InputAction::Pause}, {Key::C, InputAction::CameraMode}};
+        m.padActions = {{PadButton::A, InputAction::Jump},       {PadButton::X, InputAction::Attack},
                         {PadButton::B, InputAction::FlyingKick}, {PadButton::Y, InputAction::Throw},
                         {PadButton::Start, InputAction::Pause},  {PadButton::Back, InputAction::CameraMode}};
-        m.moveKeys = {{Key::W, {0, 1}},  {Key::Up, {0, 1}},    {Key::S, {0, -1}},   {Key::Down, {0, -1}},
-                      {Key::A, {-1, 0}}, {Key::Left, {-1, 0}}, {Key::D, {1, 0}},    {Key::Right, {1, 0}}};
+        m.moveKeys = {{Key::W, {0, 1}},  {Key::Up, {0, 1}},    {Key::S, {0, -1}}, {Key::Down, {0, -1}},
+                      {Key::A, {-1, 0}}, {Key::Left, {-1, 0}}, {Key::D, {1, 0}},  {Key::Right, {1, 0}}};
         m.orbitKeys = {{Key::Q, -600}, {Key::E, 600}};
         return m;
     }();
@@ -46,7 +46,10 @@ Vector2 InputMap::MoveFromKeys(const std::vector<bool>& held) const {
     bool seenUp = false, seenDown = false, seenLeft = false, seenRight = false;
     for (const auto& b : moveKeys) {
         if (!Held(held, b.key)) continue;
-        bool& seen = b.direction.y > 0 ? seenUp : b.direction.y < 0 ? seenDown : b.direction.x < 0 ? seenLeft : seenRight;
+        bool& seen = b.direction.y > 0   ? seenUp
+                     : b.direction.y < 0 ? seenDown
+                     : b.direction.x < 0 ? seenLeft
+                                         : seenRight;
         if (seen) continue;
         seen = true;
         sum += b.direction;

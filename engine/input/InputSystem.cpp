@@ -62,7 +62,8 @@ void InputSystem::Handle(const InputEvent& e) {
                 it->second.delta += e.position - it->second.position;
                 it->second.position = e.position;
             }
-            if (e.pointer == MousePointer && mouseDown_ && it != pointers_.end()) mouseDelta_ = it->second.delta;
+            if (e.pointer == MousePointer && mouseDown_ && it != pointers_.end())
+                mouseDelta_ = it->second.delta;
             pointerEvents_.push_back(e);
             return;
         }
@@ -74,17 +75,24 @@ void InputSystem::Handle(const InputEvent& e) {
         case InputEventType::PadButtonDown:
             if (auto a = map_->ActionFor(e.padButton); a != InputAction::None) actions_.push_back(a);
             return;
-        case InputEventType::PadButtonUp: return;
+        case InputEventType::PadButtonUp:
+            return;
         case InputEventType::PadAxis:
             padAxes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.value, -1.0f, 1.0f);
             return;
-        case InputEventType::PadAdded: ++padsConnected_; return;
+        case InputEventType::PadAdded:
+            ++padsConnected_;
+            return;
         case InputEventType::PadRemoved:
             padsConnected_ = std::max(0, padsConnected_ - 1);
             if (padsConnected_ == 0) std::fill(std::begin(padAxes_), std::end(padAxes_), 0.0f);
             return;
-        case InputEventType::Wheel: wheel_ += e.value; return;
-        case InputEventType::Quit: quit_ = true; return;
+        case InputEventType::Wheel:
+            wheel_ += e.value;
+            return;
+        case InputEventType::Quit:
+            quit_ = true;
+            return;
     }
 }
 

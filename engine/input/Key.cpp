@@ -1,12 +1,14 @@
-#include <cstddef>
-#include "engine/input/InputAction.h"
 #include "engine/input/Key.h"
+
+#include <cstddef>
+
+#include "engine/input/InputAction.h"
 
 namespace engine::input {
 
 const char* KeyName(Key k) {
-    static const char* names[] = {"Unknown", "W",     "A",    "S",     "D",     "Q",      "E",
-                                  "C",       "J",     "K",    "L",     "Up",    "Down",   "Left",
+    static const char* names[] = {"Unknown", "W",     "A",      "S",      "D",  "Q",    "E",
+                                  "C",       "J",     "K",      "L",      "Up", "Down", "Left",
                                   "Right",   "Space", "Escape", "Return", "F11"};
     const auto i = static_cast<size_t>(k);
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "Unknown";
@@ -20,13 +22,20 @@ const char* PadButtonName(PadButton b) {
 
 const char* ActionName(InputAction a) {
     switch (a) {
-        case InputAction::None: return "None";
-        case InputAction::Jump: return "Jump";
-        case InputAction::Attack: return "Attack";
-        case InputAction::FlyingKick: return "FlyingKick";
-        case InputAction::Throw: return "Throw";
-        case InputAction::Pause: return "Pause";
-        case InputAction::CameraMode: return "CameraMode";
+        case InputAction::None:
+            return "None";
+        case InputAction::Jump:
+            return "Jump";
+        case InputAction::Attack:
+            return "Attack";
+        case InputAction::FlyingKick:
+            return "FlyingKick";
+        case InputAction::Throw:
+            return "Throw";
+        case InputAction::Pause:
+            return "Pause";
+        case InputAction::CameraMode:
+            return "CameraMode";
     }
     return "None";
 }

@@ -4,9 +4,24 @@ namespace engine::input {
 
 enum class Key {
     Unknown,
-    W, A, S, D, Q, E, C, J, K, L,
-    Up, Down, Left, Right,
-    Space, Escape, Return, F11,
+    W,
+    A,
+    S,
+    D,
+    Q,
+    E,
+    C,
+    J,
+    K,
+    L,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Escape,
+    Return,
+    F11,
     Count
 };
 

@@ -6,8 +6,9 @@ namespace engine::input {
 
 void ScriptedInputSource::At(double time, const InputEvent& e) {
     queue_.push_back(Timed{time, seq_++, e});
-    std::stable_sort(queue_.begin(), queue_.end(),
-                     [](const Timed& a, const Timed& b) { return a.time != b.time ? a.time < b.time : a.seq < b.seq; });
+    std::stable_sort(queue_.begin(), queue_.end(), [](const Timed& a, const Timed& b) {
+        return a.time != b.time ? a.time < b.time : a.seq < b.seq;
+    });
 }
 
 void ScriptedInputSource::Poll(double time, std::vector<InputEvent>& out) {
@@ -17,8 +18,8 @@ void ScriptedInputSource::Poll(double time, std::vector<InputEvent>& out) {
         ++n;
         // A tap's release waits for the following frame so that the press is seen first.
         if (out.back().type == InputEventType::PointerDown && n < queue_.size() &&
-            queue_[n].event.type == InputEventType::PointerUp && queue_[n].event.pointer == out.back().pointer &&
-            queue_[n].time < 0) {
+            queue_[n].event.type == InputEventType::PointerUp &&
+            queue_[n].event.pointer == out.back().pointer && queue_[n].time < 0) {
             queue_[n].time = time + 1e-9;
             break;
         }

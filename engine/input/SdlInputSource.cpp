@@ -9,49 +9,94 @@ namespace engine::input {
 namespace {
 Key FromScancode(SDL_Scancode s) {
     switch (s) {
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_Q: return Key::Q;
-        case SDL_SCANCODE_E: return Key::E;
-        case SDL_SCANCODE_C: return Key::C;
-        case SDL_SCANCODE_J: return Key::J;
-        case SDL_SCANCODE_K: return Key::K;
-        case SDL_SCANCODE_L: return Key::L;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_F11: return Key::F11;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_Q:
+            return Key::Q;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_C:
+            return Key::C;
+        case SDL_SCANCODE_J:
+            return Key::J;
+        case SDL_SCANCODE_K:
+            return Key::K;
+        case SDL_SCANCODE_L:
+            return Key::L;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        default:
+            return Key::Unknown;
     }
 }
 
 bool FromPadButton(Uint8 b, PadButton& out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = PadButton::RightShoulder;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool FromPadAxis(Uint8 a, PadAxis& out) {
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            out = PadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            out = PadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            out = PadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            out = PadAxis::RightY;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -82,7 +127,9 @@ void SdlInputSource::Poll(double, std::vector<InputEvent>& out) {
 
 void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
-        case SDL_QUIT: out.push_back(InputEvent{InputEventType::Quit}); return;
+        case SDL_QUIT:
+            out.push_back(InputEvent{InputEventType::Quit});
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const Key k = FromScancode(e.key.keysym.scancode);
@@ -95,13 +142,14 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             // Touches arrive as fingers; SDL's mouse copies of them would press twice.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             out.push_back(InputEvent::Pointer(
-                e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp, MousePointer,
-                {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
+                MousePointer, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            out.push_back(InputEvent::Pointer(InputEventType::PointerMove, MousePointer,
-                                              {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            out.push_back(
+                InputEvent::Pointer(InputEventType::PointerMove, MousePointer,
+                                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
             return;
         case SDL_MOUSEWHEEL: {
             InputEvent w{InputEventType::Wheel};
@@ -132,7 +180,8 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
                 return;
             }
             pads_[id] = pad;
-            Log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+            Log::Info(std::string("Game controller connected: ") +
+                      (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
             InputEvent a{InputEventType::PadAdded};
             a.pad = id;
             out.push_back(a);
@@ -165,7 +214,8 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             out.push_back(s);
             return;
         }
-        default: break;
+        default:
+            break;
     }
     if (otherEvents) otherEvents(e);
 }

@@ -25,10 +25,14 @@ float Dist2D(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
-Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+Vector3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 }  // namespace
 
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) { corridor_->init(kMaxPath); }
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
+    corridor_->init(kMaxPath);
+}
 NavMeshAgent::~NavMeshAgent() = default;
 
 void NavMeshAgent::Awake() {
@@ -65,7 +69,8 @@ void NavMeshAgent::ClearPath() {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    return system_ && system_->hasNavMesh() && !needsPlace_ && polyRef_ != 0 && meshVersion_ == system_->version();
+    return system_ && system_->hasNavMesh() && !needsPlace_ && polyRef_ != 0 &&
+           meshVersion_ == system_->version();
 }
 
 bool NavMeshAgent::Place(const Vector3& at) {
@@ -77,7 +82,8 @@ bool NavMeshAgent::Place(const Vector3& at) {
     const float c[3] = {at.x, at.y, at.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(q->findNearestPoly(c, kSearchExtents, &system_->filter(), &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(q->findNearestPoly(c, kSearchExtents, &system_->filter(), &ref, nearest)) || !ref)
+        return false;
     polyRef_ = ref;
     position_ = V(nearest);
     corridor_->reset(ref, nearest);
@@ -89,7 +95,8 @@ bool NavMeshAgent::Place(const Vector3& at) {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     destination_ = target;
     if (!isActiveAndEnabled()) {
-        Log::Warn("NavMeshAgent on \"" + gameObject().name + "\": SetDestination on a disabled agent is ignored");
+        Log::Warn("NavMeshAgent on \"" + gameObject().name +
+                  "\": SetDestination on a disabled agent is ignored");
         return false;
     }
     if (system_ && system_->version() != meshVersion_) needsPlace_ = true;
@@ -154,8 +161,8 @@ float NavMeshAgent::remainingDistance() const {
     float pts[3 * 64];
     int n = 0;
     const float* from = corridor_->getPos();
-    system_->query()->findStraightPath(from, corridor_->getTarget(), corridor_->getPath(), corridor_->getPathCount(),
-                                       pts, nullptr, nullptr, &n, 64, 0);
+    system_->query()->findStraightPath(from, corridor_->getTarget(), corridor_->getPath(),
+                                       corridor_->getPathCount(), pts, nullptr, nullptr, &n, 64, 0);
     float d = math::Distance(position_, V(from));
     for (int i = 0; i + 1 < n; ++i) d += math::Distance(V(pts + 3 * i), V(pts + 3 * (i + 1)));
     return d;
@@ -177,7 +184,8 @@ void NavMeshAgent::Move(const Vector3& offset) {
         float result[3];
         dtPolyRef visited[16];
         int nvisited = 0;
-        if (dtStatusFailed(q->moveAlongSurface(static_cast<dtPolyRef>(polyRef_), p, g, f, result, visited, &nvisited, 16)) ||
+        if (dtStatusFailed(q->moveAlongSurface(static_cast<dtPolyRef>(polyRef_), p, g, f, result, visited,
+                                               &nvisited, 16)) ||
             nvisited == 0)
             return;
         float h = result[1];
@@ -277,7 +285,8 @@ void NavMeshAgent::SteerAlongPath(float dt) {
             linkData_.activated = true;
             linkData_.startPos = V(startPos);
             linkData_.endPos = V(endPos);
-            const dtOffMeshConnection* con = system_->query()->getAttachedNavMesh()->getOffMeshConnectionByRef(refs[0]);
+            const dtOffMeshConnection* con =
+                system_->query()->getAttachedNavMesh()->getOffMeshConnectionByRef(refs[0]);
             linkData_.offMeshLink = con ? system_->LinkOfUserId(con->userId) : Ref<OffMeshLink>();
             position_ = V(startPos);
             velocity_ = {0, 0, 0};
@@ -291,7 +300,8 @@ void NavMeshAgent::SteerAlongPath(float dt) {
     if (nextIsLink) brakeRoom = std::min(brakeRoom, d0);
     float desiredSpeed = speed;
     if (autoBraking && std::isfinite(brakeRoom))
-        desiredSpeed = std::min(speed, std::max(0.25f * speed, std::sqrt(2 * acceleration * std::max(brakeRoom, 0.0f))));
+        desiredSpeed =
+            std::min(speed, std::max(0.25f * speed, std::sqrt(2 * acceleration * std::max(brakeRoom, 0.0f))));
     Vector3 dir = corner - position_;
     dir.y = 0;
     dir = math::Normalized(dir);

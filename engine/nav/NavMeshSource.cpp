@@ -6,8 +6,8 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 
 namespace engine::nav {
 
@@ -26,7 +26,8 @@ int AddBox(const Transform& t, const Vector3& center, const Vector3& size, std::
     const Vector3 h = size * 0.5f;
     int v[8];
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local = center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+        const Vector3 local =
+            center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
         v[i] = AddVertex(verts, t.TransformPoint(local));
     }
     static const int faces[6][4] = {
@@ -51,7 +52,8 @@ int NavMeshSource::CollectTriangles(std::vector<float>& verts, std::vector<int>&
     int added = 0;
     if (useBoxColliders)
         for (BoxCollider* box : gameObject().GetComponents<BoxCollider>())
-            if (box->enabled() && !box->isTrigger()) added += AddBox(t, box->center(), box->size(), verts, tris);
+            if (box->enabled() && !box->isTrigger())
+                added += AddBox(t, box->center(), box->size(), verts, tris);
     if (useMeshRenderers)
         for (render::MeshRenderer* r : gameObject().GetComponents<render::MeshRenderer>()) {
             if (!r->enabled() || !r->mesh) continue;
@@ -59,7 +61,8 @@ int NavMeshSource::CollectTriangles(std::vector<float>& verts, std::vector<int>&
             const int base = static_cast<int>(verts.size() / 3);
             for (const auto& v : mesh.vertices) AddVertex(verts, t.TransformPoint(v.position));
             for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-                tris.insert(tris.end(), {base + static_cast<int>(mesh.indices[i]), base + static_cast<int>(mesh.indices[i + 1]),
+                tris.insert(tris.end(), {base + static_cast<int>(mesh.indices[i]),
+                                         base + static_cast<int>(mesh.indices[i + 1]),
                                          base + static_cast<int>(mesh.indices[i + 2])});
                 ++added;
             }
@@ -80,7 +83,9 @@ int NavMeshSource::CollectTriangles(std::vector<float>& verts, std::vector<int>&
     return added;
 }
 
-void NavMeshSource::OnEnable() { world().GetSystem<NavMeshSystem>().RequestBake(); }
+void NavMeshSource::OnEnable() {
+    world().GetSystem<NavMeshSystem>().RequestBake();
+}
 void NavMeshSource::OnDisable() {
     if (auto* sys = world().FindSystem<NavMeshSystem>()) sys->RequestBake();
 }

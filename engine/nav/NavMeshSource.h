@@ -18,7 +18,7 @@ struct NavBox {
 class NavMeshSource : public Behaviour {
 public:
     bool walkable = true;
-    bool useBoxColliders = false;  // the non-trigger box colliders of this object
+    bool useBoxColliders = false;   // the non-trigger box colliders of this object
     bool useMeshRenderers = false;  // the meshes drawn by this object's mesh renderers
     std::vector<NavBox> boxes;
     std::vector<Vector3> vertices;

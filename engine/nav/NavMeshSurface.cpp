@@ -5,8 +5,12 @@
 
 namespace engine::nav {
 
-bool NavMeshSurface::BuildNavMesh() { return world().GetSystem<NavMeshSystem>().Bake(); }
-void NavMeshSurface::OnEnable() { world().GetSystem<NavMeshSystem>().RequestBake(); }
+bool NavMeshSurface::BuildNavMesh() {
+    return world().GetSystem<NavMeshSystem>().Bake();
+}
+void NavMeshSurface::OnEnable() {
+    world().GetSystem<NavMeshSystem>().RequestBake();
+}
 void NavMeshSurface::OnDisable() {
     if (auto* sys = world().FindSystem<NavMeshSystem>()) sys->RequestBake();
 }

@@ -82,8 +82,8 @@ bool NavMeshSystem::Bake() {
         float cellSize = 0.2f, cellHeight = 0.1f;
     } values;
     if (const NavMeshSurface* surface = world_.FindObjectOfType<NavMeshSurface>())
-        values = {surface->agentRadius, surface->agentHeight, surface->agentMaxClimb, surface->agentMaxSlope,
-                  surface->cellSize, surface->cellHeight};
+        values = {surface->agentRadius,   surface->agentHeight, surface->agentMaxClimb,
+                  surface->agentMaxSlope, surface->cellSize,    surface->cellHeight};
     const Settings* settings = &values;
     agentRadius_ = settings->agentRadius;
     const std::string arena = ArenaName();
@@ -113,8 +113,9 @@ bool NavMeshSystem::Bake() {
         const int added = src->CollectTriangles(verts, tris);
         areas.resize(static_cast<size_t>(first + added), RC_NULL_AREA);
         if (src->walkable)
-            rcMarkWalkableTriangles(nullptr, settings->agentMaxSlope, verts.data(), static_cast<int>(verts.size() / 3),
-                                    tris.data() + first * 3, added, areas.data() + first);
+            rcMarkWalkableTriangles(nullptr, settings->agentMaxSlope, verts.data(),
+                                    static_cast<int>(verts.size() / 3), tris.data() + first * 3, added,
+                                    areas.data() + first);
     }
     if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; }))
         return fail("no walkable geometry (no enabled walkable NavMeshSource with a floor flatter than " +
@@ -147,9 +148,11 @@ bool NavMeshSystem::Bake() {
     rcContext ctx(false);
     RecastScratch s;
     s.solid = rcAllocHeightfield();
-    if (!s.solid || !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!s.solid ||
+        !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("cannot allocate the height field");
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *s.solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *s.solid,
+                              cfg.walkableClimb))
         return fail("rasterisation failed");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
@@ -159,19 +162,23 @@ bool NavMeshSystem::Bake() {
         return fail("cannot build the compact height field");
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf)) return fail("erosion failed");
     if (!rcBuildDistanceField(&ctx, *s.chf)) return fail("distance field failed");
-    if (!rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions failed");
+    if (!rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions failed");
     s.cset = rcAllocContourSet();
     if (!s.cset || !rcBuildContours(&ctx, *s.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.cset))
         return fail("contours failed");
     s.pmesh = rcAllocPolyMesh();
-    if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh)) return fail("polygon mesh failed");
+    if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh))
+        return fail("polygon mesh failed");
     s.dmesh = rcAllocPolyMeshDetail();
-    if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *s.dmesh))
+    if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *s.dmesh))
         return fail("detail mesh failed");
     if (s.pmesh->npolys == 0)
         return fail("no walkable geometry (the floors are smaller than an agent of radius " +
                     std::to_string(settings->agentRadius) + " or lack head room)");
-    for (int i = 0; i < s.pmesh->npolys; ++i) s.pmesh->flags[i] = s.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < s.pmesh->npolys; ++i)
+        s.pmesh->flags[i] = s.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     // Off-mesh links from the link components.
     std::vector<float> linkVerts, linkRad;
@@ -227,7 +234,8 @@ bool NavMeshSystem::Bake() {
 
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("cannot create the navigation mesh data");
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return fail("cannot create the navigation mesh data");
     navMesh_ = dtAllocNavMesh();
     if (!navMesh_ || dtStatusFailed(navMesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -285,7 +293,8 @@ bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float
     const float ext[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(center, ext, filter_.get(), &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(query_->findNearestPoly(center, ext, filter_.get(), &ref, nearest)) || !ref)
+        return false;
     hit.position = {nearest[0], nearest[1], nearest[2]};
     hit.distance = math::Distance(source, hit.position);
     if (hit.distance > maxDistance) return false;

@@ -5,7 +5,9 @@
 
 namespace engine::nav {
 
-void OffMeshLink::OnEnable() { world().GetSystem<NavMeshSystem>().RequestBake(); }
+void OffMeshLink::OnEnable() {
+    world().GetSystem<NavMeshSystem>().RequestBake();
+}
 void OffMeshLink::OnDisable() {
     if (auto* sys = world().FindSystem<NavMeshSystem>()) sys->RequestBake();
 }

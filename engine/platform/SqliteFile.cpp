@@ -9,7 +9,8 @@ namespace engine::platform {
 
 sqlite3* OpenSqliteStore(const std::filesystem::path& file, const char* what, const char* schema) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
         if (db) sqlite3_close(db);
         throw std::runtime_error(std::string("cannot open the ") + what + " " + file.string() + ": " + msg);

@@ -13,7 +13,8 @@ const char* Window::HeadlessHint() {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display for the game window (SDL video: ") + SDL_GetError() + "). " + HeadlessHint();
+        error = std::string("no display for the game window (SDL video: ") + SDL_GetError() + "). " +
+                HeadlessHint();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -76,7 +77,9 @@ int Window::Watch(void* self, SDL_Event* e) {
     return 1;
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);

@@ -62,7 +62,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file, std::strin
     std::unique_ptr<Prefs> p(new Prefs());
     p->path_ = file;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int rc = sqlite3_open_v2(file.c_str(), &p->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(file.c_str(), &p->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string msg = p->db_ ? sqlite3_errmsg(p->db_) : "cannot open";
             if (p->db_) sqlite3_close(p->db_);
@@ -98,8 +99,9 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file, std::strin
         aside += ".corrupt-" + Stamp();
         std::error_code ec;
         std::filesystem::rename(file, aside, ec);
-        if (ec) throw PrefsError("the preference store " + file.string() + " is corrupt and cannot be moved aside: " +
-                                 ec.message());
+        if (ec)
+            throw PrefsError("the preference store " + file.string() +
+                             " is corrupt and cannot be moved aside: " + ec.message());
         for (const char* suffix : {"-wal", "-shm"}) {
             std::filesystem::path side = file;
             side += suffix;
@@ -108,8 +110,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file, std::strin
             if (std::filesystem::exists(side)) std::filesystem::rename(side, sideAside, ec);
         }
         if (notice)
-            *notice = "the preference store " + file.string() + " is corrupt; it was moved to " + aside.string() +
-                      " and the game starts with default preferences";
+            *notice = "the preference store " + file.string() + " is corrupt; it was moved to " +
+                      aside.string() + " and the game starts with default preferences";
     }
     throw PrefsError("cannot create the preference store " + file.string());
 }
@@ -127,13 +129,16 @@ int Prefs::GetInt(const std::string& key, int def) const {
     return it == cache_.end() ? def : it->second;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return cache_.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return cache_.count(key) != 0;
+}
 
 void Prefs::SetInt(const std::string& key, int value) {
     cache_[key] = value;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                 -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -174,6 +179,8 @@ Prefs& Prefs::Instance() {
     return *Global();
 }
 
-void Prefs::SetInstance(std::unique_ptr<Prefs> prefs) { Global() = std::move(prefs); }
+void Prefs::SetInstance(std::unique_ptr<Prefs> prefs) {
+    Global() = std::move(prefs);
+}
 
 }  // namespace engine

@@ -39,7 +39,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Observes every write (tests record them).
-    void SetWriteListener(std::function<void(const std::string& key, int value)> l) { listener_ = std::move(l); }
+    void SetWriteListener(std::function<void(const std::string& key, int value)> l) {
+        listener_ = std::move(l);
+    }
 
     // The process-wide store used by the game; an in-memory one until the app opens the profile's.
     static Prefs& Instance();

@@ -17,7 +17,8 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(fieldOfView * math::Deg2Rad, aspect > 0 ? aspect : 1.0f, nearClipPlane, farClipPlane);
+    return glm::perspective(fieldOfView * math::Deg2Rad, aspect > 0 ? aspect : 1.0f, nearClipPlane,
+                            farClipPlane);
 }
 
 float Camera::CullDistance(int layer) const {

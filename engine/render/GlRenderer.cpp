@@ -1,14 +1,14 @@
 #include "engine/render/GlRenderer.h"
 
-#include "engine/render/GlResources.h"
-
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+
+#include "engine/render/GlResources.h"
 
 namespace engine::render {
 
@@ -229,14 +229,16 @@ void InterleavedFloats(std::initializer_list<int> sizes) {
     for (; index < 4; ++index) glDisableVertexAttribArray(index);
 }
 
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
 struct GlRenderer::SurfaceUniforms {
-    GLint model, normalMat, viewProj, lightViewProj, extrude, mode, color, texColor, texture, texScale, texOffset,
-        toon, unlit, rim, rimColor, toLight, lightColor, ambient, camPos, innerGlow, overlay, glowColor, fogOn,
-        fogColor, fogRange, shadowOn, shadowMap, shadowTexel;
+    GLint model, normalMat, viewProj, lightViewProj, extrude, mode, color, texColor, texture, texScale,
+        texOffset, toon, unlit, rim, rimColor, toLight, lightColor, ambient, camPos, innerGlow, overlay,
+        glowColor, fogOn, fogColor, fogRange, shadowOn, shadowMap, shadowTexel;
     GLint depthModel, depthLightViewProj;
 };
 
@@ -247,12 +249,36 @@ GlRenderer::GlRenderer() {
     overlayProgram_ = LinkShaderProgram(OverlayVs, OverlayFs, "overlay");
     su_ = std::make_unique<SurfaceUniforms>();
     auto u = [&](const char* n) { return glGetUniformLocation(surfaceProgram_, n); };
-    *su_ = {u("uModel"), u("uNormalMat"), u("uViewProj"), u("uLightViewProj"), u("uExtrude"), u("uMode"),
-            u("uColor"), u("uTexColor"), u("uTexture"), u("uTexScale"), u("uTexOffset"), u("uToon"),
-            u("uUnlit"), u("uRim"), u("uRimColor"), u("uToLight"), u("uLightColor"), u("uAmbient"),
-            u("uCamPos"), u("uInnerGlow"), u("uOverlay"), u("uGlowColor"), u("uFogOn"), u("uFogColor"),
-            u("uFogRange"), u("uShadowOn"), u("uShadowMap"), u("uShadowTexel"),
-            glGetUniformLocation(depthProgram_, "uModel"), glGetUniformLocation(depthProgram_, "uLightViewProj")};
+    *su_ = {u("uModel"),
+            u("uNormalMat"),
+            u("uViewProj"),
+            u("uLightViewProj"),
+            u("uExtrude"),
+            u("uMode"),
+            u("uColor"),
+            u("uTexColor"),
+            u("uTexture"),
+            u("uTexScale"),
+            u("uTexOffset"),
+            u("uToon"),
+            u("uUnlit"),
+            u("uRim"),
+            u("uRimColor"),
+            u("uToLight"),
+            u("uLightColor"),
+            u("uAmbient"),
+            u("uCamPos"),
+            u("uInnerGlow"),
+            u("uOverlay"),
+            u("uGlowColor"),
+            u("uFogOn"),
+            u("uFogColor"),
+            u("uFogRange"),
+            u("uShadowOn"),
+            u("uShadowMap"),
+            u("uShadowTexel"),
+            glGetUniformLocation(depthProgram_, "uModel"),
+            glGetUniformLocation(depthProgram_, "uLightViewProj")};
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -273,7 +299,8 @@ GlRenderer::~GlRenderer() {
     SetOffscreenTarget(0, 0);
     glDeleteBuffers(1, &dynVbo_);
     glDeleteVertexArrays(1, &dynVao_);
-    for (unsigned p : {surfaceProgram_, depthProgram_, billboardProgram_, overlayProgram_}) glDeleteProgram(p);
+    for (unsigned p : {surfaceProgram_, depthProgram_, billboardProgram_, overlayProgram_})
+        glDeleteProgram(p);
 }
 
 void GlRenderer::SetOffscreenTarget(int width, int height) {
@@ -339,11 +366,14 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const MeshPtr& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -359,7 +389,8 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const MeshPtr& mesh) {
 unsigned GlRenderer::SpriteTexture(const SpritePtr& sprite) {
     Texture& t = spriteTextures_[sprite->id()];
     if (!t.id) {
-        t.id = CreateTexture(sprite->width(), sprite->height(), sprite->pixels().data(), TexelFormat::Rgba8, true);
+        t.id = CreateTexture(sprite->width(), sprite->height(), sprite->pixels().data(), TexelFormat::Rgba8,
+                             true);
         t.owner = sprite;
     }
     return t.id;
@@ -395,7 +426,8 @@ void GlRenderer::ShadowPass(const RenderFrame& frame, const Matrix4& lightViewPr
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         glGenTextures(1, &shadowTex_);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -433,7 +465,8 @@ void GlRenderer::ShadowPass(const RenderFrame& frame, const Matrix4& lightViewPr
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawItemGl(const DrawItem& d, RenderStats& stats, int mode, float extrude, const Color& color) {
+void GlRenderer::DrawItemGl(const DrawItem& d, RenderStats& stats, int mode, float extrude,
+                            const Color& color) {
     const Material& m = *d.material;
     const GpuMesh& g = Upload(d.mesh);
     glBindVertexArray(g.vao);
@@ -465,7 +498,8 @@ void GlRenderer::DrawItemGl(const DrawItem& d, RenderStats& stats, int mode, flo
     stats.triangles += d.indexCount / 3;
 }
 
-void GlRenderer::SurfacePass(const RenderFrame& frame, const Matrix4& lightViewProj, bool shadows, RenderStats& stats) {
+void GlRenderer::SurfacePass(const RenderFrame& frame, const Matrix4& lightViewProj, bool shadows,
+                             RenderStats& stats) {
     const FrameView& v = frame.view;
     const Matrix4 viewProj = v.projection * v.view;
     glUseProgram(surfaceProgram_);
@@ -479,7 +513,8 @@ void GlRenderer::SurfacePass(const RenderFrame& frame, const Matrix4& lightViewP
     glUniform3f(su_->ambient, amb.x, amb.y, amb.z);
     glUniform3f(su_->camPos, v.position.x, v.position.y, v.position.z);
     glUniform1i(su_->fogOn, frame.settings.fog ? 1 : 0);
-    glUniform3f(su_->fogColor, frame.settings.fogColor.r, frame.settings.fogColor.g, frame.settings.fogColor.b);
+    glUniform3f(su_->fogColor, frame.settings.fogColor.r, frame.settings.fogColor.g,
+                frame.settings.fogColor.b);
     glUniform2f(su_->fogRange, frame.settings.fogStart, frame.settings.fogEnd);
     glUniform1i(su_->shadowOn, shadows ? 1 : 0);
     glUniform1i(su_->shadowMap, 1);
@@ -512,7 +547,8 @@ void GlRenderer::SurfacePass(const RenderFrame& frame, const Matrix4& lightViewP
     glDepthMask(GL_FALSE);
     for (const DrawItem& d : frame.opaque) {
         if (!d.highlight.on || d.highlight.glow <= 0) continue;
-        const float width = 0.04f + 0.05f * static_cast<float>(d.highlight.outlineDownsampling) * (0.5f + d.highlight.glow);
+        const float width =
+            0.04f + 0.05f * static_cast<float>(d.highlight.outlineDownsampling) * (0.5f + d.highlight.glow);
         Color c = d.highlight.glowColor;
         c.a = d.highlight.glow * 0.8f;
         DrawItemGl(d, stats, 2, width, c);
@@ -545,12 +581,13 @@ void GlRenderer::BillboardPass(const RenderFrame& frame, RenderStats& stats) {
         const Vector3 p[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int i : {0, 1, 2, 0, 2, 3})
-            scratch_.insert(scratch_.end(), {p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a, shape});
+            scratch_.insert(scratch_.end(),
+                            {p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a, shape});
     };
     auto flush = [&] {
         if (scratch_.empty()) return;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                     scratch_.data(), GL_STREAM_DRAW);
         const GLsizei n = static_cast<GLsizei>(scratch_.size() / 10);
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats.drawCalls;
@@ -566,7 +603,8 @@ void GlRenderer::BillboardPass(const RenderFrame& frame, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, whiteTex_);
     for (const ParticleBatch& b : frame.particles) {
         for (const ParticleItem& p : b.particles)
-            quad(p.position, p.size * 0.5f, p.size * 0.5f, p.color, static_cast<float>(static_cast<int>(p.shape) + 1));
+            quad(p.position, p.size * 0.5f, p.size * 0.5f, p.color,
+                 static_cast<float>(static_cast<int>(p.shape) + 1));
         flush();
     }
     glDepthMask(GL_TRUE);
@@ -576,7 +614,8 @@ void GlRenderer::OverlayDraw(const OverlayPass& overlay, int width, int height, 
     const auto& quads = overlay.quads();
     if (quads.empty()) return;
     glUseProgram(overlayProgram_);
-    glUniform2f(glGetUniformLocation(overlayProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(glGetUniformLocation(overlayProgram_, "uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
     glUniform1i(glGetUniformLocation(overlayProgram_, "uTex"), 0);
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
@@ -610,20 +649,24 @@ void GlRenderer::OverlayDraw(const OverlayPass& overlay, int width, int height, 
                                    quads[j].clip.w == first.clip.w && quads[j].clip.h == first.clip.h))) {
             const OverlayQuad& q = quads[j];
             const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
-            const float c[6][4] = {{x0, y0, q.uv0.x, q.uv0.y}, {x1, y0, q.uv1.x, q.uv0.y}, {x1, y1, q.uv1.x, q.uv1.y},
-                                   {x0, y0, q.uv0.x, q.uv0.y}, {x1, y1, q.uv1.x, q.uv1.y}, {x0, y1, q.uv0.x, q.uv1.y}};
+            const float c[6][4] = {{x0, y0, q.uv0.x, q.uv0.y}, {x1, y0, q.uv1.x, q.uv0.y},
+                                   {x1, y1, q.uv1.x, q.uv1.y}, {x0, y0, q.uv0.x, q.uv0.y},
+                                   {x1, y1, q.uv1.x, q.uv1.y}, {x0, y1, q.uv0.x, q.uv1.y}};
             for (const auto& p : c)
-                scratch_.insert(scratch_.end(), {p[0], p[1], p[2], p[3], q.color.r, q.color.g, q.color.b, q.color.a});
+                scratch_.insert(scratch_.end(),
+                                {p[0], p[1], p[2], p[3], q.color.r, q.color.g, q.color.b, q.color.a});
             ++j;
         }
         if (first.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(first.clip.x), static_cast<GLint>(height - first.clip.y - first.clip.h),
-                      static_cast<GLsizei>(std::max(0.0f, first.clip.w)), static_cast<GLsizei>(std::max(0.0f, first.clip.h)));
+            glScissor(static_cast<GLint>(first.clip.x),
+                      static_cast<GLint>(height - first.clip.y - first.clip.h),
+                      static_cast<GLsizei>(std::max(0.0f, first.clip.w)),
+                      static_cast<GLsizei>(std::max(0.0f, first.clip.h)));
         }
         glBindTexture(GL_TEXTURE_2D, textureFor(first.texture));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                     scratch_.data(), GL_STREAM_DRAW);
         const GLsizei n = static_cast<GLsizei>(scratch_.size() / 8);
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats.drawCalls;

@@ -52,7 +52,8 @@ private:
     unsigned SpriteTexture(const SpritePtr& sprite);
     void ReleaseUnused();
     void ShadowPass(const RenderFrame& frame, const Matrix4& lightViewProj, RenderStats& stats);
-    void SurfacePass(const RenderFrame& frame, const Matrix4& lightViewProj, bool shadows, RenderStats& stats);
+    void SurfacePass(const RenderFrame& frame, const Matrix4& lightViewProj, bool shadows,
+                     RenderStats& stats);
     void DrawItemGl(const DrawItem& d, RenderStats& stats, int mode, float extrude, const Color& color);
     void BillboardPass(const RenderFrame& frame, RenderStats& stats);
     void OverlayDraw(const OverlayPass& overlay, int width, int height, RenderStats& stats);

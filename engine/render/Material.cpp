@@ -7,6 +7,8 @@ Vector2 Material::GetTextureOffset(const std::string& property) const {
     return it == offsets_.end() ? Vector2(0, 0) : it->second;
 }
 
-void Material::SetTextureOffset(const std::string& property, const Vector2& offset) { offsets_[property] = offset; }
+void Material::SetTextureOffset(const std::string& property, const Vector2& offset) {
+    offsets_[property] = offset;
+}
 
 }  // namespace engine::render

@@ -30,7 +30,8 @@ void Mesh::Changed() {
 
 void Mesh::Validate() const {
     if (indices.size() % 3 != 0)
-        throw std::invalid_argument("mesh index count " + std::to_string(indices.size()) + " is not a multiple of 3");
+        throw std::invalid_argument("mesh index count " + std::to_string(indices.size()) +
+                                    " is not a multiple of 3");
     for (uint32_t i : indices)
         if (i >= vertices.size())
             throw std::invalid_argument("mesh index " + std::to_string(i) + " is past the " +

@@ -45,8 +45,10 @@ void MeshBuilder::AddGrid(int columns, int rows, const Matrix4& at, F surface) {
             const float u = static_cast<float>(c) / columns, v = static_cast<float>(r) / rows;
             Vector3 p, n;
             Vector2 uv(u, v);
-            if constexpr (std::is_invocable_v<F, float, float, Vector3&, Vector3&, Vector2&>) surface(u, v, p, n, uv);
-            else surface(u, v, p, n);
+            if constexpr (std::is_invocable_v<F, float, float, Vector3&, Vector3&, Vector2&>)
+                surface(u, v, p, n, uv);
+            else
+                surface(u, v, p, n);
             AddVertex(p, n, uv, at);
         }
     const uint32_t stride = static_cast<uint32_t>(columns + 1);
@@ -191,7 +193,8 @@ MeshBuilder& MeshBuilder::AddCone(float radius, float height, int segments, cons
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddPlane(float width, float depth, int subdivisions, float uvScale, const Matrix4& at) {
+MeshBuilder& MeshBuilder::AddPlane(float width, float depth, int subdivisions, float uvScale,
+                                   const Matrix4& at) {
     RequirePositive(width, "plane width");
     RequirePositive(depth, "plane depth");
     subdivisions = std::max(1, subdivisions);
@@ -204,7 +207,8 @@ MeshBuilder& MeshBuilder::AddPlane(float width, float depth, int subdivisions, f
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddTorus(float majorRadius, float minorRadius, int segments, int sides, const Matrix4& at) {
+MeshBuilder& MeshBuilder::AddTorus(float majorRadius, float minorRadius, int segments, int sides,
+                                   const Matrix4& at) {
     RequirePositive(majorRadius, "torus radius");
     RequirePositive(minorRadius, "torus tube radius");
     segments = std::max(3, segments);
@@ -225,9 +229,12 @@ MeshBuilder& MeshBuilder::Append(const Mesh& mesh, const Matrix4& at) {
     // A mirroring placement turns the winding inside out; flip it back.
     const bool mirrored = glm::determinant(glm::mat3(at)) < 0;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
-        if (mirrored) indices_.insert(indices_.end(), {a, c, b});
-        else indices_.insert(indices_.end(), {a, b, c});
+        const uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                       c = base + mesh.indices[i + 2];
+        if (mirrored)
+            indices_.insert(indices_.end(), {a, c, b});
+        else
+            indices_.insert(indices_.end(), {a, b, c});
     }
     return *this;
 }

@@ -12,7 +12,8 @@ class MeshBuilder {
 public:
     // Sizes are full extents; every shape is centred on the origin of its placement.
     MeshBuilder& AddBox(const Vector3& size, const Matrix4& at = Matrix4(1));
-    MeshBuilder& AddRoundedBox(const Vector3& size, float radius, int segments = 4, const Matrix4& at = Matrix4(1));
+    MeshBuilder& AddRoundedBox(const Vector3& size, float radius, int segments = 4,
+                               const Matrix4& at = Matrix4(1));
     MeshBuilder& AddSphere(float radius, int segments = 24, int rings = 16, const Matrix4& at = Matrix4(1));
     // Along the Y axis; `height` includes both caps (at least 2 × radius).
     MeshBuilder& AddCapsule(float radius, float height, int segments = 20, const Matrix4& at = Matrix4(1));
@@ -34,8 +35,12 @@ public:
     // One-shape meshes.
     static MeshPtr Box(const Vector3& size) { return MeshBuilder().AddBox(size).Build(); }
     static MeshPtr Sphere(float radius) { return MeshBuilder().AddSphere(radius).Build(); }
-    static MeshPtr Capsule(float radius, float height) { return MeshBuilder().AddCapsule(radius, height).Build(); }
-    static MeshPtr Cylinder(float radius, float height) { return MeshBuilder().AddCylinder(radius, height).Build(); }
+    static MeshPtr Capsule(float radius, float height) {
+        return MeshBuilder().AddCapsule(radius, height).Build();
+    }
+    static MeshPtr Cylinder(float radius, float height) {
+        return MeshBuilder().AddCylinder(radius, height).Build();
+    }
     static MeshPtr Cone(float radius, float height) { return MeshBuilder().AddCone(radius, height).Build(); }
     static MeshPtr Plane(float width, float depth, float uvScale = 1) {
         return MeshBuilder().AddPlane(width, depth, 1, uvScale).Build();

@@ -5,7 +5,9 @@
 
 namespace engine::render {
 
-bool MeshRenderer::isBatched() const { return static_cast<bool>(batch_); }
+bool MeshRenderer::isBatched() const {
+    return static_cast<bool>(batch_);
+}
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh) return {};

@@ -34,22 +34,22 @@ public:
     // Emission.
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 1;           // one cycle; bursts repeat every cycle while looping
-    float rateOverTime = 10;      // particles per second while playing
+    float duration = 1;       // one cycle; bursts repeat every cycle while looping
+    float rateOverTime = 10;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
     int maxParticles = 256;
-    float shapeRadius = 0;        // particles start in a sphere of this radius
-    float coneAngle = 25;         // degrees around the emitter's up axis
+    float shapeRadius = 0;  // particles start in a sphere of this radius
+    float coneAngle = 25;   // degrees around the emitter's up axis
     // Particles.
     float startLifetime = 1;
     float startSpeed = 2;
     float speedRandomness = 0.3f;  // fraction of the speed that varies per particle
     float startSize = 0.2f;
-    float endSizeFactor = 0.2f;    // size at the end of life, as a fraction of the start
+    float endSizeFactor = 0.2f;  // size at the end of life, as a fraction of the start
     Color startColor = Color::White();
     Color endColor = Color(1, 1, 1, 0);
-    float gravityModifier = 0;     // multiples of 9.81 m/s² downwards
-    float drag = 0;                // fraction of the speed lost per second
+    float gravityModifier = 0;  // multiples of 9.81 m/s² downwards
+    float drag = 0;             // fraction of the speed lost per second
     ParticleShape shape = ParticleShape::Soft;
     uint32_t seed = 12345;
 

@@ -36,7 +36,9 @@ HighlightLook LookOf(const GameObject& o) {
     return look;
 }
 
-bool IsTransparent(const Material& m) { return m.transparent || m.color.a < 0.999f; }
+bool IsTransparent(const Material& m) {
+    return m.transparent || m.color.a < 0.999f;
+}
 
 }  // namespace
 
@@ -169,7 +171,8 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
         add(std::move(d));
     }
     std::sort(f.opaque.begin(), f.opaque.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    std::sort(f.transparent.begin(), f.transparent.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    std::sort(f.transparent.begin(), f.transparent.end(),
+              [](auto& a, auto& b) { return a.distance > b.distance; });
 
     for (SpriteRenderer* s : world_.FindObjectsOfType<SpriteRenderer>()) {
         if (!s->visible()) continue;
@@ -207,7 +210,8 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
         batch.distance = math::Distance(b.center(), f.view.position);
         f.particles.push_back(std::move(batch));
     }
-    std::sort(f.particles.begin(), f.particles.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    std::sort(f.particles.begin(), f.particles.end(),
+              [](auto& a, auto& b) { return a.distance > b.distance; });
 
     if (counts) {
         counts->objectsDrawn = drawn;

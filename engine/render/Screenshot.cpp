@@ -43,8 +43,8 @@ std::unique_ptr<VirtualDisplay>& SharedDisplay() {
 }
 }  // namespace
 
-bool Screenshot::WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba,
-                          std::string& error) {
+bool Screenshot::WritePng(const std::filesystem::path& path, int width, int height,
+                          const std::vector<uint8_t>& rgba, std::string& error) {
     std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
     if (!f) {
         error = "cannot write the screenshot to " + path.string() + ": " + std::strerror(errno);
@@ -90,7 +90,8 @@ ScreenshotResult Screenshot::Capture(World& world, const std::string& sceneName,
             if (!SharedDisplay()) why += " and a private Xvfb could not be started: " + err;
         }
         if (!VirtualDisplay::HaveDisplay()) {
-            result.error = "no display to render the screenshot on: " + why + ". " + platform::Window::HeadlessHint();
+            result.error =
+                "no display to render the screenshot on: " + why + ". " + platform::Window::HeadlessHint();
             return result;
         }
     }
@@ -114,7 +115,8 @@ ScreenshotResult Screenshot::Capture(World& world, const std::string& sceneName,
         gl = renderer.get();
         render.SetRenderer(std::move(renderer));
     } catch (const std::exception& e) {
-        result.error = std::string("cannot render with this OpenGL driver (") + window->glRenderer() + "): " + e.what();
+        result.error =
+            std::string("cannot render with this OpenGL driver (") + window->glRenderer() + "): " + e.what();
         return result;
     }
     render.SetViewport(options.width, options.height);

@@ -34,10 +34,11 @@ struct ScreenshotResult {
 class Screenshot {
 public:
     static ScreenshotResult Capture(World& world, const std::string& sceneName, double seconds,
-                                    const std::filesystem::path& outPath, const ScreenshotOptions& options = {});
+                                    const std::filesystem::path& outPath,
+                                    const ScreenshotOptions& options = {});
     // Writes RGBA8 pixels (top row first) as a PNG; false with `error` naming the file.
-    static bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba,
-                         std::string& error);
+    static bool WritePng(const std::filesystem::path& path, int width, int height,
+                         const std::vector<uint8_t>& rgba, std::string& error);
 };
 
 }  // namespace engine::render

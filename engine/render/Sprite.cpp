@@ -42,7 +42,9 @@ private:
     std::vector<uint8_t> px_;
 };
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 float Box(float x, float y, float cx, float cy, float hx, float hy) {
     const float dx = std::abs(x - cx) - hx, dy = std::abs(y - cy) - hy;
     return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
@@ -73,8 +75,8 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgb
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)), id_(nextSpriteId++) {
     if (width <= 0 || height <= 0 || pixels_.size() != static_cast<size_t>(width) * height * 4)
         throw std::invalid_argument("sprite \"" + name_ + "\": expected " + std::to_string(width) + "x" +
-                                    std::to_string(height) + " RGBA8 pixels, got " + std::to_string(pixels_.size()) +
-                                    " bytes");
+                                    std::to_string(height) + " RGBA8 pixels, got " +
+                                    std::to_string(pixels_.size()) + " bytes");
 }
 
 Color Sprite::PixelAt(int x, int y) const {
@@ -92,7 +94,8 @@ SpritePtr Sprite::Emoji(EmojiFace face, int size) {
     switch (face) {
         case EmojiFace::Love:
             for (float s : {-1.0f, 1.0f})
-                c.Fill([s](float x, float y) { return Heart(x, y, s * 0.35f, 0.25f, 0.22f); }, Color(0.9f, 0.1f, 0.2f, 1));
+                c.Fill([s](float x, float y) { return Heart(x, y, s * 0.35f, 0.25f, 0.22f); },
+                       Color(0.9f, 0.1f, 0.2f, 1));
             break;
         case EmojiFace::Cool:
             c.Fill([](float x, float y) { return Box(x, y, 0, 0.25f, 0.7f, 0.05f); }, ink);
@@ -101,11 +104,13 @@ SpritePtr Sprite::Emoji(EmojiFace face, int size) {
             break;
         case EmojiFace::Dizzy:
             for (float s : {-1.0f, 1.0f})
-                c.Fill([s](float x, float y) {
-                    const float dx = x - s * 0.35f, dy = y - 0.25f;
-                    return std::max(std::min(std::abs(dx - dy), std::abs(dx + dy)) * 0.7071f - 0.05f,
-                                    std::hypot(dx, dy) - 0.18f);
-                }, ink);
+                c.Fill(
+                    [s](float x, float y) {
+                        const float dx = x - s * 0.35f, dy = y - 0.25f;
+                        return std::max(std::min(std::abs(dx - dy), std::abs(dx + dy)) * 0.7071f - 0.05f,
+                                        std::hypot(dx, dy) - 0.18f);
+                    },
+                    ink);
             break;
         case EmojiFace::Laugh:
             for (float s : {-1.0f, 1.0f})
@@ -118,10 +123,12 @@ SpritePtr Sprite::Emoji(EmojiFace face, int size) {
     }
     if (face == EmojiFace::Angry)
         for (float s : {-1.0f, 1.0f})
-            c.Fill([s](float x, float y) {
-                const float dx = x - s * 0.33f, dy = y - 0.48f + s * dx * 0.5f * s;
-                return Box(dx, dy, 0, 0, 0.2f, 0.04f);
-            }, ink);
+            c.Fill(
+                [s](float x, float y) {
+                    const float dx = x - s * 0.33f, dy = y - 0.48f + s * dx * 0.5f * s;
+                    return Box(dx, dy, 0, 0, 0.2f, 0.04f);
+                },
+                ink);
     if (face == EmojiFace::Laugh) {
         c.Fill([](float x, float y) { return std::max(Circle(x, y, 0, -0.1f, 0.5f), y + 0.1f); }, ink);
         c.Fill([](float x, float y) { return std::max(Circle(x, y, 0, -0.1f, 0.42f), y + 0.14f); }, white);
@@ -137,7 +144,8 @@ SpritePtr Sprite::Emoji(EmojiFace face, int size) {
 
 SpritePtr Sprite::Star(const Color& color, int size) {
     Canvas c(size);
-    c.Fill([](float x, float y) { return StarShape(x, y, 0.95f, 0.42f); }, Color(0.35f, 0.2f, 0.05f, color.a));
+    c.Fill([](float x, float y) { return StarShape(x, y, 0.95f, 0.42f); },
+           Color(0.35f, 0.2f, 0.05f, color.a));
     c.Fill([](float x, float y) { return StarShape(x, y, 0.78f, 0.33f); }, color);
     return std::make_shared<Sprite>("Star", size, size, c.Take());
 }

@@ -18,7 +18,8 @@ bool StaticBatch::SegmentCurrent(const Segment& s, const Group& g) {
 int StaticBatching::Combine(GameObject& root) {
     std::vector<MeshRenderer*> sources;
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>())
-        if (r->isStatic && r->enabled() && !r->isBatched() && r->mesh && r->material && !r->mesh->indices.empty())
+        if (r->isStatic && r->enabled() && !r->isBatched() && r->mesh && r->material &&
+            !r->mesh->indices.empty())
             sources.push_back(r);
     if (sources.empty()) return 0;
 
@@ -38,7 +39,8 @@ int StaticBatching::Combine(GameObject& root) {
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
         const uint32_t base = static_cast<uint32_t>(p.vertices.size());
         for (const Vertex& v : r->mesh->vertices)
-            p.vertices.push_back({Vector3(m * Vector4(v.position, 1)), math::Normalized(nm * v.normal), v.uv});
+            p.vertices.push_back(
+                {Vector3(m * Vector4(v.position, 1)), math::Normalized(nm * v.normal), v.uv});
         StaticBatch::Segment seg;
         seg.source = r;
         seg.firstIndex = static_cast<uint32_t>(p.indices.size());

@@ -10,7 +10,8 @@ namespace engine::render {
 class StatsText {
 public:
     // Adds the text's strokes at (x, y) pixels, each stroke `scale` pixels thick.
-    static void Add(OverlayPass& overlay, float x, float y, const std::string& text, float scale, const Color& color);
+    static void Add(OverlayPass& overlay, float x, float y, const std::string& text, float scale,
+                    const Color& color);
 };
 
 }  // namespace engine::render

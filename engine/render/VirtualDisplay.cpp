@@ -45,8 +45,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Start(std::string& error, int wi
             dup2(devnull, STDERR_FILENO);
         }
         // -displayfd: the server takes the first free display and writes its number.
-        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -18,7 +18,8 @@ class AdOverlay : public engine::Behaviour {
 public:
     // Builds the overlay for `session` in the world of `system`; it survives scene loads
     // and is destroyed by the system when the ad ends.
-    static engine::GameObject* Build(engine::World& world, AdViewSystem& system, const AdViewSession& session);
+    static engine::GameObject* Build(engine::World& world, AdViewSystem& system,
+                                     const AdViewSession& session);
 
     engine::Ref<engine::ui::Text> countdown;
     engine::Ref<engine::GameObject> closeButton;

@@ -22,7 +22,8 @@ struct AdViewOutcome {
 class IAdView {
 public:
     virtual ~IAdView() = default;
-    virtual void Present(const AdPresentation& presentation, std::function<void(const AdViewOutcome&)> done) = 0;
+    virtual void Present(const AdPresentation& presentation,
+                         std::function<void(const AdViewOutcome&)> done) = 0;
 };
 
 }  // namespace engine::sdk

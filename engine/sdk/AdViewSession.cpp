@@ -10,7 +10,7 @@ AdViewSession::AdViewSession(AdPresentation presentation, std::function<void(con
 
 double AdViewSession::Remaining() const {
     const double target = presentation_.format == AdFormat::Rewarded ? presentation_.lengthSeconds
-                                                                      : presentation_.closeAfterSeconds;
+                                                                     : presentation_.closeAfterSeconds;
     return std::max(0.0, target - elapsed_);
 }
 
@@ -35,7 +35,8 @@ bool AdViewSession::RequestClose() {
 
 std::string AdViewSession::CountdownText() const {
     const int left = static_cast<int>(std::ceil(Remaining()));
-    if (presentation_.format == AdFormat::Rewarded) return left > 0 ? "Reward in " + std::to_string(left) : "Close";
+    if (presentation_.format == AdFormat::Rewarded)
+        return left > 0 ? "Reward in " + std::to_string(left) : "Close";
     return left > 0 ? "Close in " + std::to_string(left) : "Close";
 }
 

@@ -10,23 +10,31 @@ namespace engine::sdk {
 
 namespace {
 std::atomic<AdViewSystem::Autopilot> pilot{AdViewSystem::Autopilot::WatchToEnd};
-const char* Kind(AdFormat f) { return f == AdFormat::Rewarded ? "rewarded ad" : "interstitial"; }
+const char* Kind(AdFormat f) {
+    return f == AdFormat::Rewarded ? "rewarded ad" : "interstitial";
+}
 }  // namespace
 
-void AdViewSystem::SetAutopilot(Autopilot a) { pilot = a; }
-AdViewSystem::Autopilot AdViewSystem::autopilot() { return pilot.load(); }
+void AdViewSystem::SetAutopilot(Autopilot a) {
+    pilot = a;
+}
+AdViewSystem::Autopilot AdViewSystem::autopilot() {
+    return pilot.load();
+}
 
 AdViewSystem::~AdViewSystem() {
     if (session_) session_->Abort();
 }
 
-void AdViewSystem::Present(const AdPresentation& presentation, std::function<void(const AdViewOutcome&)> done) {
+void AdViewSystem::Present(const AdPresentation& presentation,
+                           std::function<void(const AdViewOutcome&)> done) {
     // One full-screen ad at a time: a second one ends at once, unwatched.
     if (session_ && !session_->finished()) {
         if (done) done(AdViewOutcome{false});
         return;
     }
-    Transcript::Say("ads", std::string(Kind(presentation.format)) + " on screen (" + presentation.adapterClassName + ")");
+    Transcript::Say(
+        "ads", std::string(Kind(presentation.format)) + " on screen (" + presentation.adapterClassName + ")");
     session_ = std::make_unique<AdViewSession>(presentation, std::move(done));
     overlay_ = AdOverlay::Build(world_, *this, *session_);
 }
@@ -41,7 +49,8 @@ bool AdViewSystem::PressClose() {
     if (!session_) return false;
     const bool early = session_->presentation().format == AdFormat::Rewarded && session_->Remaining() > 0;
     if (!session_->RequestClose()) return false;
-    Transcript::Say("ads", std::string(Kind(session_->presentation().format)) + (early ? " closed early" : " closed"));
+    Transcript::Say(
+        "ads", std::string(Kind(session_->presentation().format)) + (early ? " closed early" : " closed"));
     EndSession();
     return true;
 }
@@ -55,12 +64,13 @@ void AdViewSystem::Animate(float) {
         return;
     }
     const Autopilot a = pilot.load();
-    if (a == Autopilot::CloseAtOnce || (a == Autopilot::WatchToEnd && session_->presentation().format ==
-                                                                          AdFormat::Interstitial))
+    if (a == Autopilot::CloseAtOnce ||
+        (a == Autopilot::WatchToEnd && session_->presentation().format == AdFormat::Interstitial))
         if (session_->CanClose()) PressClose();
 }
 
-void WorldAdView::Present(const AdPresentation& presentation, std::function<void(const AdViewOutcome&)> done) {
+void WorldAdView::Present(const AdPresentation& presentation,
+                          std::function<void(const AdViewOutcome&)> done) {
     auto* world = engine::World::CurrentOrNull();
     if (!world) {
         if (done) done(AdViewOutcome{false});

@@ -34,11 +34,16 @@ std::string ValueText(const Parameter& p) {
 
 const char* ToString(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        default: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        default:
+            return "UnavailableOther";
     }
 }
 
@@ -49,7 +54,9 @@ void AppAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencySta
     }).detach();
 }
 
-void AppAnalytics::SetDependencyStatus(DependencyStatus s) { dependencyStatus = s; }
+void AppAnalytics::SetDependencyStatus(DependencyStatus s) {
+    dependencyStatus = s;
+}
 
 void AppAnalytics::SetAnalyticsCollectionEnabled(bool on) {
     enabled = on;
@@ -59,7 +66,9 @@ void AppAnalytics::SetAnalyticsCollectionEnabled(bool on) {
     }
 }
 
-bool AppAnalytics::IsCollectionEnabled() { return enabled; }
+bool AppAnalytics::IsCollectionEnabled() {
+    return enabled;
+}
 
 void AppAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     if (everEnabled && !enabled) return;

@@ -10,7 +10,13 @@
 
 namespace engine::sdk {
 
-enum class DependencyStatus { Available = 0, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 const char* ToString(DependencyStatus s);
 
 struct Parameter {

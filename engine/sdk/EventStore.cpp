@@ -2,19 +2,22 @@
 
 #include <sqlite3.h>
 
-#include "engine/platform/SqliteFile.h"
-
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SqliteFile.h"
 
 namespace engine::sdk {
 
 namespace {
-const char* ServiceName(AnalyticsService s) { return s == AnalyticsService::App ? "app" : "game"; }
-int Index(AnalyticsService s) { return s == AnalyticsService::App ? 1 : 0; }
+const char* ServiceName(AnalyticsService s) {
+    return s == AnalyticsService::App ? "app" : "game";
+}
+int Index(AnalyticsService s) {
+    return s == AnalyticsService::App ? 1 : 0;
+}
 }  // namespace
 
 EventStore::EventStore(const std::filesystem::path& file) : path_(file) {
@@ -43,17 +46,19 @@ bool EventStore::healthy() const {
 void EventStore::ReportFailure(const std::string& what) {
     if (failed_) return;
     failed_ = true;
-    Log::Error("cannot write the event store " + path_.string() + ": " + what + " (analytics events are not kept)");
+    Log::Error("cannot write the event store " + path_.string() + ": " + what +
+               " (analytics events are not kept)");
 }
 
 bool EventStore::Insert(const char* table, const AnalyticsEvent& e, const char* service) {
     nlohmann::json fields = e.fields;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string sql = service ? std::string("INSERT INTO ") + table +
-                                          "(time, session, kind, name, fields, service) VALUES(?1,?2,?3,?4,?5,?6)"
-                                    : std::string("INSERT INTO ") + table +
-                                          "(time, session, kind, name, fields) VALUES(?1,?2,?3,?4,?5)";
+    const std::string sql = service
+                                ? std::string("INSERT INTO ") + table +
+                                      "(time, session, kind, name, fields, service) VALUES(?1,?2,?3,?4,?5,?6)"
+                                : std::string("INSERT INTO ") + table +
+                                      "(time, session, kind, name, fields) VALUES(?1,?2,?3,?4,?5)";
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
     if (rc == SQLITE_OK) {
@@ -92,9 +97,14 @@ void EventStore::Initialize(AnalyticsService service) {
     const std::string name = ServiceName(service);
     const std::string sql =
         "BEGIN IMMEDIATE;"
-        "INSERT INTO events(time, session, kind, name, fields) SELECT time, session, kind, name, fields FROM queue"
-        " WHERE service='" + name + "' ORDER BY id;"
-        "DELETE FROM queue WHERE service='" + name + "';"
+        "INSERT INTO events(time, session, kind, name, fields) SELECT time, session, kind, name, fields FROM "
+        "queue"
+        " WHERE service='" +
+        name +
+        "' ORDER BY id;"
+        "DELETE FROM queue WHERE service='" +
+        name +
+        "';"
         "COMMIT";
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -128,7 +138,8 @@ std::vector<StoredEvent> EventStore::Query(const char* sql) const {
         s.event.name = text(4);
         auto j = nlohmann::json::parse(text(5), nullptr, false);
         if (j.is_object())
-            for (auto& [k, v] : j.items()) s.event.fields[k] = v.is_string() ? v.get<std::string>() : v.dump();
+            for (auto& [k, v] : j.items())
+                s.event.fields[k] = v.is_string() ? v.get<std::string>() : v.dump();
         out.push_back(std::move(s));
     }
     sqlite3_finalize(st);

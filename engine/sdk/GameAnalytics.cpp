@@ -29,34 +29,52 @@ RemoteState& Remote() {
 
 const char* ToString(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
-        default: return "Undefined";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
+        default:
+            return "Undefined";
     }
 }
 
 const char* ToString(GAAdAction a) {
     switch (a) {
-        case GAAdAction::Clicked: return "Clicked";
-        case GAAdAction::Show: return "Show";
-        case GAAdAction::FailedShow: return "FailedShow";
-        case GAAdAction::RewardReceived: return "RewardReceived";
-        case GAAdAction::Request: return "Request";
-        case GAAdAction::Loaded: return "Loaded";
-        default: return "Undefined";
+        case GAAdAction::Clicked:
+            return "Clicked";
+        case GAAdAction::Show:
+            return "Show";
+        case GAAdAction::FailedShow:
+            return "FailedShow";
+        case GAAdAction::RewardReceived:
+            return "RewardReceived";
+        case GAAdAction::Request:
+            return "Request";
+        case GAAdAction::Loaded:
+            return "Loaded";
+        default:
+            return "Undefined";
     }
 }
 
 const char* ToString(GAAdType t) {
     switch (t) {
-        case GAAdType::Video: return "Video";
-        case GAAdType::RewardedVideo: return "RewardedVideo";
-        case GAAdType::Playable: return "Playable";
-        case GAAdType::Interstitial: return "Interstitial";
-        case GAAdType::OfferWall: return "OfferWall";
-        case GAAdType::Banner: return "Banner";
-        default: return "Undefined";
+        case GAAdType::Video:
+            return "Video";
+        case GAAdType::RewardedVideo:
+            return "RewardedVideo";
+        case GAAdType::Playable:
+            return "Playable";
+        case GAAdType::Interstitial:
+            return "Interstitial";
+        case GAAdType::OfferWall:
+            return "OfferWall";
+        case GAAdType::Banner:
+            return "Banner";
+        default:
+            return "Undefined";
     }
 }
 
@@ -79,14 +97,18 @@ void GameAnalytics::StartService(AnalyticsService service) {
         initialized = true;
     if (Current()) Current()->Initialize(service);
 }
-IGameAnalytics* GameAnalytics::Backend() { return Current().get(); }
+IGameAnalytics* GameAnalytics::Backend() {
+    return Current().get();
+}
 
 void GameAnalytics::Initialize() {
     if (!initialized) Transcript::Say("analytics", "game analytics started");
     StartService(AnalyticsService::Game);
 }
 
-bool GameAnalytics::IsInitialized() { return initialized; }
+bool GameAnalytics::IsInitialized() {
+    return initialized;
+}
 
 void GameAnalytics::Send(const AnalyticsEvent& e) {
     if (Transcript::enabled()) {
@@ -97,10 +119,12 @@ void GameAnalytics::Send(const AnalyticsEvent& e) {
     if (Current()) Current()->Record(e);
 }
 
-void GameAnalytics::NewDesignEvent(const std::string& eventName) { Send(AnalyticsEvent{"design", eventName, {}}); }
+void GameAnalytics::NewDesignEvent(const std::string& eventName) {
+    Send(AnalyticsEvent{"design", eventName, {}});
+}
 
-void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& p1, const std::string& p2,
-                                        const std::string& p3, int score) {
+void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& p1,
+                                        const std::string& p2, const std::string& p3, int score) {
     Send(AnalyticsEvent{"progression",
                         p1 + ":" + p2 + ":" + p3,
                         {{"status", ToString(status)},
@@ -136,7 +160,8 @@ bool GameAnalytics::IsRemoteConfigsReady() {
     return Remote().ready;
 }
 
-std::string GameAnalytics::GetRemoteConfigsValueAsString(const std::string& key, const std::string& defaultValue) {
+std::string GameAnalytics::GetRemoteConfigsValueAsString(const std::string& key,
+                                                         const std::string& defaultValue) {
     std::lock_guard lock(Remote().mutex);
     auto it = Remote().values.find(key);
     return it == Remote().values.end() ? defaultValue : it->second;

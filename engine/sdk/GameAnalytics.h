@@ -15,8 +15,24 @@ enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 
 const char* ToString(ProgressionStatus s);
 
 // The service's ad vocabulary; the error codes are the ones the service documents.
-enum class GAAdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6 };
-enum class GAAdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6 };
+enum class GAAdAction {
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
+};
+enum class GAAdType {
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6
+};
 enum class GAAdError {
     Undefined = 0,
     Unknown = 1,
@@ -60,7 +76,8 @@ public:
 
     static void NewDesignEvent(const std::string& eventName);
     static void NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
-                                    const std::string& progression02, const std::string& progression03, int score);
+                                    const std::string& progression02, const std::string& progression03,
+                                    int score);
     static void NewAdEvent(GAAdAction action, GAAdType adType, const std::string& adSdkName,
                            const std::string& adPlacement);
     static void NewAdEvent(GAAdAction action, GAAdType adType, const std::string& adSdkName,

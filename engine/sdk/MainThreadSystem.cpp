@@ -11,7 +11,9 @@ std::function<void(engine::World&)>& Hook() {
 }
 }  // namespace
 
-void MainThreadSystem::SetBeforeCallbacks(std::function<void(engine::World&)> hook) { Hook() = std::move(hook); }
+void MainThreadSystem::SetBeforeCallbacks(std::function<void(engine::World&)> hook) {
+    Hook() = std::move(hook);
+}
 
 void MainThreadSystem::Input() {
     if (Hook()) Hook()(world_);

@@ -9,8 +9,14 @@ std::shared_ptr<IMobileAds>& Current() {
 }
 }  // namespace
 
-void MobileAds::SetService(std::shared_ptr<IMobileAds> service) { Current() = std::move(service); }
-IMobileAds* MobileAds::Service() { return Current().get(); }
-std::shared_ptr<IMobileAds> MobileAds::Shared() { return Current(); }
+void MobileAds::SetService(std::shared_ptr<IMobileAds> service) {
+    Current() = std::move(service);
+}
+IMobileAds* MobileAds::Service() {
+    return Current().get();
+}
+std::shared_ptr<IMobileAds> MobileAds::Shared() {
+    return Current();
+}
 
 }  // namespace engine::sdk

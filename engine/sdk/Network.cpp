@@ -10,13 +10,20 @@ std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaL
 
 const char* ToString(NetworkReachability r) {
     switch (r) {
-        case NetworkReachability::NotReachable: return "none";
-        case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-        default: return "local";
+        case NetworkReachability::NotReachable:
+            return "none";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "carrier";
+        default:
+            return "local";
     }
 }
 
-NetworkReachability Network::internetReachability() { return reachability.load(); }
-void Network::SetReachability(NetworkReachability r) { reachability = r; }
+NetworkReachability Network::internetReachability() {
+    return reachability.load();
+}
+void Network::SetReachability(NetworkReachability r) {
+    reachability = r;
+}
 
 }  // namespace engine::sdk

@@ -3,7 +3,11 @@
 // settings set it (it can be changed at any time, from any thread).
 namespace engine::sdk {
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 const char* ToString(NetworkReachability r);
 
 class Network {

@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include "engine/platform/SqliteFile.h"
-
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SqliteFile.h"
 
 namespace engine::sdk {
 
@@ -22,9 +21,11 @@ long long ToSeconds(LocalTime t) {
 
 NotificationStore::NotificationStore(const std::filesystem::path& file) : path_(file) {
     const char* setup =
-        "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL,"
+        "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT "
+        "NULL,"
         " importance INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,"
+        "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT "
+        "NULL,"
         " title TEXT NOT NULL, text TEXT NOT NULL, fire_time INTEGER NOT NULL, small_icon TEXT NOT NULL)";
     db_ = engine::platform::OpenSqliteStore(file, "notification store", setup);
 }
@@ -49,8 +50,10 @@ bool NotificationStore::Exec(const char* sql) {
 void NotificationStore::RegisterNotificationChannel(const NotificationChannel& c) {
     if (!db_) return;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO channels(id, name, description, importance)"
-                                     " VALUES(?1,?2,?3,?4)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT OR REPLACE INTO channels(id, name, description, importance)"
+                                " VALUES(?1,?2,?3,?4)",
+                                -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(st, 1, c.Id.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, c.Name.c_str(), -1, SQLITE_TRANSIENT);
@@ -65,8 +68,10 @@ void NotificationStore::RegisterNotificationChannel(const NotificationChannel& c
 int NotificationStore::SendNotification(const Notification& n, const std::string& channelId) {
     if (!db_) return 0;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "INSERT INTO notifications(channel, title, text, fire_time, small_icon)"
-                                     " VALUES(?1,?2,?3,?4,?5)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO notifications(channel, title, text, fire_time, small_icon)"
+                                " VALUES(?1,?2,?3,?4,?5)",
+                                -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(st, 1, channelId.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, n.Title.c_str(), -1, SQLITE_TRANSIENT);
@@ -90,11 +95,12 @@ void NotificationStore::CancelAllScheduledNotifications() {
 std::vector<NotificationChannel> NotificationStore::Channels() const {
     std::vector<NotificationChannel> out;
     sqlite3_stmt* st = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT id, name, description, importance FROM channels ORDER BY id", -1,
-                                   &st, nullptr) != SQLITE_OK)
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT id, name, description, importance FROM channels ORDER BY id",
+                                   -1, &st, nullptr) != SQLITE_OK)
         return out;
     while (sqlite3_step(st) == SQLITE_ROW)
-        out.push_back({Text(st, 0), Text(st, 1), Text(st, 2), static_cast<Importance>(sqlite3_column_int(st, 3))});
+        out.push_back(
+            {Text(st, 0), Text(st, 1), Text(st, 2), static_cast<Importance>(sqlite3_column_int(st, 3))});
     sqlite3_finalize(st);
     return out;
 }
@@ -102,8 +108,10 @@ std::vector<NotificationChannel> NotificationStore::Channels() const {
 std::vector<ScheduledNotification> NotificationStore::Scheduled() const {
     std::vector<ScheduledNotification> out;
     sqlite3_stmt* st = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT id, channel, title, text, fire_time, small_icon FROM notifications"
-                                        " ORDER BY fire_time, id", -1, &st, nullptr) != SQLITE_OK)
+    if (!db_ || sqlite3_prepare_v2(db_,
+                                   "SELECT id, channel, title, text, fire_time, small_icon FROM notifications"
+                                   " ORDER BY fire_time, id",
+                                   -1, &st, nullptr) != SQLITE_OK)
         return out;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ScheduledNotification s;

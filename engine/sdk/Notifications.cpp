@@ -28,16 +28,24 @@ int MemoryNotifications::SendNotification(const Notification& notification, cons
     return nextId_++;
 }
 
-void MemoryNotifications::CancelAllScheduledNotifications() { scheduled_.clear(); }
+void MemoryNotifications::CancelAllScheduledNotifications() {
+    scheduled_.clear();
+}
 
-void Notifications::SetService(std::shared_ptr<INotificationService> service) { Current() = std::move(service); }
+void Notifications::SetService(std::shared_ptr<INotificationService> service) {
+    Current() = std::move(service);
+}
 
 INotificationService& Notifications::Service() {
     if (!Current()) Current() = std::make_shared<MemoryNotifications>();
     return *Current();
 }
 
-LocalTime Notifications::Now() { return Clock() ? Clock()() : std::chrono::system_clock::now(); }
-void Notifications::SetClock(std::function<LocalTime()> clock) { Clock() = std::move(clock); }
+LocalTime Notifications::Now() {
+    return Clock() ? Clock()() : std::chrono::system_clock::now();
+}
+void Notifications::SetClock(std::function<LocalTime()> clock) {
+    Clock() = std::move(clock);
+}
 
 }  // namespace engine::sdk

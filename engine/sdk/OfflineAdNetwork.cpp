@@ -13,10 +13,12 @@ std::vector<std::pair<std::string, AdapterStatus>> AdNetworkSettings::DefaultAda
     return {
         {"com.google.android.gms.ads.MobileAds", {AdapterState::Ready, "Google Mobile Ads"}},
         {"com.google.ads.mediation.applovin.AppLovinMediationAdapter", {AdapterState::Ready, "AppLovin"}},
-        {"com.google.ads.mediation.ironsource.IronSourceMediationAdapter", {AdapterState::Ready, "IronSource"}},
+        {"com.google.ads.mediation.ironsource.IronSourceMediationAdapter",
+         {AdapterState::Ready, "IronSource"}},
         {"com.google.ads.mediation.orvane.OrvaneMediationAdapter", {AdapterState::Ready, "Orvane"}},
         {"com.google.ads.mediation.pangle.PangleMediationAdapter", {AdapterState::Ready, "Pangle"}},
-        {"com.google.ads.mediation.unity.UnityMediationAdapter", {AdapterState::NotReady, "Unity Ads: timeout"}},
+        {"com.google.ads.mediation.unity.UnityMediationAdapter",
+         {AdapterState::NotReady, "Unity Ads: timeout"}},
     };
 }
 
@@ -124,8 +126,9 @@ void OfflineAdNetwork::Run() {
             if (settings_.gameClock)
                 wake_.wait(lock);
             else
-                wake_.wait_until(lock, start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                    std::chrono::duration<double>(next->due)));
+                wake_.wait_until(lock,
+                                 start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(next->due)));
             continue;
         }
         auto work = std::move(next->work);
@@ -213,8 +216,8 @@ void OfflineAdNetwork::ShowOn(const std::shared_ptr<Ad>& ad) {
                       settings_.currencyCode, AdValue::PrecisionType::Estimated};
         ad->Raise(ad->OnAdPaid, value);
 
-        AdPresentation p{ad->format(), ad->GetMediationAdapterClassName(), settings_.interstitialCloseAfterSeconds,
-                         settings_.rewardedLengthSeconds};
+        AdPresentation p{ad->format(), ad->GetMediationAdapterClassName(),
+                         settings_.interstitialCloseAfterSeconds, settings_.rewardedLengthSeconds};
         std::weak_ptr<bool> alive = alive_;
         auto view = view_;
         // The view belongs to the game's interface: it is opened on the game thread, and its

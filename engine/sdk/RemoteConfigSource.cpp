@@ -11,8 +11,11 @@
 
 namespace engine::sdk {
 
-RemoteConfigSource::RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds, bool gameClock)
-    : file_(std::move(file)), delay_(readinessDelaySeconds < 0 ? 0 : readinessDelaySeconds), gameClock_(gameClock) {}
+RemoteConfigSource::RemoteConfigSource(std::filesystem::path file, double readinessDelaySeconds,
+                                       bool gameClock)
+    : file_(std::move(file)),
+      delay_(readinessDelaySeconds < 0 ? 0 : readinessDelaySeconds),
+      gameClock_(gameClock) {}
 
 RemoteConfigSource::~RemoteConfigSource() {
     {
@@ -50,7 +53,8 @@ std::map<std::string, std::string> RemoteConfigSource::ReadFile(const std::files
     try {
         j = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error("remote configuration " + file.string() + ": not valid JSON (" + e.what() + ")");
+        throw std::runtime_error("remote configuration " + file.string() + ": not valid JSON (" + e.what() +
+                                 ")");
     }
     if (!j.is_object())
         throw std::runtime_error("remote configuration " + file.string() +

@@ -26,7 +26,8 @@ constexpr Setting kAll[] = {kFillRate, kLatency, kFailures, kReachability, kRemo
     throw ServiceSettingsError(where + ": setting " + setting + " must be " + expected + ", got " + got);
 }
 
-double ParseNumber(const std::string& text, const std::string& where, const char* setting, const std::string& expected) {
+double ParseNumber(const std::string& text, const std::string& where, const char* setting,
+                   const std::string& expected) {
     try {
         size_t used = 0;
         const double v = std::stod(text, &used);
@@ -70,7 +71,8 @@ void ApplyFile(ServiceSettings& s, const std::filesystem::path& file, const std:
     } catch (const nlohmann::json::parse_error& e) {
         throw ServiceSettingsError(where + ": not valid JSON (" + e.what() + ")");
     }
-    if (!j.is_object()) throw ServiceSettingsError(where + ": expected an object of settings at the top level");
+    if (!j.is_object())
+        throw ServiceSettingsError(where + ": expected an object of settings at the top level");
     for (auto& [key, v] : j.items()) {
         bool known = false;
         for (auto& k : kAll) known = known || key == k.key;
@@ -100,7 +102,8 @@ void ApplyFile(ServiceSettings& s, const std::filesystem::path& file, const std:
             if (!v.is_string()) Fail(where, kReachability.key, "one of local, carrier, none", got);
             s.reachability = ParseReachability(v.get<std::string>(), where);
         } else if (key == kRemoteFile.key) {
-            if (!v.is_string() || v.get<std::string>().empty()) Fail(where, kRemoteFile.key, "a file path", got);
+            if (!v.is_string() || v.get<std::string>().empty())
+                Fail(where, kRemoteFile.key, "a file path", got);
             std::filesystem::path p = v.get<std::string>();
             s.remoteConfigFile = p.is_relative() ? dataDir / p : p;
         }
@@ -132,13 +135,15 @@ void ApplyEnvironment(ServiceSettings& s, const std::function<const char*(const 
         std::stringstream in(*v);
         for (std::string item; std::getline(in, item, ',');) list.push_back(item);
         if (!v->empty() && v->back() == ',') list.emplace_back();
-        s.ads.failureMessages = CheckFailures(std::move(list), std::string("environment variable ") + kFailures.env);
+        s.ads.failureMessages =
+            CheckFailures(std::move(list), std::string("environment variable ") + kFailures.env);
     }
     if (auto v = value(kReachability))
         s.reachability = ParseReachability(*v, std::string("environment variable ") + kReachability.env);
     if (auto v = value(kRemoteFile)) {
         if (v->empty())
-            Fail(std::string("environment variable ") + kRemoteFile.env, kRemoteFile.key, "a file path", "\"\"");
+            Fail(std::string("environment variable ") + kRemoteFile.env, kRemoteFile.key, "a file path",
+                 "\"\"");
         s.remoteConfigFile = *v;
     }
 }

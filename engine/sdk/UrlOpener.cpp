@@ -19,6 +19,8 @@ void UrlOpener::OpenURL(const std::string& url) {
     Transcript::Say("browser", "open " + url);
 }
 
-void UrlOpener::SetHandler(std::function<void(const std::string&)> handler) { Handler() = std::move(handler); }
+void UrlOpener::SetHandler(std::function<void(const std::string&)> handler) {
+    Handler() = std::move(handler);
+}
 
 }  // namespace engine::sdk

@@ -42,6 +42,8 @@ void Tween::Kill(bool complete) {
     if (auto* d = system_->Get(id_)) system_->KillData(*d, complete);
 }
 
-bool Tween::IsActive() const { return system_ && system_->Get(id_) != nullptr; }
+bool Tween::IsActive() const {
+    return system_ && system_->Get(id_) != nullptr;
+}
 
 }  // namespace engine::tween

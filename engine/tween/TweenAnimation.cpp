@@ -16,16 +16,28 @@ void TweenAnimation::Awake() {
 void TweenAnimation::OnEnable() {
     Transform& t = transform();
     switch (property) {
-        case TweenProperty::Position: t.SetPosition(startPosition_); break;
-        case TweenProperty::LocalPosition: t.SetLocalPosition(startPosition_); break;
-        case TweenProperty::Rotation: t.SetRotation(startRotation_); break;
-        case TweenProperty::LocalRotation: t.SetLocalRotation(startRotation_); break;
-        case TweenProperty::Scale: t.SetLocalScale(startScale_); break;
+        case TweenProperty::Position:
+            t.SetPosition(startPosition_);
+            break;
+        case TweenProperty::LocalPosition:
+            t.SetLocalPosition(startPosition_);
+            break;
+        case TweenProperty::Rotation:
+            t.SetRotation(startRotation_);
+            break;
+        case TweenProperty::LocalRotation:
+            t.SetLocalRotation(startRotation_);
+            break;
+        case TweenProperty::Scale:
+            t.SetLocalScale(startScale_);
+            break;
     }
     tween_ = world().GetSystem<TweenSystem>().Start(t, property, endValue, duration);
     tween_.SetEase(ease).SetDelay(delay).SetLoops(loops, loopType);
 }
 
-void TweenAnimation::OnDisable() { tween_.Kill(); }
+void TweenAnimation::OnDisable() {
+    tween_.Kill();
+}
 
 }  // namespace engine::tween

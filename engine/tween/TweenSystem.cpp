@@ -33,7 +33,8 @@ const TweenSystem::Data* TweenSystem::Get(uint64_t id) const {
 }
 
 size_t TweenSystem::activeCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& d) { return d && !d->dead; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& d) { return d && !d->dead; }));
 }
 
 void TweenSystem::CaptureStart(Data& d) {
@@ -47,9 +48,15 @@ void TweenSystem::CaptureStart(Data& d) {
             d.startRotation = t.localRotation();
             d.startValue = t.localEulerAngles();
             break;
-        case TweenProperty::Scale: d.startValue = t.localScale(); break;
-        case TweenProperty::Position: d.startValue = t.position(); break;
-        case TweenProperty::LocalPosition: d.startValue = t.localPosition(); break;
+        case TweenProperty::Scale:
+            d.startValue = t.localScale();
+            break;
+        case TweenProperty::Position:
+            d.startValue = t.position();
+            break;
+        case TweenProperty::LocalPosition:
+            d.startValue = t.localPosition();
+            break;
     }
     d.started = true;
 }
@@ -75,10 +82,17 @@ void TweenSystem::ApplyAt(Data& d, float progress) {
     }
     const Vector3 v = progress >= 1 ? d.endValue : d.startValue + (d.endValue - d.startValue) * e;
     switch (d.property) {
-        case TweenProperty::Scale: t->SetLocalScale(v); break;
-        case TweenProperty::Position: t->SetPosition(v); break;
-        case TweenProperty::LocalPosition: t->SetLocalPosition(v); break;
-        default: break;
+        case TweenProperty::Scale:
+            t->SetLocalScale(v);
+            break;
+        case TweenProperty::Position:
+            t->SetPosition(v);
+            break;
+        case TweenProperty::LocalPosition:
+            t->SetLocalPosition(v);
+            break;
+        default:
+            break;
     }
 }
 
@@ -157,7 +171,9 @@ int TweenSystem::Kill(const Transform& target, bool complete) {
 }
 
 namespace {
-TweenSystem& System() { return World::Current().GetSystem<TweenSystem>(); }
+TweenSystem& System() {
+    return World::Current().GetSystem<TweenSystem>();
+}
 }  // namespace
 
 Tween DORotate(Transform& target, const Vector3& endEuler, float duration, bool shortest) {
@@ -181,6 +197,8 @@ Tween DOMove(Transform& target, const Vector3& endPosition, float duration) {
 Tween DOLocalMove(Transform& target, const Vector3& endPosition, float duration) {
     return System().Start(target, TweenProperty::LocalPosition, endPosition, duration);
 }
-int DOKill(Transform& target, bool complete) { return System().Kill(target, complete); }
+int DOKill(Transform& target, bool complete) {
+    return System().Kill(target, complete);
+}
 
 }  // namespace engine::tween

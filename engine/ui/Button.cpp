@@ -16,7 +16,9 @@ void Button::RemoveListener(int id) {
     std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
 }
 
-void Button::RemoveAllListeners() { handlers_.clear(); }
+void Button::RemoveAllListeners() {
+    handlers_.clear();
+}
 
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;

@@ -13,7 +13,8 @@ void Canvas::Awake() {
 
 float Canvas::ScaleFactor(Vector2 screen) const {
     if (renderMode == CanvasMode::WorldSpace) return 1.0f;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
     const float lw = std::log2(screen.x / referenceResolution.x);
     const float lh = std::log2(screen.y / referenceResolution.y);
     return std::pow(2.0f, lw + (lh - lw) * math::Clamp01(matchWidthOrHeight));

@@ -14,7 +14,7 @@ namespace engine::ui {
 enum class TextAlign;
 
 struct GlyphQuad {
-    Rect rect;       // same units as the layout rectangle
+    Rect rect;  // same units as the layout rectangle
     Vector2 uv0, uv1;
 };
 
@@ -36,7 +36,8 @@ public:
     float LineWidth(const std::string& line, float fontSize) const;
     float LineHeight(float fontSize) const { return fontSize * 1.2f; }
     // Lays `text` out in `box` (lines broken at '\n', centred vertically).
-    std::vector<GlyphQuad> Layout(const std::string& text, float fontSize, TextAlign align, const Rect& box) const;
+    std::vector<GlyphQuad> Layout(const std::string& text, float fontSize, TextAlign align,
+                                  const Rect& box) const;
 
 private:
     struct Baked;

@@ -13,7 +13,9 @@ void TouchPad::OnDrag(Vector2 position) {
     last_ = position;
 }
 
-void TouchPad::OnPointerUp() { dragging_ = false; }
+void TouchPad::OnPointerUp() {
+    dragging_ = false;
+}
 
 void TouchPad::OnDisable() {
     dragging_ = false;

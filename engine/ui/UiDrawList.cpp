@@ -15,10 +15,13 @@ QuadShape ShapeOf(const std::string& sprite) {
     return QuadShape::Rect;
 }
 
-Color Tint(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+Color Tint(Color c, Color t) {
+    return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+}
 }  // namespace
 
-std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, Font* font, float screenScale) {
+std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, Font* font,
+                                    float screenScale) {
     std::vector<UiQuad> out;
     for (const auto& p : layout) {
         const Rect r0 = p.screenRect();
@@ -43,7 +46,8 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
             }
             if (q.rect.w > 0 && q.rect.h > 0 && fill > 0) out.push_back(q);
         }
-        if (auto* text = p.object->GetComponent<Text>(); font && text && text->enabled() && !text->text().empty()) {
+        if (auto* text = p.object->GetComponent<Text>();
+            font && text && text->enabled() && !text->text().empty()) {
             const float size = text->fontSize * p.scale.y * p.scaleFactor * screenScale;
             if (size < 0.5f) continue;
             for (const GlyphQuad& g : font->Layout(text->text(), size, text->alignment, r)) {

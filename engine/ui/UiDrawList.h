@@ -26,6 +26,7 @@ struct UiQuad {
 };
 
 // `screenScale` converts the layout's screen units (window points) to drawable pixels.
-std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, Font* font, float screenScale = 1);
+std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, Font* font,
+                                    float screenScale = 1);
 
 }  // namespace engine::ui

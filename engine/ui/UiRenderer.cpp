@@ -102,14 +102,15 @@ void UiRenderer::InitGl() {
     size_t offset = 0;
     for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
         offset += static_cast<size_t>(sizes[i]);
     }
     glBindVertexArray(0);
 
     const Font& font = Font::Default();
-    atlas_ = render::CreateTexture(font.atlasWidth(), font.atlasHeight(), font.atlas().data(), render::TexelFormat::R8,
-                                   true);
+    atlas_ = render::CreateTexture(font.atlasWidth(), font.atlasHeight(), font.atlas().data(),
+                                   render::TexelFormat::R8, true);
 }
 
 void UiRenderer::ReleaseGl() {
@@ -150,8 +151,8 @@ void UiRenderer::Append(const UiQuad& q, const Vector2 corners[4]) {
         const float u = q.uv0.x + (q.uv1.x - q.uv0.x) * cu[k];
         const float v = q.uv0.y + (q.uv1.y - q.uv0.y) * cv[k];
         const float lx = q.shape == QuadShape::Glyph ? cu[k] : cu[k] * localW;
-        vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, u, v, q.color.r, q.color.g, q.color.b, q.color.a,
-                                           lx, cv[k], static_cast<float>(q.shape), q.radialFill,
+        vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, u, v, q.color.r, q.color.g, q.color.b,
+                                           q.color.a, lx, cv[k], static_cast<float>(q.shape), q.radialFill,
                                            q.shape == QuadShape::Glyph ? q.rect.w : fullW, q.rect.h});
     }
 }
@@ -161,7 +162,8 @@ void UiRenderer::AppendWorldCanvases() {
         auto* rs = world_.FindSystem<render::RenderSystem>();
         render::Camera* cam = rs ? rs->ActiveCamera() : nullptr;
         if (!cam) return;
-        viewProjection_ = cam->ProjectionMatrix(pixels_.y > 0 ? pixels_.x / pixels_.y : 1.0f) * cam->ViewMatrix();
+        viewProjection_ =
+            cam->ProjectionMatrix(pixels_.y > 0 ? pixels_.x / pixels_.y : 1.0f) * cam->ViewMatrix();
     }
     auto& ui = world_.GetSystem<UiSystem>();
     for (Canvas* canvas : ui.WorldCanvases()) {
@@ -185,7 +187,8 @@ void UiRenderer::AppendWorldCanvases() {
         };
         for (const UiQuad& q : BuildUiDrawList(layout, &Font::Default(), 1.0f)) {
             bool visible = true;
-            const Vector2 c[4] = {project({q.rect.x, q.rect.y}, visible), project({q.rect.x + q.rect.w, q.rect.y}, visible),
+            const Vector2 c[4] = {project({q.rect.x, q.rect.y}, visible),
+                                  project({q.rect.x + q.rect.w, q.rect.y}, visible),
                                   project({q.rect.x + q.rect.w, q.rect.y + q.rect.h}, visible),
                                   project({q.rect.x, q.rect.y + q.rect.h}, visible)};
             if (visible) Append(q, c);
@@ -206,8 +209,10 @@ void UiRenderer::Draw() {
     // World-space canvases first: they belong to the scene, the screen's interface covers them.
     AppendWorldCanvases();
     for (const UiQuad& q : quads) {
-        const Vector2 c[4] = {{q.rect.x, q.rect.y}, {q.rect.x + q.rect.w, q.rect.y},
-                              {q.rect.x + q.rect.w, q.rect.y + q.rect.h}, {q.rect.x, q.rect.y + q.rect.h}};
+        const Vector2 c[4] = {{q.rect.x, q.rect.y},
+                              {q.rect.x + q.rect.w, q.rect.y},
+                              {q.rect.x + q.rect.w, q.rect.y + q.rect.h},
+                              {q.rect.x, q.rect.y + q.rect.h}};
         Append(q, c);
     }
     if (vertices_.empty()) return;

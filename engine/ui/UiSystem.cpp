@@ -28,12 +28,14 @@ void Walk(GameObject& o, Canvas* canvas, const Rect& parentRect, Vector2 parentS
                                     parentRect.h / std::max(parentScale.y, 1e-6f)});
         scale = {parentScale.x * s.x, parentScale.y * s.y};
         const Vector2 pivotLocal{local.x + local.w * rt->pivot.x, local.y + local.h * rt->pivot.y};
-        const Vector2 pivotWorld{parentRect.x + pivotLocal.x * parentScale.x, parentRect.y + pivotLocal.y * parentScale.y};
-        rect = Rect{pivotWorld.x - local.w * rt->pivot.x * scale.x, pivotWorld.y - local.h * rt->pivot.y * scale.y,
-                    local.w * scale.x, local.h * scale.y};
+        const Vector2 pivotWorld{parentRect.x + pivotLocal.x * parentScale.x,
+                                 parentRect.y + pivotLocal.y * parentScale.y};
+        rect = Rect{pivotWorld.x - local.w * rt->pivot.x * scale.x,
+                    pivotWorld.y - local.h * rt->pivot.y * scale.y, local.w * scale.x, local.h * scale.y};
     }
     out.push_back(WidgetPlacement{&o, canvas, rect, factor, scale});
-    for (Transform* child : o.transform().children()) Walk(child->gameObject(), canvas, rect, scale, factor, out);
+    for (Transform* child : o.transform().children())
+        Walk(child->gameObject(), canvas, rect, scale, factor, out);
 }
 
 bool TakesPointers(GameObject& o) {
@@ -132,10 +134,17 @@ void UiSystem::Input() {
 
     for (const auto& e : in.pointerEvents()) {
         switch (e.type) {
-            case input::InputEventType::PointerDown: PointerDown(e.pointer, e.position, layout); break;
-            case input::InputEventType::PointerMove: PointerMove(e.pointer, e.position, layout); break;
-            case input::InputEventType::PointerUp: PointerUp(e.pointer, e.position, layout); break;
-            default: break;
+            case input::InputEventType::PointerDown:
+                PointerDown(e.pointer, e.position, layout);
+                break;
+            case input::InputEventType::PointerMove:
+                PointerMove(e.pointer, e.position, layout);
+                break;
+            case input::InputEventType::PointerUp:
+                PointerUp(e.pointer, e.position, layout);
+                break;
+            default:
+                break;
         }
     }
 
@@ -143,8 +152,10 @@ void UiSystem::Input() {
     const Vector2 move = in.VirtualMove();
     const Vector2 orbit = in.VirtualOrbit() * world_.unscaledDeltaTime();
     for (const auto& p : layout) {
-        if (auto* j = p.object->GetComponent<Joystick>(); j && j->isActiveAndEnabled()) j->SetVirtualInput(move);
-        if (auto* t = p.object->GetComponent<TouchPad>(); t && t->isActiveAndEnabled() && orbit != Vector2{0, 0})
+        if (auto* j = p.object->GetComponent<Joystick>(); j && j->isActiveAndEnabled())
+            j->SetVirtualInput(move);
+        if (auto* t = p.object->GetComponent<TouchPad>();
+            t && t->isActiveAndEnabled() && orbit != Vector2{0, 0})
             t->AddVirtualDelta(orbit / p.scaleFactor);
     }
 
@@ -162,7 +173,8 @@ void UiSystem::Input() {
             auto* b = it->object->GetComponent<Button>();
             if (!b || b->shortcut != a || !b->interactable || !b->isActiveAndEnabled()) continue;
             const Vector2 c = it->rect.center();
-            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(c); })) continue;
+            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(c); }))
+                continue;
             targets.emplace_back(b);
             break;
         }
@@ -189,7 +201,8 @@ void UiSystem::PointerMove(int64_t id, Vector2 pos, const std::vector<WidgetPlac
     const WidgetPlacement* p = Find(layout, o);
     if (!p) return;
     const Vector2 local = pos / p->scaleFactor;
-    if (auto* b = o->GetComponent<Button>(); b && b->interactable) b->SetPressed(p->screenRect().Contains(pos));
+    if (auto* b = o->GetComponent<Button>(); b && b->interactable)
+        b->SetPressed(p->screenRect().Contains(pos));
     if (auto* j = o->GetComponent<Joystick>()) j->OnDrag(local, p->rect);
     if (auto* t = o->GetComponent<TouchPad>()) t->OnDrag(local);
 }

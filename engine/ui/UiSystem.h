@@ -22,10 +22,12 @@ class Canvas;
 struct WidgetPlacement {
     GameObject* object;
     Canvas* canvas;
-    Rect rect;           // canvas units, scale of the widget and its parents applied
-    float scaleFactor;   // screen units per canvas unit
+    Rect rect;            // canvas units, scale of the widget and its parents applied
+    float scaleFactor;    // screen units per canvas unit
     Vector2 scale{1, 1};  // the widget's own scale times its parents'
-    Rect screenRect() const { return {rect.x * scaleFactor, rect.y * scaleFactor, rect.w * scaleFactor, rect.h * scaleFactor}; }
+    Rect screenRect() const {
+        return {rect.x * scaleFactor, rect.y * scaleFactor, rect.w * scaleFactor, rect.h * scaleFactor};
+    }
 };
 
 class UiSystem : public System {

@@ -11,16 +11,21 @@ using engine::Vector3;
 void AgentLinkMover::Start() {
     // The bot's animator (its fighter's myAnimator); an agent without a fighter, like the
     // link test agent, uses the animator on its own object.
-    if (auto* fighter = GetComponent<Controller>(); fighter && fighter->myAnimator) animator = fighter->myAnimator;
+    if (auto* fighter = GetComponent<Controller>(); fighter && fighter->myAnimator)
+        animator = fighter->myAnimator;
     if (!animator) animator = GetComponent<engine::anim::Animator>();
     if (!agent) agent = GetComponent<engine::nav::NavMeshAgent>();
     // The agent must stop on a link and wait for us instead of crossing by itself.
     if (agent) agent->autoTraverseOffMeshLink = false;
 }
 
-void AgentLinkMover::OnEnable() { StartRoutine(ManageOffMeshLinks()); }
+void AgentLinkMover::OnEnable() {
+    StartRoutine(ManageOffMeshLinks());
+}
 
-void AgentLinkMover::OnDisable() { StopAllRoutines(); }
+void AgentLinkMover::OnDisable() {
+    StopAllRoutines();
+}
 
 engine::Routine AgentLinkMover::ManageOffMeshLinks() {
     co_await engine::WaitForSeconds(0.5);
@@ -42,12 +47,14 @@ engine::Routine AgentLinkMover::NormalSpeed(engine::Ref<engine::nav::NavMeshAgen
     const Vector3 endPos = agent->currentOffMeshLinkData().endPos + Vector3(0, 1, 0) * agent->baseOffset;
     engine::Transform& t = agent->transform();
     while (agent && t.position() != endPos) {
-        t.SetPosition(engine::math::MoveTowards(t.position(), endPos, agent->speed * engine::Time::deltaTime()));
+        t.SetPosition(
+            engine::math::MoveTowards(t.position(), endPos, agent->speed * engine::Time::deltaTime()));
         co_await engine::NextFrame();
     }
 }
 
-engine::Routine AgentLinkMover::Parabola(engine::Ref<engine::nav::NavMeshAgent> agent, float height, float duration) {
+engine::Routine AgentLinkMover::Parabola(engine::Ref<engine::nav::NavMeshAgent> agent, float height,
+                                         float duration) {
     if (!agent) co_return;
     if (animator) {
         animator->SetBool("Jump", true);
@@ -59,7 +66,8 @@ engine::Routine AgentLinkMover::Parabola(engine::Ref<engine::nav::NavMeshAgent> 
     while (normalizedTime < 1.0f) {
         if (!agent) co_return;
         const float yOffset = height * 4.0f * (normalizedTime - normalizedTime * normalizedTime);
-        agent->transform().SetPosition(startPos + (endPos - startPos) * engine::math::Clamp01(normalizedTime) +
+        agent->transform().SetPosition(startPos +
+                                       (endPos - startPos) * engine::math::Clamp01(normalizedTime) +
                                        yOffset * Vector3(0, 1, 0));
         normalizedTime += engine::Time::deltaTime() / duration;
         co_await engine::NextFrame();

@@ -6,9 +6,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/Constant.h"
-#include "game/match/GameManager.h"
-
 #include "game/match/CrownHandler.h"
+#include "game/match/GameManager.h"
 
 ENGINE_CALLABLE(Controller, ColliderInvoke);
 ENGINE_CALLABLE(Controller, CheckCrownScenerio);
@@ -41,7 +40,6 @@ template <class T>
 bool Present(const engine::Ref<T>& r) {
     return r.handle() && r.handle()->ptr;
 }
-
 
 }  // namespace
 

@@ -21,7 +21,8 @@ void ButtonFunctionality::OnDestroy() {
 
 void ButtonFunctionality::OnButtonClick() {
     // The fighter may have been created after this button's first frame.
-    if (!playerController && GameManager::instance) playerController = GameManager::instance->playerController;
+    if (!playerController && GameManager::instance)
+        playerController = GameManager::instance->playerController;
     if (!playerController) return;
     const engine::CallableEntry* method = engine::Callables::Find(*playerController, functionName);
     if (!method) {
@@ -37,13 +38,20 @@ std::optional<engine::CallArg> ButtonFunctionality::GetParameter(const engine::C
     const std::string& text = gameObject().name;
     const char* typeName = "";
     switch (method.kind) {
-        case engine::ArgKind::None: return engine::CallArg::None();
-        case engine::ArgKind::String: return engine::CallArg::String(text);
-        case engine::ArgKind::Float: typeName = "float"; break;
-        case engine::ArgKind::Int: typeName = "integer"; break;
+        case engine::ArgKind::None:
+            return engine::CallArg::None();
+        case engine::ArgKind::String:
+            return engine::CallArg::String(text);
+        case engine::ArgKind::Float:
+            typeName = "float";
+            break;
+        case engine::ArgKind::Int:
+            typeName = "integer";
+            break;
     }
     auto parsed = engine::Callables::Parse(method.kind, text);
     if (!parsed)
-        engine::Log::Error("Cannot parse the button name \"" + text + "\" as a " + typeName + " for " + method.name);
+        engine::Log::Error("Cannot parse the button name \"" + text + "\" as a " + typeName + " for " +
+                           method.name);
     return parsed;
 }

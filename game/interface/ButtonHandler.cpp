@@ -1,5 +1,6 @@
-#include "engine/core/GameObject.h"
 #include "game/interface/ButtonHandler.h"
+
+#include "engine/core/GameObject.h"
 
 namespace CustomUI {
 

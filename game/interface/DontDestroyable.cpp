@@ -2,4 +2,6 @@
 
 #include "engine/core/World.h"
 
-void DontDestroyable::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+void DontDestroyable::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+}

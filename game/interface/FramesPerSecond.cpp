@@ -2,7 +2,9 @@
 
 #include "engine/core/Time.h"
 
-void FramesPerSecond::Start() { timeleft = updateInterval; }
+void FramesPerSecond::Start() {
+    timeleft = updateInterval;
+}
 
 void FramesPerSecond::Update() {
     const float dt = engine::Time::deltaTime();

@@ -26,20 +26,36 @@ void GameplayHud::ObjectEnabler(GameObject* btnObj, bool enable) {
     if (btnObj) btnObj->SetActive(enable);
 }
 
-void GameplayHud::ThrowBtnEnabler(bool e) { ObjectEnabler(throwButton.get(), e); }
-void GameplayHud::GrabBtnEnabler(bool e) { ObjectEnabler(grabButton.get(), e); }
-void GameplayHud::EnableControls(bool e) { ObjectEnabler(_playerControlsUI.get(), e); }
+void GameplayHud::ThrowBtnEnabler(bool e) {
+    ObjectEnabler(throwButton.get(), e);
+}
+void GameplayHud::GrabBtnEnabler(bool e) {
+    ObjectEnabler(grabButton.get(), e);
+}
+void GameplayHud::EnableControls(bool e) {
+    ObjectEnabler(_playerControlsUI.get(), e);
+}
 void GameplayHud::EnableJoystick(bool e) {
     if (joystick) ObjectEnabler(&joystick->gameObject(), e);
 }
 void GameplayHud::TouchPadEnabler(bool e) {
     if (touchPad) ObjectEnabler(&touchPad->gameObject(), e);
 }
-void GameplayHud::EliminateBtnEnabler(bool e) { ObjectEnabler(eliminateBtn.get(), e); }
-void GameplayHud::AttackBtnEnabler(bool e) { ObjectEnabler(attackBtn.get(), e); }
-void GameplayHud::LoadingScreenEnabler(bool e) { ObjectEnabler(loadingScreen.get(), e); }
-void GameplayHud::OutFromZoneOverlayToggle(bool v) { ObjectEnabler(outFromZoneOverlay.get(), v); }
-void GameplayHud::AllPanelEnabler(bool e) { ObjectEnabler(_playerControlsUI.get(), e); }
+void GameplayHud::EliminateBtnEnabler(bool e) {
+    ObjectEnabler(eliminateBtn.get(), e);
+}
+void GameplayHud::AttackBtnEnabler(bool e) {
+    ObjectEnabler(attackBtn.get(), e);
+}
+void GameplayHud::LoadingScreenEnabler(bool e) {
+    ObjectEnabler(loadingScreen.get(), e);
+}
+void GameplayHud::OutFromZoneOverlayToggle(bool v) {
+    ObjectEnabler(outFromZoneOverlay.get(), v);
+}
+void GameplayHud::AllPanelEnabler(bool e) {
+    ObjectEnabler(_playerControlsUI.get(), e);
+}
 
 engine::Routine GameplayHud::ScreenFading(Ref<GameObject> obj, bool fadeOut) {
     if (!obj) co_return;
@@ -54,7 +70,8 @@ engine::Routine GameplayHud::ScreenFading(Ref<GameObject> obj, bool fadeOut) {
             img->color.a -= 0.05f;
         }
         LoadingScreenEnabler(false);
-        if (GameManager::instance && !PreferenceManager::IsTutorialLevel()) GameManager::instance->CountDownStart();
+        if (GameManager::instance && !PreferenceManager::IsTutorialLevel())
+            GameManager::instance->CountDownStart();
     } else {
         LoadingScreenEnabler(true);
         img->color.a = 0;
@@ -82,7 +99,9 @@ void GameplayHud::NextBtn() {
     if (leaderBoardObj && leaderBoardObj->activeSelf()) leaderBoardObj->SetActive(false);
 }
 
-void GameplayHud::SceneSwitching() { engine::SceneManager::LoadScene(1); }
+void GameplayHud::SceneSwitching() {
+    engine::SceneManager::LoadScene(1);
+}
 
 void GameplayHud::pauseResumeToggle(int value) {
     engine::Time::SetTimeScale(static_cast<float>(value));
@@ -100,7 +119,9 @@ void GameplayHud::countDownAnimatorRestart() {
     if (countDownTextAnimator) countDownTextAnimator->Restart();
 }
 
-void GameplayHud::countDownTextEnabler(bool e) { ObjectEnabler(countDownObj.get(), e); }
+void GameplayHud::countDownTextEnabler(bool e) {
+    ObjectEnabler(countDownObj.get(), e);
+}
 
 void GameplayHud::RemainingPlayerUpdate() {
     if (!playerCount || !GameManager::instance) return;

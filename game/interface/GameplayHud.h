@@ -8,9 +8,9 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TouchPad.h"
 #include "engine/ui/WidgetAnimator.h"
-#include "engine/ui/Text.h"
 
 class GameplayHud : public engine::Behaviour {
 public:

@@ -6,13 +6,20 @@
 
 const char* PlatformManager::Name(PlatformType t) {
     switch (t) {
-        case PlatformType::ANDROID_NATIVE: return "ANDROID_NATIVE";
-        case PlatformType::ANDROID_AMAZON: return "ANDROID_AMAZON";
-        case PlatformType::ANDROID_HUAWEI: return "ANDROID_HUAWEI";
-        case PlatformType::IOS_NATIVE: return "IOS_NATIVE";
-        case PlatformType::DEFAULT: return "DEFAULT";
+        case PlatformType::ANDROID_NATIVE:
+            return "ANDROID_NATIVE";
+        case PlatformType::ANDROID_AMAZON:
+            return "ANDROID_AMAZON";
+        case PlatformType::ANDROID_HUAWEI:
+            return "ANDROID_HUAWEI";
+        case PlatformType::IOS_NATIVE:
+            return "IOS_NATIVE";
+        case PlatformType::DEFAULT:
+            return "DEFAULT";
     }
     return "DEFAULT";
 }
 
-void PlatformManager::OnEnable() { engine::Instantiate(std::string("PluginPrefabs/") + Name(currentPlatform)); }
+void PlatformManager::OnEnable() {
+    engine::Instantiate(std::string("PluginPrefabs/") + Name(currentPlatform));
+}

@@ -17,19 +17,51 @@ void SoundManager::PlayOne(Source* source, const Clip& clip) {
     if (source && clip) source->PlayOneShot(clip);
 }
 
-void SoundManager::PlayJumpSound(Source* s) { PlayRandom(s, jumpAudios); }
-void SoundManager::PlayGetHitSound(Source* s) { PlayRandom(s, getHitAudio); }
-void SoundManager::PlaySimpleAttackSound(Source* s) { PlayOne(s, simpleAttackAudio); }
-void SoundManager::PlayFlyingAttackSound(Source* s) { PlayOne(s, flyingAttackAudio); }
-void SoundManager::PlayTauntSound(Source* s) { PlayRandom(s, tauntSounds); }
-void SoundManager::PlayRollBackHit(Source* s) { PlayOne(s, RollBackHit); }
-void SoundManager::PlayAchievementSound(Source* s) { PlayOne(s, achivementSound); }
-void SoundManager::DiveInSfx(Source* s) { PlayRandom(s, diveIn); }
-void SoundManager::DiveOutSfx(Source* s) { PlayRandom(s, diveOut); }
-void SoundManager::SharkBite(Source* s) { PlayRandom(s, sharkBite); }
-void SoundManager::ScreamSound(Source* s) { PlayOne(s, screamAudio); }
-void SoundManager::SpringTrapSound(Source* s) { PlayOne(s, springTrapSound); }
-void SoundManager::CollisionWithGround(Source* s) { PlayOne(s, CollisionSfx); }
-void SoundManager::LeaderBoardShownPlay() { PlayOne(audioSource.get(), LeaderBoardShown); }
-void SoundManager::countDownSfx() { PlayOne(audioSource.get(), countDown); }
-void SoundManager::FightSfx() { PlayOne(audioSource.get(), fight); }
+void SoundManager::PlayJumpSound(Source* s) {
+    PlayRandom(s, jumpAudios);
+}
+void SoundManager::PlayGetHitSound(Source* s) {
+    PlayRandom(s, getHitAudio);
+}
+void SoundManager::PlaySimpleAttackSound(Source* s) {
+    PlayOne(s, simpleAttackAudio);
+}
+void SoundManager::PlayFlyingAttackSound(Source* s) {
+    PlayOne(s, flyingAttackAudio);
+}
+void SoundManager::PlayTauntSound(Source* s) {
+    PlayRandom(s, tauntSounds);
+}
+void SoundManager::PlayRollBackHit(Source* s) {
+    PlayOne(s, RollBackHit);
+}
+void SoundManager::PlayAchievementSound(Source* s) {
+    PlayOne(s, achivementSound);
+}
+void SoundManager::DiveInSfx(Source* s) {
+    PlayRandom(s, diveIn);
+}
+void SoundManager::DiveOutSfx(Source* s) {
+    PlayRandom(s, diveOut);
+}
+void SoundManager::SharkBite(Source* s) {
+    PlayRandom(s, sharkBite);
+}
+void SoundManager::ScreamSound(Source* s) {
+    PlayOne(s, screamAudio);
+}
+void SoundManager::SpringTrapSound(Source* s) {
+    PlayOne(s, springTrapSound);
+}
+void SoundManager::CollisionWithGround(Source* s) {
+    PlayOne(s, CollisionSfx);
+}
+void SoundManager::LeaderBoardShownPlay() {
+    PlayOne(audioSource.get(), LeaderBoardShown);
+}
+void SoundManager::countDownSfx() {
+    PlayOne(audioSource.get(), countDown);
+}
+void SoundManager::FightSfx() {
+    PlayOne(audioSource.get(), fight);
+}

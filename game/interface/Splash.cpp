@@ -22,7 +22,9 @@ void Splash::Start() {
     Invoke("ChangeScene", timeToChangeScene);
 }
 
-bool Splash::CheckGDPRStatus() { return engine::Prefs::Instance().GetInt("GDPR", 0) == 1; }
+bool Splash::CheckGDPRStatus() {
+    return engine::Prefs::Instance().GetInt("GDPR", 0) == 1;
+}
 
 void Splash::SetGDPRStatus(bool val) {
     if (!val) {

@@ -4,12 +4,22 @@
 #include "engine/core/Log.h"
 #include "engine/ui/WidgetAnimator.h"
 
-void TutorialHud::Start() { EnableControls(true); }
+void TutorialHud::Start() {
+    EnableControls(true);
+}
 
-void TutorialHud::EnableBGTransparent(bool e) { ObjectEnabler(bgTransparent.get(), e); }
-void TutorialHud::EnableTutorialCompletedObject(bool e) { ObjectEnabler(tutorialCompletedObject.get(), e); }
-void TutorialHud::JoystickHandObjEnabler(bool e) { ObjectEnabler(joystickHandObj.get(), e); }
-void TutorialHud::InstructionObjectEnabler(bool e) { ObjectEnabler(InstructionPanel.get(), e); }
+void TutorialHud::EnableBGTransparent(bool e) {
+    ObjectEnabler(bgTransparent.get(), e);
+}
+void TutorialHud::EnableTutorialCompletedObject(bool e) {
+    ObjectEnabler(tutorialCompletedObject.get(), e);
+}
+void TutorialHud::JoystickHandObjEnabler(bool e) {
+    ObjectEnabler(joystickHandObj.get(), e);
+}
+void TutorialHud::InstructionObjectEnabler(bool e) {
+    ObjectEnabler(InstructionPanel.get(), e);
+}
 
 void TutorialHud::TextWriter(const std::string& textObjective) {
     if (!InstructionText) return;
@@ -22,7 +32,8 @@ void TutorialHud::NextBtn() {
     GameplayHud::NextBtn();
 }
 
-engine::Routine TutorialHud::TypeProceduralText(engine::Ref<engine::ui::Text> text, std::string dataText, float Time) {
+engine::Routine TutorialHud::TypeProceduralText(engine::Ref<engine::ui::Text> text, std::string dataText,
+                                                float Time) {
     const size_t n = dataText.size();
     for (size_t i = 0; i < n; ++i) {
         if (!text) co_return;

@@ -2,4 +2,6 @@
 
 #include "engine/core/World.h"
 
-void autoDestroy::OnEnable() { engine::Destroy(&gameObject(), destroyTime); }
+void autoDestroy::OnEnable() {
+    engine::Destroy(&gameObject(), destroyTime);
+}

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 
-void onEnableAnimation::OnEnable() { Invoke("enableAnimation", 1); }
+void onEnableAnimation::OnEnable() {
+    Invoke("enableAnimation", 1);
+}
 
 void onEnableAnimation::enableAnimation() {
     engine::Log::Info("Animation is played");

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
-float Constant::TotalCountDownDelay() { return totalCountDown * countDownDelay + countDownDelayForStart; }
+float Constant::TotalCountDownDelay() {
+    return totalCountDown * countDownDelay + countDownDelayForStart;
+}
 
 void Constant::LogDesignEvent(const std::string& eventName) {
     if (isGAInitialized) {

@@ -1,6 +1,8 @@
 #include "game/match/CrownHandler.h"
 
-void CrownHandler::Start() { StartRoutine(SparkleOut()); }
+void CrownHandler::Start() {
+    StartRoutine(SparkleOut());
+}
 
 engine::Routine CrownHandler::SparkleOut() {
     co_await engine::WaitForSeconds(2);

@@ -24,9 +24,11 @@ void GameManager::Awake() {
     if (objectsToEnable) objectsToEnable->SetActive(true);
 
     if (tutorial) {
-        if (GameObject* hud = engine::Instantiate("Hud/TutorialHUD")) tutorialHud = hud->GetComponent<TutorialHud>();
+        if (GameObject* hud = engine::Instantiate("Hud/TutorialHUD"))
+            tutorialHud = hud->GetComponent<TutorialHud>();
     } else {
-        if (GameObject* hud = engine::Instantiate("Hud/GameplayHUD")) gameplayHud = hud->GetComponent<GameplayHud>();
+        if (GameObject* hud = engine::Instantiate("Hud/GameplayHUD"))
+            gameplayHud = hud->GetComponent<GameplayHud>();
     }
 
     if (!players.empty()) {
@@ -51,9 +53,13 @@ void GameManager::Awake() {
     Invoke("SmallPropsActivation", totalCountDownDelay);
 }
 
-void GameManager::OnEnable() { StartRoutine(AdsRequests()); }
+void GameManager::OnEnable() {
+    StartRoutine(AdsRequests());
+}
 
-void GameManager::Start() { leaderBoard = LeaderBoard::instance; }
+void GameManager::Start() {
+    leaderBoard = LeaderBoard::instance;
+}
 
 engine::Routine GameManager::AdsRequests() {
     co_await engine::WaitForSeconds(2);
@@ -77,7 +83,9 @@ void GameManager::InSessionPlayersFunc(Controller* controllerAdd) {
     ++inSessionNoOfPlayer;
 }
 
-void GameManager::CountDownStart() { StartRoutine(CountDownRoutine()); }
+void GameManager::CountDownStart() {
+    StartRoutine(CountDownRoutine());
+}
 
 engine::Routine GameManager::CountDownRoutine() {
     if (gameplayHud) gameplayHud->countDownTextEnabler(true);
@@ -110,7 +118,8 @@ void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
         }
     }
     --inSessionNoOfPlayer;
-    if (controllerRemove->myPlayerType == PlayerType::Bot && gameplayHud) gameplayHud->RemainingPlayerUpdate();
+    if (controllerRemove->myPlayerType == PlayerType::Bot && gameplayHud)
+        gameplayHud->RemainingPlayerUpdate();
     CheckCurrentGameplayScenerio(controllerRemove);
 }
 

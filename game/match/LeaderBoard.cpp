@@ -8,7 +8,9 @@
 #include "game/match/Constant.h"
 #include "game/match/PreferenceManager.h"
 
-void LeaderBoard::Awake() { instance = this; }
+void LeaderBoard::Awake() {
+    instance = this;
+}
 
 void LeaderBoard::UpdateCoinText() {
     if (coinsText) coinsText->SetText(std::to_string(PreferenceManager::GetTotalCoins()));
@@ -24,8 +26,8 @@ void LeaderBoard::DataRetrievingforLeaderBoardCanavs() {
     std::vector<LeaderBoardData> rows(playersDataArray.rbegin(), playersDataArray.rend());
     for (size_t i = 0; i < rows.size(); ++i) {
         coinsToShow = i < prize.size() ? prize[i] : (prize.empty() ? 0 : prize.back());
-        engine::Transcript::Say("leaderboard", std::to_string(rows[i].Rank) + ". " + rows[i].playerName + "  " +
-                                                   std::to_string(coinsToShow) + " coins");
+        engine::Transcript::Say("leaderboard", std::to_string(rows[i].Rank) + ". " + rows[i].playerName +
+                                                   "  " + std::to_string(coinsToShow) + " coins");
         if (rows[i].playerName == "YOU") {
             playerReward = coinsToShow;
             PreferenceManager::UpdateCoins(coinsToShow);
@@ -35,8 +37,8 @@ void LeaderBoard::DataRetrievingforLeaderBoardCanavs() {
     const std::string phase = Constant::Phase + std::to_string(PreferenceManager::TotalNoOfSession());
     if (!rows.empty() && rows[0].playerName == "YOU") {
         if (SoundManager::instance) SoundManager::instance->LeaderBoardShownPlay();
-        Constant::LogProgressionEvent(Constant::GAProgressionStatus::Complete, playerReward, phase, Constant::World,
-                                      Constant::Point);
+        Constant::LogProgressionEvent(Constant::GAProgressionStatus::Complete, playerReward, phase,
+                                      Constant::World, Constant::Point);
     } else {
         Constant::LogProgressionEvent(Constant::GAProgressionStatus::Fail, 0, phase, Constant::World,
                                       Constant::Point);

@@ -41,9 +41,9 @@ std::function<void(const AdError&)> OnMainWithError(engine::Ref<AdMobManager> se
     };
 }
 // The paid handler holds its ad weakly: it is stored in that very ad.
-std::function<void(const AdValue&)> PaidOnMain(engine::Ref<AdMobManager> self,
-                                               const std::shared_ptr<engine::sdk::FullScreenAd>& ad,
-                                               std::vector<AdMobManager::PaidHandler> AdMobManager::*handlers) {
+std::function<void(const AdValue&)> PaidOnMain(
+    engine::Ref<AdMobManager> self, const std::shared_ptr<engine::sdk::FullScreenAd>& ad,
+    std::vector<AdMobManager::PaidHandler> AdMobManager::*handlers) {
     std::weak_ptr<engine::sdk::FullScreenAd> sender = ad;
     return [self, sender, handlers](const AdValue& value) {
         MainThreadExecutor::ExecuteInUpdate([self, sender, handlers, value] {
@@ -160,13 +160,13 @@ void AdMobManager::SubscribeInterstitial(const std::shared_ptr<engine::sdk::Full
     auto& ad = *shared;
     engine::Ref<AdMobManager> self(this);
     ad.OnAdLoaded = OnMain(self, [](AdMobManager& m) { m.InterstitialLoaded(); });
-    ad.OnAdFailedToLoad =
-        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToLoad(msg); });
+    ad.OnAdFailedToLoad = OnMainWithError(
+        self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToLoad(msg); });
     ad.OnAdFullScreenContentOpened = OnMain(self, [](AdMobManager& m) { m.InterstitialOpening(); });
     ad.OnAdFullScreenContentClosed = OnMain(self, [](AdMobManager& m) { m.InterstitialClosed(); });
     ad.OnAdImpressionRecorded = OnMain(self, [](AdMobManager& m) { m.InterstitialImpression(); });
-    ad.OnAdFullScreenContentFailed =
-        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToShow(msg); });
+    ad.OnAdFullScreenContentFailed = OnMainWithError(
+        self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToShow(msg); });
     ad.OnAdPaid = PaidOnMain(self, shared, &AdMobManager::interstitialPaid);
 }
 
@@ -204,8 +204,8 @@ void AdMobManager::ShowInterstitialAd(std::function<void()> action) {
     LoadInterstitialAd("AdMob");
     Constant::LogDesignEvent("AdMob:iAd:ShowCallNoInventory");
     DebugLog("KV >> AdEvent:iAd:NotLoaded");
-    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, kNetwork, kInterstitialPlacement,
-                              GetGAAdError(interstitialAdErrorMessage));
+    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, kNetwork,
+                              kInterstitialPlacement, GetGAAdError(interstitialAdErrorMessage));
 }
 
 void AdMobManager::InterstitialLoaded() {
@@ -300,7 +300,9 @@ void AdMobManager::LoadRewardedAd() {
     rAdStatus = AdLoadingStatus::Loading;
 }
 
-bool AdMobManager::IsRewardedAdLoaded() { return isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded(); }
+bool AdMobManager::IsRewardedAdLoaded() {
+    return isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded();
+}
 
 void AdMobManager::ShowRewardedAd(RewardUserDelegate callback) {
     if (isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded()) {
@@ -353,7 +355,8 @@ void AdMobManager::RewardedEarned() {
     rewardUserDelegate = nullptr;
     if (reward) reward();
     AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdReward);
-    GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
+    GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, kNetwork,
+                              kRewardedPlacement);
     DebugLog("KV >> AdEvent:rAd:RewardReceived");
 }
 

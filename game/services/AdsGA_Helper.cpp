@@ -6,24 +6,52 @@
 
 namespace {
 constexpr std::array<const char*, 42> kTexts = {
-    "Initializing",          "Initialized",           "iAd:Request",
-    "iAdOnLoading:Request",  "vAd:Request",           "rAd:Request",
-    "iAd:Loaded",            "iAdOnLoading:Loaded",   "vAd:Loaded",
-    "rAd:Loaded",            "iAd:ShowCall",          "iAdOnLoading:ShowCall",
-    "vAd:ShowCall",          "rAd:ShowCall",          "iAd:WillDisplay",
-    "iAdOnLoading:WillDisplay", "vAd:WillDisplay",    "rAd:WillDisplay",
-    "iAd:Displayed",         "iAdOnLoading:Displayed", "vAd:Displayed",
-    "rAd:Displayed",         "iAd:NoInventory",       "iAdOnLoading:NoInventory",
-    "vAd:NoInventory",       "rAd:NoInventory",       "rAd:Started",
-    "rAd:Reward",            "iAd:Clicked",           "iAdOnLoading:Clicked",
-    "vAd:Clicked",           "rAd:Clicked",           "iAd:Closed",
-    "iAdOnLoading:Closed",   "vAd:Closed",            "rAd:Closed",
-    "Adapters:Initialized",  "Adapters:NotInitialized", "iAd:adRevenueEvent",
-    "rAd:adRevenueEvent",    "iAdOnLoading:PaidEvent", "rAd:FailedShow",
+    "Initializing",
+    "Initialized",
+    "iAd:Request",
+    "iAdOnLoading:Request",
+    "vAd:Request",
+    "rAd:Request",
+    "iAd:Loaded",
+    "iAdOnLoading:Loaded",
+    "vAd:Loaded",
+    "rAd:Loaded",
+    "iAd:ShowCall",
+    "iAdOnLoading:ShowCall",
+    "vAd:ShowCall",
+    "rAd:ShowCall",
+    "iAd:WillDisplay",
+    "iAdOnLoading:WillDisplay",
+    "vAd:WillDisplay",
+    "rAd:WillDisplay",
+    "iAd:Displayed",
+    "iAdOnLoading:Displayed",
+    "vAd:Displayed",
+    "rAd:Displayed",
+    "iAd:NoInventory",
+    "iAdOnLoading:NoInventory",
+    "vAd:NoInventory",
+    "rAd:NoInventory",
+    "rAd:Started",
+    "rAd:Reward",
+    "iAd:Clicked",
+    "iAdOnLoading:Clicked",
+    "vAd:Clicked",
+    "rAd:Clicked",
+    "iAd:Closed",
+    "iAdOnLoading:Closed",
+    "vAd:Closed",
+    "rAd:Closed",
+    "Adapters:Initialized",
+    "Adapters:NotInitialized",
+    "iAd:adRevenueEvent",
+    "rAd:adRevenueEvent",
+    "iAdOnLoading:PaidEvent",
+    "rAd:FailedShow",
 };
-constexpr std::array<const char*, 10> kLogTypes = {"Request",   "Loaded",  "Show",        "WillDisplay", "Displayed",
-                                                   "PaidEvent", "Closed",  "NoInventory", "FailtoShow",
-                                                   "DidRecordImpression"};
+constexpr std::array<const char*, 10> kLogTypes = {
+    "Request",   "Loaded", "Show",        "WillDisplay", "Displayed",
+    "PaidEvent", "Closed", "NoInventory", "FailtoShow",  "DidRecordImpression"};
 }  // namespace
 
 std::string AdsGA_Helper::TextOf(AdsGAEvents log) {
@@ -48,4 +76,6 @@ void AdsGA_Helper::AppOpenAd_GA_Log(AdLogType adLogType) {
     if (!name.empty()) LogGAEvent("AppOpenAd:" + name);
 }
 
-void AdsGA_Helper::LogGAEvent(const std::string& log) { Constant::LogDesignEvent("Admob:" + log); }
+void AdsGA_Helper::LogGAEvent(const std::string& log) {
+    Constant::LogDesignEvent("Admob:" + log);
+}

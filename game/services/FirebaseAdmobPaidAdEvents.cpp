@@ -22,12 +22,14 @@ void FirebaseAdmobPaidAdEvents::Start() {
     if (!admobAdsManager) admobAdsManager = engine::FindObjectOfType<AdMobManager>(true);
     if (!admobAdsManager) return;
     engine::Ref<FirebaseAdmobPaidAdEvents> self(this);
-    admobAdsManager->interstitialPaid.push_back([self](const engine::sdk::FullScreenAd* s, const engine::sdk::AdValue& v) {
-        if (self) self->InterstitialAd_OnPaidEvent(s, v);
-    });
-    admobAdsManager->rewardedPaid.push_back([self](const engine::sdk::FullScreenAd* s, const engine::sdk::AdValue& v) {
-        if (self) self->RewardedAd_OnPaidEvent(s, v);
-    });
+    admobAdsManager->interstitialPaid.push_back(
+        [self](const engine::sdk::FullScreenAd* s, const engine::sdk::AdValue& v) {
+            if (self) self->InterstitialAd_OnPaidEvent(s, v);
+        });
+    admobAdsManager->rewardedPaid.push_back(
+        [self](const engine::sdk::FullScreenAd* s, const engine::sdk::AdValue& v) {
+            if (self) self->RewardedAd_OnPaidEvent(s, v);
+        });
 }
 
 void FirebaseAdmobPaidAdEvents::InterstitialAd_OnPaidEvent(const engine::sdk::FullScreenAd*,

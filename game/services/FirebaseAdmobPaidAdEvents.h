@@ -12,9 +12,11 @@ class FirebaseAdmobPaidAdEvents : public engine::Behaviour {
 public:
     engine::Ref<AdMobManager> admobAdsManager;
 
-    void InterstitialAd_OnPaidEvent(const engine::sdk::FullScreenAd* sender, const engine::sdk::AdValue& args);
+    void InterstitialAd_OnPaidEvent(const engine::sdk::FullScreenAd* sender,
+                                    const engine::sdk::AdValue& args);
     void RewardedAd_OnPaidEvent(const engine::sdk::FullScreenAd* sender, const engine::sdk::AdValue& args);
-    void HandleAdPaidEvent(const std::string& adType, const engine::sdk::AdValue& args, const std::string& adAdapter);
+    void HandleAdPaidEvent(const std::string& adType, const engine::sdk::AdValue& args,
+                           const std::string& adAdapter);
 
 protected:
     void Start() override;

@@ -5,7 +5,9 @@
 #include "engine/sdk/MainThreadExecutor.h"
 #include "engine/sdk/MainThreadSystem.h"
 
-void FirebaseHandler::Awake() { world().GetSystem<engine::sdk::MainThreadSystem>(); }
+void FirebaseHandler::Awake() {
+    world().GetSystem<engine::sdk::MainThreadSystem>();
+}
 
 void FirebaseHandler::Start() {
     engine::Ref<FirebaseHandler> self(this);

@@ -2,4 +2,6 @@
 
 #include "engine/sdk/GameAnalytics.h"
 
-void GA_Events::LogDesignEvent(const std::string& eventName) { engine::sdk::GameAnalytics::NewDesignEvent(eventName); }
+void GA_Events::LogDesignEvent(const std::string& eventName) {
+    engine::sdk::GameAnalytics::NewDesignEvent(eventName);
+}

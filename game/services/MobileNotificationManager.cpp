@@ -40,7 +40,8 @@ void MobileNotificationManager::ShowNotifications() {
     }
 }
 
-std::optional<engine::sdk::LocalTime> MobileNotificationManager::ThroughCultureText(engine::sdk::LocalTime t) {
+std::optional<engine::sdk::LocalTime> MobileNotificationManager::ThroughCultureText(
+    engine::sdk::LocalTime t) {
     const std::time_t secs = std::chrono::system_clock::to_time_t(t);
     std::tm local{};
     if (!localtime_r(&secs, &local)) return std::nullopt;

@@ -11,7 +11,9 @@ void remoteConfig::Awake() {
     world().GetSystem<engine::sdk::MainThreadSystem>();
 }
 
-void remoteConfig::Start() { StartRoutine(CheckRemoteConfigReady()); }
+void remoteConfig::Start() {
+    StartRoutine(CheckRemoteConfigReady());
+}
 
 engine::Routine remoteConfig::CheckRemoteConfigReady() {
     co_await engine::WaitForSeconds(2);
@@ -20,7 +22,8 @@ engine::Routine remoteConfig::CheckRemoteConfigReady() {
 }
 
 std::string remoteConfig::GetRemoteValue(const std::string& remoteString, const std::string& defautValue) {
-    const std::string v = engine::sdk::GameAnalytics::GetRemoteConfigsValueAsString(remoteString, defautValue);
+    const std::string v =
+        engine::sdk::GameAnalytics::GetRemoteConfigsValueAsString(remoteString, defautValue);
     const auto* ws = " \t\r\n\f\v";
     const auto b = v.find_first_not_of(ws);
     if (b == std::string::npos) return "";

@@ -32,8 +32,9 @@ Result RunGame(const std::string& args) {
 TEST(AppCli, BadArgumentsPrintUsageAndExitTwo) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
-    for (const std::string& args : std::vector<std::string>{"--bogus", "--seconds abc", "--seconds -3", "prefs set TutorialLevel one" + data,
-                                   "prefs set OnlyKey" + data, "frobnicate"}) {
+    for (const std::string& args : std::vector<std::string>{"--bogus", "--seconds abc", "--seconds -3",
+                                                            "prefs set TutorialLevel one" + data,
+                                                            "prefs set OnlyKey" + data, "frobnicate"}) {
         SCOPED_TRACE(args);
         const Result r = RunGame(args);
         EXPECT_EQ(r.code, 2) << r.out;
@@ -82,7 +83,9 @@ TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
         << R"({"States": [{"state": "Sleeping", "nemesisStates": []}]})";
     const std::string cmd = "WOBBLETON_ASSETS=" + assets.string() + " ";
     FILE* p = popen((cmd + WOBBLETON_BINARY + " --headless --seconds 1 --data-dir " +
-                     (dir.path() / "profile").string() + " 2>&1").c_str(), "r");
+                     (dir.path() / "profile").string() + " 2>&1")
+                        .c_str(),
+                    "r");
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[4096];
@@ -105,9 +108,9 @@ TEST(AppCli, HeadlessRunShowsTutorialThenGameplayCountDown) {
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
     Result match = RunGame("--headless --seconds 13 --seed 3" + data);
     EXPECT_EQ(match.code, 0);
-    for (const char* line : {"design splash", "design gameplay:started", "CountDownText: 10", "CountDownText: 1\n",
-                             "CountDownText: Fight!", "sound     countDown", "sound     fight",
-                             "progression Wobbleton:Episode0:Mission0"})
+    for (const char* line : {"design splash", "design gameplay:started", "CountDownText: 10",
+                             "CountDownText: 1\n", "CountDownText: Fight!", "sound     countDown",
+                             "sound     fight", "progression Wobbleton:Episode0:Mission0"})
         EXPECT_NE(match.out.find(line), std::string::npos) << line << "\n" << match.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "events.db"));
 }

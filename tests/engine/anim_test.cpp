@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimationSystem.h"
@@ -56,7 +55,8 @@ json Clip(const std::string& name, float length, json curves = json::array(), js
 json MoveCurve(const std::string& path, float length, float distance) {
     return {{"path", path},
             {"property", "localPosition"},
-            {"keys", json::array({{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", length}, {"value", {distance, 0, 0}}}})}};
+            {"keys", json::array({{{"time", 0}, {"value", {0, 0, 0}}},
+                                  {{"time", length}, {"value", {distance, 0, 0}}}})}};
 }
 
 class AnimatorTest : public ::testing::Test {
@@ -73,28 +73,29 @@ protected:
         Write("attack.json", Clip("Attack", 0.5f));
         Write("down.json", Clip("Down", 2.0f));
         json ctl = {
-            {"parameters",
-             json::array({{{"name", "Hit"}, {"type", "trigger"}},
-                          {{"name", "KnockDown"}, {"type", "bool"}},
-                          {{"name", "Speed"}, {"type", "float"}, {"default", 2.5}}})},
+            {"parameters", json::array({{{"name", "Hit"}, {"type", "trigger"}},
+                                        {{"name", "KnockDown"}, {"type", "bool"}},
+                                        {{"name", "Speed"}, {"type", "float"}, {"default", 2.5}}})},
             {"layers",
-             json::array({{{"name", "Base"},
-                           {"defaultState", "Idle"},
-                           {"states", json::array({{{"name", "Idle"}, {"clip", "idle.json"}, {"loop", true}},
-                                                   {{"name", "Attack"}, {"clip", "attack.json"}},
-                                                   {{"name", "Down"}, {"clip", "down.json"}, {"loop", true}}})},
-                           {"transitions",
-                            json::array({{{"from", "any"},
-                                          {"to", "Down"},
-                                          {"conditions", json::array({{{"parameter", "KnockDown"}, {"mode", "if"}}})}},
-                                         {{"from", "Idle"},
-                                          {"to", "Attack"},
-                                          {"conditions", json::array({{{"parameter", "Hit"}}})}},
-                                         {{"from", "Attack"}, {"to", "Idle"}, {"exitTime", 1.0}},
-                                         {{"from", "Down"},
-                                          {"to", "Idle"},
-                                          {"conditions",
-                                           json::array({{{"parameter", "KnockDown"}, {"mode", "ifNot"}}})}}})}}})}};
+             json::array(
+                 {{{"name", "Base"},
+                   {"defaultState", "Idle"},
+                   {"states", json::array({{{"name", "Idle"}, {"clip", "idle.json"}, {"loop", true}},
+                                           {{"name", "Attack"}, {"clip", "attack.json"}},
+                                           {{"name", "Down"}, {"clip", "down.json"}, {"loop", true}}})},
+                   {"transitions",
+                    json::array(
+                        {{{"from", "any"},
+                          {"to", "Down"},
+                          {"conditions", json::array({{{"parameter", "KnockDown"}, {"mode", "if"}}})}},
+                         {{"from", "Idle"},
+                          {"to", "Attack"},
+                          {"conditions", json::array({{{"parameter", "Hit"}}})}},
+                         {{"from", "Attack"}, {"to", "Idle"}, {"exitTime", 1.0}},
+                         {{"from", "Down"},
+                          {"to", "Idle"},
+                          {"conditions",
+                           json::array({{{"parameter", "KnockDown"}, {"mode", "ifNot"}}})}}})}}})}};
         return Write("standard.controller.json", ctl);
     }
 
@@ -185,15 +186,20 @@ TEST_F(AnimatorTest, DefaultParameterValuesAndFloats) {
 
 TEST_F(AnimatorTest, AnEventFiresOncePerLoopWhateverTheFrameTime) {
     // Event at 0.1 s of a 0.25 s looping clip: 12 passes over it in 3 s.
-    Write("loop.json", Clip("Loop", 0.25f, json::array(), json::array({{{"time", 0.1}, {"function", "Step"}}})));
-    json ctl = {{"layers", json::array({{{"defaultState", "Loop"},
-                                          {"states", json::array({{{"name", "Loop"}, {"clip", "loop.json"}, {"loop", true}}})}}})}};
+    Write("loop.json",
+          Clip("Loop", 0.25f, json::array(), json::array({{{"time", 0.1}, {"function", "Step"}}})));
+    json ctl = {
+        {"layers",
+         json::array(
+             {{{"defaultState", "Loop"},
+               {"states", json::array({{{"name", "Loop"}, {"clip", "loop.json"}, {"loop", true}}})}}})}};
     const auto file = Write("loop.controller.json", ctl);
     struct Case {
         float frame;
         int frames;
     };
-    for (const Case c : {Case{1.0f / 60, 180}, Case{0.1f, 30}, Case{0.2f, 15}, Case{0.25f, 12}, Case{0.3f, 10}}) {
+    for (const Case c :
+         {Case{1.0f / 60, 180}, Case{0.1f, 30}, Case{0.2f, 15}, Case{0.25f, 12}, Case{0.3f, 10}}) {
         World w;
         GameObject* o = w.CreateGameObject("Looper");
         auto* p = o->AddComponent<EventProbe>();
@@ -220,8 +226,9 @@ TEST_F(AnimatorTest, EventArgumentsReachTheReceivers) {
                                          {{"time", 0.4}, {"function", "WithFloat"}, {"float", 0.5}},
                                          {{"time", 0.6}, {"function", "WithString"}, {"string", "Left"}},
                                          {{"time", 0.8}, {"function", "NobodyListens"}}})));
-    json ctl = {{"layers", json::array({{{"defaultState", "Args"},
-                                          {"states", json::array({{{"name", "Args"}, {"clip", "args.json"}}})}}})}};
+    json ctl = {
+        {"layers", json::array({{{"defaultState", "Args"},
+                                 {"states", json::array({{{"name", "Args"}, {"clip", "args.json"}}})}}})}};
     Animator& a = Make(Write("args.controller.json", ctl), false);
     world.AdvanceFrames(120, 1.0f / 60);  // past the end of a non-looping clip: each once
     (void)a;
@@ -269,13 +276,15 @@ TEST_F(AnimatorTest, CrossFadeBlendsAndReportsBothStates) {
                                        {"property", "localPosition"},
                                        {"keys", json::array({{{"time", 0}, {"value", {2, 0, 0}}}})}}})));
     json ctl = {{"parameters", json::array({{{"name", "Go"}, {"type", "trigger"}}})},
-                {"layers", json::array({{{"defaultState", "A"},
-                                         {"states", json::array({{{"name", "A"}, {"clip", "a.json"}, {"loop", true}},
-                                                                 {{"name", "B"}, {"clip", "b.json"}, {"loop", true}}})},
-                                         {"transitions", json::array({{{"from", "A"},
-                                                                       {"to", "B"},
-                                                                       {"duration", 0.5},
-                                                                       {"conditions", json::array({{{"parameter", "Go"}}})}}})}}})}};
+                {"layers",
+                 json::array({{{"defaultState", "A"},
+                               {"states", json::array({{{"name", "A"}, {"clip", "a.json"}, {"loop", true}},
+                                                       {{"name", "B"}, {"clip", "b.json"}, {"loop", true}}})},
+                               {"transitions",
+                                json::array({{{"from", "A"},
+                                              {"to", "B"},
+                                              {"duration", 0.5},
+                                              {"conditions", json::array({{{"parameter", "Go"}}})}}})}}})}};
     Animator& a = Make(Write("fade.controller.json", ctl));
     Transform* body = a.transform().Find("Body");
     a.SetTrigger("Go");
@@ -294,13 +303,16 @@ TEST_F(AnimatorTest, CrossFadeBlendsAndReportsBothStates) {
 TEST_F(AnimatorTest, LayersReportTheirOwnStatesClipsAndControllerClipLengths) {
     Write("walk.json", Clip("Walk", 0.8f));
     Write("wave.json", Clip("Wave", 1.5f));
-    json ctl = {{"layers", json::array({{{"name", "Legs"},
-                                         {"defaultState", "Walk"},
-                                         {"states", json::array({{{"name", "Walk"}, {"clip", "walk.json"}, {"loop", true}}})}},
-                                        {{"name", "Arms"},
-                                         {"weight", 1},
-                                         {"defaultState", "Wave"},
-                                         {"states", json::array({{{"name", "Empty"}}, {{"name", "Wave"}, {"clip", "wave.json"}}})}}})}};
+    json ctl = {
+        {"layers",
+         json::array(
+             {{{"name", "Legs"},
+               {"defaultState", "Walk"},
+               {"states", json::array({{{"name", "Walk"}, {"clip", "walk.json"}, {"loop", true}}})}},
+              {{"name", "Arms"},
+               {"weight", 1},
+               {"defaultState", "Wave"},
+               {"states", json::array({{{"name", "Empty"}}, {{"name", "Wave"}, {"clip", "wave.json"}}})}}})}};
     Animator& a = Make(Write("layers.controller.json", ctl), false);
     ASSERT_EQ(a.layerCount(), 2);
     EXPECT_EQ(a.GetLayerName(1), "Arms");
@@ -317,8 +329,9 @@ TEST_F(AnimatorTest, LayersReportTheirOwnStatesClipsAndControllerClipLengths) {
 
 TEST_F(AnimatorTest, RootMotionGoesToTheHookInsteadOfTheTransform) {
     Write("root.json", Clip("Lunge", 1.0f, json::array({MoveCurve("", 1.0f, 3.0f)})));
-    json ctl = {{"layers", json::array({{{"defaultState", "Lunge"},
-                                         {"states", json::array({{{"name", "Lunge"}, {"clip", "root.json"}}})}}})}};
+    json ctl = {
+        {"layers", json::array({{{"defaultState", "Lunge"},
+                                 {"states", json::array({{{"name", "Lunge"}, {"clip", "root.json"}}})}}})}};
     const auto file = Write("root.controller.json", ctl);
     for (bool handled : {true, false}) {
         World w;
@@ -352,13 +365,15 @@ class AnimatorBadAssetTest : public AnimatorTest, public ::testing::WithParamInt
 TEST_P(AnimatorBadAssetTest, NamesTheFileAndTheField) {
     json clip = Clip("Idle", 1.0f, json::array({MoveCurve("Body", 1.0f, 1.0f)}),
                      json::array({{{"time", 0.5}, {"function", "Step"}}}));
-    json ctl = {{"parameters", json::array({{{"name", "Hit"}, {"type", "trigger"}}})},
-                {"layers", json::array({{{"defaultState", "Idle"},
-                                         {"states", json::array({{{"name", "Idle"}, {"clip", "clip.json"}},
-                                                                 {{"name", "Attack"}}})},
-                                         {"transitions", json::array({{{"from", "Idle"},
-                                                                       {"to", "Attack"},
-                                                                       {"conditions", json::array({{{"parameter", "Hit"}}})}}})}}})}};
+    json ctl = {
+        {"parameters", json::array({{{"name", "Hit"}, {"type", "trigger"}}})},
+        {"layers",
+         json::array(
+             {{{"defaultState", "Idle"},
+               {"states", json::array({{{"name", "Idle"}, {"clip", "clip.json"}}, {{"name", "Attack"}}})},
+               {"transitions", json::array({{{"from", "Idle"},
+                                             {"to", "Attack"},
+                                             {"conditions", json::array({{{"parameter", "Hit"}}})}}})}}})}};
     GetParam().spoil(ctl, clip);
     const auto clipFile = Write("clip.json", clip);
     const auto ctlFile = Write("bad.controller.json", ctl);
@@ -379,13 +394,15 @@ TEST_P(AnimatorBadAssetTest, NamesTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorBadAssetTest,
     ::testing::Values(
-        BadAsset{"UnknownTransitionTarget", [](json& c, json&) { c["layers"][0]["transitions"][0]["to"] = "Jump"; },
+        BadAsset{"UnknownTransitionTarget",
+                 [](json& c, json&) { c["layers"][0]["transitions"][0]["to"] = "Jump"; },
                  "bad.controller.json", "layers[0].transitions[0].to"},
         BadAsset{"UnknownDefaultState", [](json& c, json&) { c["layers"][0]["defaultState"] = "Nope"; },
                  "bad.controller.json", "layers[0].defaultState"},
-        BadAsset{"UnknownParameter",
-                 [](json& c, json&) { c["layers"][0]["transitions"][0]["conditions"][0]["parameter"] = "Kick"; },
-                 "bad.controller.json", "layers[0].transitions[0].conditions[0].parameter"},
+        BadAsset{
+            "UnknownParameter",
+            [](json& c, json&) { c["layers"][0]["transitions"][0]["conditions"][0]["parameter"] = "Kick"; },
+            "bad.controller.json", "layers[0].transitions[0].conditions[0].parameter"},
         BadAsset{"BoolModeOnFloat",
                  [](json& c, json&) {
                      c["parameters"].push_back({{"name", "Speed"}, {"type", "float"}});
@@ -395,13 +412,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"MissingClipFile", [](json& c, json&) { c["layers"][0]["states"][0]["clip"] = "gone.json"; },
                  "bad.controller.json", "layers[0].states[0].clip"},
         BadAsset{"NegativeTransitionDuration",
-                 [](json& c, json&) { c["layers"][0]["transitions"][0]["duration"] = -1; }, "bad.controller.json",
-                 "layers[0].transitions[0].duration"},
+                 [](json& c, json&) { c["layers"][0]["transitions"][0]["duration"] = -1; },
+                 "bad.controller.json", "layers[0].transitions[0].duration"},
         BadAsset{"NegativeClipLength", [](json&, json& k) { k["length"] = -0.5; }, "clip.json", "length"},
         BadAsset{"EventAfterTheEnd", [](json&, json& k) { k["events"][0]["time"] = 2.0; }, "clip.json",
                  "events[0].time"},
-        BadAsset{"UnknownProperty", [](json&, json& k) { k["curves"][0]["property"] = "colour"; }, "clip.json",
-                 "curves[0].property"},
+        BadAsset{"UnknownProperty", [](json&, json& k) { k["curves"][0]["property"] = "colour"; },
+                 "clip.json", "curves[0].property"},
         BadAsset{"UnknownTransform", [](json&, json& k) { k["curves"][0]["path"] = "Tail"; }, "clip.json",
                  "curves[0].path"}),
     [](const ::testing::TestParamInfo<BadAsset>& info) { return std::string(info.param.name); });

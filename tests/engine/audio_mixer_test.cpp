@@ -33,8 +33,8 @@ TEST(AudioMixerTest, TwoOneShotsOverlapAndEndOnTheirOwn) {
     // Centred pan keeps the gain on both sides.
     EXPECT_NEAR(out[0], 0.5f, 1e-4);
     EXPECT_NEAR(out[1], 0.5f, 1e-4);
-    EXPECT_NEAR(out[2 * 49], 0.5f, 1e-4);  // both still playing
-    EXPECT_NEAR(out[2 * 60], 0.25f, 1e-4); // the short one has ended
+    EXPECT_NEAR(out[2 * 49], 0.5f, 1e-4);   // both still playing
+    EXPECT_NEAR(out[2 * 60], 0.25f, 1e-4);  // the short one has ended
     EXPECT_EQ(m.activeVoices(), 1u);
     m.Mix(out.data(), 80);
     EXPECT_EQ(m.activeVoices(), 0u);

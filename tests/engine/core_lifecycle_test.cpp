@@ -54,8 +54,8 @@ TEST_F(LifecycleTest, HooksRunInContractOrder) {
     go->SetActive(false);
     world.Destroy(go);
     world.Frame(0.016f);
-    const std::vector<std::string> expected{"probe:Awake",  "probe:OnEnable",   "probe:Start",
-                                            "probe:FixedUpdate", "probe:Update", "probe:LateUpdate",
+    const std::vector<std::string> expected{"probe:Awake",       "probe:OnEnable", "probe:Start",
+                                            "probe:FixedUpdate", "probe:Update",   "probe:LateUpdate",
                                             "probe:OnDisable",   "probe:OnDestroy"};
     EXPECT_EQ(log, expected);
 }
@@ -241,9 +241,12 @@ TEST(CallablesTest, CallsByNameWithEachArgumentKind) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Plain", "", true, "Plain"},        {"WithInt", "42", true, "Int 42"},
-        {"WithFloat", "2.5", true, "Float 2.500000"}, {"WithString", "hi", true, "String hi"},
-        {"WithInt", "4x", false, ""},        {"WithFloat", "", false, ""},
+        {"Plain", "", true, "Plain"},
+        {"WithInt", "42", true, "Int 42"},
+        {"WithFloat", "2.5", true, "Float 2.500000"},
+        {"WithString", "hi", true, "String hi"},
+        {"WithInt", "4x", false, ""},
+        {"WithFloat", "", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + c.text + ")");

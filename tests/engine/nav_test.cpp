@@ -15,8 +15,8 @@
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 
 using namespace engine;
 using namespace engine::nav;
@@ -24,7 +24,9 @@ using namespace content::navtest;
 
 namespace {
 
-float Flat(const Vector3& a, const Vector3& b) { return math::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+float Flat(const Vector3& a, const Vector3& b) {
+    return math::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z));
+}
 
 class NavTest : public ::testing::Test {
 protected:

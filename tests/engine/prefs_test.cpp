@@ -1,3 +1,5 @@
+#include "engine/prefs/Prefs.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -6,7 +8,6 @@
 
 #include <fstream>
 
-#include "engine/prefs/Prefs.h"
 #include "support/TempDir.h"
 
 using engine::Prefs;

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,21 +45,27 @@ struct Picture {
         long n = 0;
         for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
             for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++n)
-                for (int c = 0; c < 3; ++c) sum[c] += rgb[(static_cast<size_t>(y) * width + x) * 3 + c] / 255.0;
-        return n ? Color(static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n))
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += rgb[(static_cast<size_t>(y) * width + x) * 3 + c] / 255.0;
+        return n ? Color(static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+                         static_cast<float>(sum[2] / n))
                  : Color();
     }
     size_t Differing(const Picture& o) const {
         size_t d = 0;
         for (size_t i = 0; i + 2 < rgb.size() && i + 2 < o.rgb.size(); i += 3)
-            if (std::abs(rgb[i] - o.rgb[i]) + std::abs(rgb[i + 1] - o.rgb[i + 1]) + std::abs(rgb[i + 2] - o.rgb[i + 2]) > 30) ++d;
+            if (std::abs(rgb[i] - o.rgb[i]) + std::abs(rgb[i + 1] - o.rgb[i + 1]) +
+                    std::abs(rgb[i + 2] - o.rgb[i + 2]) >
+                30)
+                ++d;
         return d;
     }
 };
 
 Picture Load(const std::filesystem::path& file) {
     // RENDER_TEST_SAVE_DIR keeps the pictures for a person to look at.
-    if (const char* keep = std::getenv("RENDER_TEST_SAVE_DIR"); keep && *keep && std::filesystem::exists(file)) {
+    if (const char* keep = std::getenv("RENDER_TEST_SAVE_DIR");
+        keep && *keep && std::filesystem::exists(file)) {
         std::error_code ec;
         std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
                                    std::filesystem::copy_options::overwrite_existing, ec);
@@ -117,7 +123,8 @@ TEST_F(RenderGlTest, RenderTestSceneShowsWaterFloorAndSky) {
 
     // Not blank: the picture holds many different colours.
     std::set<int> colours;
-    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7) colours.insert((p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3));
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
+        colours.insert((p.rgb[i] >> 3) << 10 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3));
     EXPECT_GT(colours.size(), 100u);
 
     // Water in the lower corners: bluish.
@@ -214,8 +221,10 @@ TEST_F(RenderGlTest, NoDisplayGivesOneClearMessage) {
     // A display that does not answer, with SDL held to X11 (its other drivers could
     // otherwise find a GL context elsewhere).
     for (const Case& c : {Case{nullptr, "no display"}, Case{":4711", "display"}}) {
-        if (c.display) setenv("DISPLAY", c.display, 1);
-        else unsetenv("DISPLAY");
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        else
+            unsetenv("DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
         const ScreenshotResult r = Shoot(content::RenderTestSceneName, 0, dir.path() / "x.png");
         SCOPED_TRACE(c.display ? c.display : "unset");

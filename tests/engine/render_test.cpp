@@ -65,13 +65,15 @@ TEST_P(MeshShapes, HaveBoundsUnitNormalsAndOutwardWinding) {
     EXPECT_NEAR(glm::length(m.bounds().center()), 0, 0.02f);
     for (const Vertex& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1, 1e-3f);
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &d = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &d = m.vertices[m.indices[i + 2]];
         const Vector3 face = glm::cross(b.position - a.position, d.position - a.position);
         // The face normal agrees with the vertex normals, and for convex shapes points away
         // from the centre: what the renderer's back-face culling relies on.
         ASSERT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
         if (c.convex) {
-            ASSERT_GT(glm::dot(face, (a.position + b.position + d.position) / 3.0f), -1e-6f) << "triangle " << i / 3;
+            ASSERT_GT(glm::dot(face, (a.position + b.position + d.position) / 3.0f), -1e-6f)
+                << "triangle " << i / 3;
         }
     }
 }
@@ -86,11 +88,13 @@ TEST(MeshBuilderTest, ComposesPlacedShapesIntoOneMesh) {
     EXPECT_NEAR(m->bounds().min.x, -5.5f, 1e-4f);
     EXPECT_NEAR(m->bounds().max.x, 5.5f, 1e-4f);
     // A mirrored placement keeps the winding outward.
-    const MeshPtr mirrored = MeshBuilder().Append(*MeshBuilder::Box({1, 1, 1}), glm::scale(Matrix4(1), Vector3(-1, 1, 1))).Build();
+    const MeshPtr mirrored =
+        MeshBuilder().Append(*MeshBuilder::Box({1, 1, 1}), glm::scale(Matrix4(1), Vector3(-1, 1, 1))).Build();
     for (size_t i = 0; i < mirrored->indices.size(); i += 3) {
         const auto& v = mirrored->vertices;
         const auto& ix = mirrored->indices;
-        const Vector3 face = glm::cross(v[ix[i + 1]].position - v[ix[i]].position, v[ix[i + 2]].position - v[ix[i]].position);
+        const Vector3 face =
+            glm::cross(v[ix[i + 1]].position - v[ix[i]].position, v[ix[i + 2]].position - v[ix[i]].position);
         EXPECT_GT(glm::dot(face, v[ix[i]].normal), 0);
     }
 }
@@ -135,7 +139,8 @@ protected:
         c->priority = priority;
         return c;
     }
-    MeshRenderer* MakeCube(Vector3 at, MaterialPtr mat, int layer = 0, bool isStatic = false, Transform* parent = nullptr) {
+    MeshRenderer* MakeCube(Vector3 at, MaterialPtr mat, int layer = 0, bool isStatic = false,
+                           Transform* parent = nullptr) {
         GameObject* o = world->CreateGameObject("Cube", parent);
         o->transform().SetPosition(at);
         o->SetLayer(layer);
@@ -217,8 +222,10 @@ TEST_F(RenderSystemTest, MaterialSwapsAndSharedOffsetsShowInTheNextFrame) {
     ASSERT_EQ(f.opaque.size(), 2u);
     int greens = 0;
     for (const DrawItem& d : f.opaque) {
-        if (d.material == green) ++greens;
-        else EXPECT_FLOAT_EQ(d.material->mainTextureOffset().x, 0.5f);
+        if (d.material == green)
+            ++greens;
+        else
+            EXPECT_FLOAT_EQ(d.material->mainTextureOffset().x, 0.5f);
     }
     EXPECT_EQ(greens, 1);
     (void)b;
@@ -253,9 +260,10 @@ TEST_F(RenderSystemTest, StaticBatchingDrawsOneCallPerMaterial) {
     const MaterialPtr mats[3] = {red, green, blue};
     std::vector<MeshRenderer*> pieces;
     for (int i = 0; i < 300; ++i)
-        pieces.push_back(MakeCube({static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) - 7}, mats[i % 3], 0,
-                                  true, &arena->transform()));
-    MeshRenderer* mover = MakeCube({0, 3, 0}, red, 0, false, &arena->transform());  // not static: stays separate
+        pieces.push_back(MakeCube({static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) - 7},
+                                  mats[i % 3], 0, true, &arena->transform()));
+    MeshRenderer* mover =
+        MakeCube({0, 3, 0}, red, 0, false, &arena->transform());  // not static: stays separate
     world->AdvanceFrames(1);
     EXPECT_EQ(render.stats().drawCalls, 301);
 
@@ -417,8 +425,8 @@ TEST(SpriteTest, ProceduralImagesAndBadPixels) {
     for (EmojiFace face : {EmojiFace::Happy, EmojiFace::Sad, EmojiFace::Love, EmojiFace::Dizzy}) {
         const SpritePtr s = Sprite::Emoji(face, 32);
         EXPECT_EQ(s->width(), 32);
-        EXPECT_GT(s->PixelAt(16, 8).a, 0.9f);   // the face is solid
-        EXPECT_LT(s->PixelAt(0, 0).a, 0.05f);   // the corners are clear
+        EXPECT_GT(s->PixelAt(16, 8).a, 0.9f);  // the face is solid
+        EXPECT_LT(s->PixelAt(0, 0).a, 0.05f);  // the corners are clear
     }
     const SpritePtr star = Sprite::Star(Color(1, 1, 0, 1), 32);
     EXPECT_GT(star->PixelAt(16, 16).r, 0.9f);

@@ -53,8 +53,12 @@ struct Recorder {
         ad.OnAdFailedToLoad = [this](const engine::sdk::AdError& e) { Add("failed:" + e.message); };
         ad.OnAdFullScreenContentOpened = [this] { Add("opened"); };
         ad.OnAdImpressionRecorded = [this] { Add("impression"); };
-        ad.OnAdPaid = [this](const engine::sdk::AdValue& v) { Add("paid:" + std::to_string(v.Value) + v.CurrencyCode); };
-        ad.OnAdFullScreenContentFailed = [this](const engine::sdk::AdError& e) { Add("showfailed:" + e.message); };
+        ad.OnAdPaid = [this](const engine::sdk::AdValue& v) {
+            Add("paid:" + std::to_string(v.Value) + v.CurrencyCode);
+        };
+        ad.OnAdFullScreenContentFailed = [this](const engine::sdk::AdError& e) {
+            Add("showfailed:" + e.message);
+        };
         ad.OnUserEarnedReward = [this](const engine::sdk::Reward&) { Add("reward"); };
         ad.OnAdFullScreenContentClosed = [this] { Add("closed"); };
     }
@@ -131,7 +135,8 @@ TEST_F(OfflineAdNetworkTest, RequestsFillFailOrGoOfflineAsConfigured) {
             const auto adapter = ad->GetMediationAdapterClassName();
             bool listed = false;
             for (auto& [name, st] : s.adapters)
-                listed = listed || (name == adapter && st.InitializationState == engine::sdk::AdapterState::Ready);
+                listed =
+                    listed || (name == adapter && st.InitializationState == engine::sdk::AdapterState::Ready);
             EXPECT_TRUE(listed) << adapter;
         }
         EXPECT_EQ(rec.threads.front(), net.threadId());

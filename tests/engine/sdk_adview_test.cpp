@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/core/World.h"
-#include "engine/sdk/AdViewSession.h"
 #include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/AdViewSession.h"
 #include "engine/sdk/AdViewSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sqlite3.h>
 
 #include <fstream>
 #include <string>
@@ -47,14 +46,17 @@ TEST_F(EventStoreTest, EventsBeforeTheStartWaitAndGoOutInOrderAfterIt) {
     auto store = std::make_shared<EventStore>(dir.path() / "events.db");
     GameAnalytics::SetBackend(store);
     GameAnalytics::NewDesignEvent("first");
-    GameAnalytics::NewProgressionEvent(engine::sdk::ProgressionStatus::Start, "Wobbleton", "Episode0", "Mission0", 0);
+    GameAnalytics::NewProgressionEvent(engine::sdk::ProgressionStatus::Start, "Wobbleton", "Episode0",
+                                       "Mission0", 0);
     GameAnalytics::NewDesignEvent("third");
     EXPECT_TRUE(store->All().empty());
-    EXPECT_EQ(Names(store->Pending()), (std::vector<std::string>{"first", "Wobbleton:Episode0:Mission0", "third"}));
+    EXPECT_EQ(Names(store->Pending()),
+              (std::vector<std::string>{"first", "Wobbleton:Episode0:Mission0", "third"}));
     GameAnalytics::Initialize();
     GameAnalytics::NewDesignEvent("fourth");
     const auto all = store->All();
-    EXPECT_EQ(Names(all), (std::vector<std::string>{"first", "Wobbleton:Episode0:Mission0", "third", "fourth"}));
+    EXPECT_EQ(Names(all),
+              (std::vector<std::string>{"first", "Wobbleton:Episode0:Mission0", "third", "fourth"}));
     EXPECT_TRUE(store->Pending().empty());
     EXPECT_EQ(all[1].event.kind, "progression");
     EXPECT_EQ(all[1].event.fields.at("status"), "Start");
@@ -159,7 +161,9 @@ TEST_F(EventStoreTest, AKilledWriterLeavesEveryCommittedEventAndNoHalfWrittenOne
         store.Initialize(AnalyticsService::Game);
         const std::string padding(500, 'x');
         for (int i = 1;; ++i) {
-            store.Record({"design", std::string("e").append(std::to_string(i)), {{"i", std::to_string(i)}, {"pad", padding}}});
+            store.Record({"design",
+                          std::string("e").append(std::to_string(i)),
+                          {{"i", std::to_string(i)}, {"pad", padding}}});
             // Acknowledged only once Record returned: the row is committed by then.
             if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(1);
         }

@@ -40,7 +40,8 @@ protected:
         canvasObj = world->CreateGameObject("Canvas");
         canvas = canvasObj->AddComponent<ui::Canvas>();
     }
-    GameObject* Widget(const char* name, Vector2 anchor, Vector2 pos, Vector2 size, GameObject* parent = nullptr) {
+    GameObject* Widget(const char* name, Vector2 anchor, Vector2 pos, Vector2 size,
+                       GameObject* parent = nullptr) {
         GameObject* o = world->CreateGameObject(name, &(parent ? parent : canvasObj)->transform());
         o->AddComponent<ui::RectTransform>()->SetAnchored(anchor, pos, size);
         return o;
@@ -181,10 +182,10 @@ TEST_F(UiTest, JoystickAxesDeadZoneAndKnob) {
         Vector2 knobOffset;
     };
     const Case cases[] = {
-        {{400, 780}, {0.5f, 0}, {100, 0}},       // half way right
-        {{300, 680}, {0, 0.5f}, {0, -100}},      // up is positive, the knob goes up the screen
-        {{300, 1180}, {0, -1}, {0, 200}},        // beyond the ring: clamped to the edge
-        {{310, 780}, {0, 0}, {10, 0}},           // inside the dead zone (0.05 < 0.1)
+        {{400, 780}, {0.5f, 0}, {100, 0}},   // half way right
+        {{300, 680}, {0, 0.5f}, {0, -100}},  // up is positive, the knob goes up the screen
+        {{300, 1180}, {0, -1}, {0, 200}},    // beyond the ring: clamped to the edge
+        {{310, 780}, {0, 0}, {10, 0}},       // inside the dead zone (0.05 < 0.1)
     };
     Pointer(InputEventType::PointerDown, {300, 780}, 3);
     for (const auto& c : cases) {
@@ -241,7 +242,8 @@ TEST_F(UiTest, GridLayoutPlacesShownChildrenRowByRow) {
     layout->spacing = {10, 5};
     layout->columns = 2;
     std::vector<GameObject*> rows;
-    for (int i = 0; i < 4; ++i) rows.push_back(Widget(("Row" + std::to_string(i)).c_str(), {0, 0}, {0, 0}, {1, 1}, grid));
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(Widget(("Row" + std::to_string(i)).c_str(), {0, 0}, {0, 0}, {1, 1}, grid));
     rows[1]->SetActive(false);
     layout->Arrange();
     EXPECT_EQ(RectOf(rows[0]), (ui::Rect{0, 0, 200, 50}));
@@ -285,7 +287,8 @@ TEST_F(UiTest, DrawListHasImagesWithTheirFillTintAndTextInOrder) {
     GameObject* hidden = Widget("Hidden", {0.5f, 0.5f}, {0, 0}, {100, 100});
     hidden->AddComponent<ui::Image>()->color = engine::Color(0, 0, 0, 0);  // fully transparent: not drawn
 
-    const auto quads = ui::BuildUiDrawList(world->GetSystem<ui::UiSystem>().Layout({1920, 1080}), &ui::Font::Default());
+    const auto quads =
+        ui::BuildUiDrawList(world->GetSystem<ui::UiSystem>().Layout({1920, 1080}), &ui::Font::Default());
     ASSERT_EQ(quads.size(), 5u);  // bar, pie, button, "G", "o"
     EXPECT_EQ(quads[0].rect, (ui::Rect{100, 80, 50, 40}));
     EXPECT_FLOAT_EQ(quads[0].uv1.x, 0.25f);

@@ -105,8 +105,9 @@ TEST_F(AgentLinkMoverTest, ParabolaJumpsTheGapOnAnArcOfHeightOneAndAHalfInHalfAS
     EXPECT_NEAR(samples[first + 8].position.y - start.y, 1.125f, 1e-3);
     EXPECT_NEAR(start.y, offset, 0.15f);
     // And the bot walks on to its destination afterwards.
-    EXPECT_LT(math::Distance(Vector3(samples.back().position.x, 0, samples.back().position.z), Vector3(6, 0, -3)),
-              0.05f);
+    EXPECT_LT(
+        math::Distance(Vector3(samples.back().position.x, 0, samples.back().position.z), Vector3(6, 0, -3)),
+        0.05f);
 }
 
 TEST_F(AgentLinkMoverTest, TeleportCrossesInOneFrameAndLeavesTheAnimatorAlone) {
@@ -162,7 +163,8 @@ TEST_F(AgentLinkMoverTest, NoLinkIsHandledInTheFirstHalfSecond) {
     }
     EXPECT_TRUE(sawWaiting);
     // It is crossed on the first frame at or after 0.5 s.
-    const auto firstJump = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.jump; });
+    const auto firstJump =
+        std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.jump; });
     ASSERT_NE(firstJump, samples.end());
     EXPECT_NEAR(firstJump->time, 0.5, kFrame + 1e-9);
 }

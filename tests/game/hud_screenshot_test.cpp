@@ -1,11 +1,8 @@
 // Draws the gameplay HUD with the real GL interface renderer on an X server without a
 // display (Xvfb, software GL) and checks the picture.
-#include <gtest/gtest.h>
-
-#include "engine/render/VirtualDisplay.h"
-
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +17,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/VirtualDisplay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -134,12 +132,15 @@ TEST_F(HudScreenshotTest, TheHudIsDrawnWithTheJoystickWhereTheLayoutPutsIt) {
     if (const char* out = std::getenv("WOB_HUD_SCREENSHOT")) {
         std::vector<unsigned char> flipped(px.size());
         for (int y = 0; y < H; ++y)
-            std::copy_n(&px[static_cast<size_t>(H - 1 - y) * W * 4], W * 4, &flipped[static_cast<size_t>(y) * W * 4]);
+            std::copy_n(&px[static_cast<size_t>(H - 1 - y) * W * 4], W * 4,
+                        &flipped[static_cast<size_t>(y) * W * 4]);
         stbi_write_png(out, W, H, 4, flipped.data(), W * 4);
     }
     const std::array<int, 3> background{51, 77, 51};
     auto differs = [&](std::array<int, 3> c) {
-        return std::abs(c[0] - background[0]) + std::abs(c[1] - background[1]) + std::abs(c[2] - background[2]) > 40;
+        return std::abs(c[0] - background[0]) + std::abs(c[1] - background[1]) +
+                   std::abs(c[2] - background[2]) >
+               40;
     };
 
     // Not blank: many colours, and plenty of pixels away from the background.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -11,7 +12,6 @@
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
-#include "engine/audio/AudioSource.h"
 #include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
 #include "game/match/GameManager.h"
@@ -93,7 +93,8 @@ protected:
             root.name = "YOU";
             AddCrown(root, *root.AddComponent<PlayerController>());
         });
-        engine::Prefabs::Register("Test/Bot", [](GameObject& root) { AddCrown(root, *root.AddComponent<Controller>()); });
+        engine::Prefabs::Register("Test/Bot",
+                                  [](GameObject& root) { AddCrown(root, *root.AddComponent<Controller>()); });
         engine::Transcript::SetSink([this](std::string_view ch, std::string_view what) {
             transcript.emplace_back(world ? world->time() : 0, std::string(ch) + " " + std::string(what));
         });
@@ -204,8 +205,9 @@ TEST_F(MatchTest, EightFightersRankedInOrderOutPlayerFifthOut) {
     const auto& rows = LeaderBoard::instance->playersDataArray;
     std::vector<std::pair<int, std::string>> got;
     for (auto& r : rows) got.emplace_back(r.Rank, r.playerName);
-    const std::vector<std::pair<int, std::string>> expected{
-        {8, "Bot1"}, {7, "Bot2"}, {6, "Bot3"}, {5, "Bot4"}, {4, "YOU"}, {3, "Bot5"}, {2, "Bot6"}, {1, "Bot7"}};
+    const std::vector<std::pair<int, std::string>> expected{{8, "Bot1"}, {7, "Bot2"}, {6, "Bot3"},
+                                                            {5, "Bot4"}, {4, "YOU"},  {3, "Bot5"},
+                                                            {2, "Bot6"}, {1, "Bot7"}};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(DesignEvents().back(), "gameplay:ended");
     // Later reports change nothing: the ranking is complete.

@@ -122,8 +122,8 @@ TEST_F(AdMobManagerTest, InitialisationRegistersTheSingletonAndLoadsAnInterstiti
     ASSERT_EQ(ads->rewardeds.size(), 1u);
     EXPECT_EQ(Rewarded().loads, 1);
     EXPECT_EQ(manager->rAdStatus, AdLoadingStatus::Loading);
-    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Admob:Initializing", "Admob:Initialized", "Admob:iAd:Request",
-                                                        "Admob:rAd:Request"}));
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Admob:Initializing", "Admob:Initialized",
+                                                        "Admob:iAd:Request", "Admob:rAd:Request"}));
 }
 
 TEST_F(AdMobManagerTest, NothingIsLoadedOrRequestedBeforeInitialisation) {
@@ -208,12 +208,18 @@ TEST_F(AdMobManagerTest, ARewardedShowWithNothingLoadedNeverRewardsAndReportsThe
 
 TEST(AdMobManagerErrors, FailureMessagesMapToTheServiceErrorCodes) {
     const std::vector<std::pair<std::string, GAAdError>> cases = {
-        {"", GAAdError::Unknown},          {"Unknown", GAAdError::Unknown},
-        {"Offline", GAAdError::Offline},   {"NoFill", GAAdError::NoFill},
-        {"nofill", GAAdError::Unknown},    {"NOFILL", GAAdError::Unknown},
-        {"InternalError", GAAdError::InternalError}, {"InvalidRequest", GAAdError::InvalidRequest},
-        {"UnableToPrecached", GAAdError::UnableToPrecache}, {"UnableToPrecache", GAAdError::Unknown},
-        {" NoFill", GAAdError::Unknown},   {"Timeout", GAAdError::Unknown},
+        {"", GAAdError::Unknown},
+        {"Unknown", GAAdError::Unknown},
+        {"Offline", GAAdError::Offline},
+        {"NoFill", GAAdError::NoFill},
+        {"nofill", GAAdError::Unknown},
+        {"NOFILL", GAAdError::Unknown},
+        {"InternalError", GAAdError::InternalError},
+        {"InvalidRequest", GAAdError::InvalidRequest},
+        {"UnableToPrecached", GAAdError::UnableToPrecache},
+        {"UnableToPrecache", GAAdError::Unknown},
+        {" NoFill", GAAdError::Unknown},
+        {"Timeout", GAAdError::Unknown},
     };
     for (const auto& [message, code] : cases)
         EXPECT_EQ(AdMobManager::GetGAAdError(message), code) << "message \"" << message << "\"";
@@ -243,8 +249,8 @@ TEST_F(AdMobManagerTest, AClosedRewardedAdIsReplacedAndLoadsAtOnceAfterRewarding
     EXPECT_EQ(Rewarded().loads, 1);
     EXPECT_EQ(manager->rAdStatus, AdLoadingStatus::Loading);
     EXPECT_EQ(rewards, 1);
-    for (const char* e : {"Admob:rAd:ShowCall", "Admob:rAd:WillDisplay", "Admob:rAd:Displayed", "Admob:rAd:Reward",
-                          "Admob:rAd:Closed"})
+    for (const char* e : {"Admob:rAd:ShowCall", "Admob:rAd:WillDisplay", "Admob:rAd:Displayed",
+                          "Admob:rAd:Reward", "Admob:rAd:Closed"})
         EXPECT_EQ(CountDesign(e), 1) << e;
 }
 
@@ -273,7 +279,8 @@ TEST_F(AdMobManagerTest, AClosedInterstitialIsReplacedButLoadsOnlyOnTheNextReque
     EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::NotLoaded);
     manager->LoadInterstitialAd("AdMob");
     EXPECT_EQ(Interstitial().loads, 1);
-    for (const char* e : {"Admob:iAd:WillDisplay", "Admob:iAd:Displayed", "Admob:iAd:Clicked", "Admob:iAd:Closed"})
+    for (const char* e :
+         {"Admob:iAd:WillDisplay", "Admob:iAd:Displayed", "Admob:iAd:Clicked", "Admob:iAd:Closed"})
         EXPECT_EQ(CountDesign(e), 1) << e;
 }
 
@@ -316,7 +323,9 @@ TEST_F(AdMobManagerTest, ConsentGoesToTheFirstMatchingAdapterKindOnly) {
         {"com.applovin.pangle.Both", AdapterState::Ready, {"Admob:Consent:AppLovin"}, {"applovin=1"}},
         {"x.ironsource.pangle", AdapterState::Ready, {"Admob:Consent:IronSource"}, {}},
         {"x.orvane.pangle", AdapterState::Ready, {"Admob:Consent:Orvane"}, {"orvane=1"}},
-        {"com.google.ads.mediation.pangle.PangleMediationAdapter", AdapterState::Ready, {"Admob:Consent:pangle"},
+        {"com.google.ads.mediation.pangle.PangleMediationAdapter",
+         AdapterState::Ready,
+         {"Admob:Consent:pangle"},
          {"pangle=1"}},
         {"com.AppLovin.Adapter", AdapterState::Ready, {}, {}},  // case-sensitive
         {"com.google.ads.mediation.unity.UnityAdapter", AdapterState::Ready, {}, {}},
@@ -386,10 +395,10 @@ TEST_F(AdMobManagerTest, CrossPromotionNeedsTheNetworkAndOpensTheStorePage) {
     EXPECT_FALSE(small->activeSelf());
     EXPECT_FALSE(large->activeSelf());
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/fernhollow"});
-    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Admob:Initializing", "CrossPromotion:SmallCP:Show",
-                                                        "CrossPromotion:FernhollowCP:Show",
-                                                        "CrossPromotion:SmallCP:Click",
-                                                        "CrossPromotion:FernhollowCP:Close"}));
+    EXPECT_EQ(DesignEvents(),
+              (std::vector<std::string>{"Admob:Initializing", "CrossPromotion:SmallCP:Show",
+                                        "CrossPromotion:FernhollowCP:Show", "CrossPromotion:SmallCP:Click",
+                                        "CrossPromotion:FernhollowCP:Close"}));
 
     // The large panel stands in for an interstitial: not while one is loaded.
     InitializeWith();

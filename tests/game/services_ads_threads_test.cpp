@@ -72,8 +72,8 @@ TEST_F(AdsOnTheirThreadTest, CallbacksChangeNoGameStateUntilTheMainLoopRunsThem)
     EXPECT_TRUE(manager->isAdMobInitialized);
     EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::Loading);
     network->WaitIdle();
-    EXPECT_TRUE(manager->interstitialAd->IsLoaded());          // the network's view
-    EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::Loading);   // the game's, not yet told
+    EXPECT_TRUE(manager->interstitialAd->IsLoaded());         // the network's view
+    EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::Loading);  // the game's, not yet told
     world->Frame(1.0f / 60);
     EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::Loaded);
 }

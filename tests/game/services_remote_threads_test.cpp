@@ -36,8 +36,8 @@ TEST_F(RemoteConfigTest, AValueContainingOneSwitchesSpinAttackOn) {
         std::optional<std::string> remote;
         bool expected;
     };
-    const std::vector<Case> cases = {{"1", true},     {" 1 ", true}, {"10", true},   {"21", true},
-                                     {"0", false},    {"", false},   {"true", false}, {std::nullopt, false}};
+    const std::vector<Case> cases = {{"1", true},  {" 1 ", true}, {"10", true},    {"21", true},
+                                     {"0", false}, {"", false},   {"true", false}, {std::nullopt, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remote.value_or("<missing>"));
         Constant::rotateAttack = false;

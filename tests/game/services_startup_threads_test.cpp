@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <chrono>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/sdk/MainThreadSystem.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/sdk/AdViewSystem.h"
+#include "engine/sdk/AppAnalytics.h"
 #include "engine/sdk/MainThreadExecutor.h"
+#include "engine/sdk/MainThreadSystem.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/OfflineAdNetwork.h"
-#include "engine/sdk/AppAnalytics.h"
 #include "game/services/AdMobManager.h"
 #include "game/services/AdsManager.h"
 #include "support/GameFixture.h"

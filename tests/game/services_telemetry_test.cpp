@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
-#include <thread>
-#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -38,8 +38,8 @@ protected:
 
 TEST_F(AdTelemetryTest, GA_LogSendsTheCodeTextUnderAdmobAndNothingOutsideTheTable) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {0, "Admob:Initializing"},      {2, "Admob:iAd:Request"},        {19, "Admob:iAdOnLoading:Displayed"},
-        {27, "Admob:rAd:Reward"},       {38, "Admob:iAd:adRevenueEvent"}, {39, "Admob:rAd:adRevenueEvent"},
+        {0, "Admob:Initializing"},    {2, "Admob:iAd:Request"},         {19, "Admob:iAdOnLoading:Displayed"},
+        {27, "Admob:rAd:Reward"},     {38, "Admob:iAd:adRevenueEvent"}, {39, "Admob:rAd:adRevenueEvent"},
         {41, "Admob:rAd:FailedShow"},
     };
     for (const auto& [value, expected] : cases) {
@@ -168,7 +168,8 @@ TEST_F(PaidEventTest, PaidImpressionsOfTheServiceReachTheReporterThroughTheManag
 }
 
 TEST_F(AdTelemetryTest, AppAnalyticsCollectionStartsOnlyWhenTheDependenciesAreThere) {
-    for (auto status : {engine::sdk::DependencyStatus::Available, engine::sdk::DependencyStatus::UnavailableMissing}) {
+    for (auto status :
+         {engine::sdk::DependencyStatus::Available, engine::sdk::DependencyStatus::UnavailableMissing}) {
         engine::sdk::AppAnalytics::Reset();
         engine::sdk::AppAnalytics::SetDependencyStatus(status);
         std::vector<std::string> errors;

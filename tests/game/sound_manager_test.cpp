@@ -91,10 +91,11 @@ TEST_F(SoundTest, TwoSoundsOnOneSourceInOneFrameBothPlay) {
 }
 
 TEST_F(SoundTest, ClipsAreDistinctAudibleAndNotTooLong) {
-    std::vector<AudioClipPtr> clips = {manager->CollisionSfx,     manager->LeaderBoardShown, manager->simpleAttackAudio,
-                                       manager->flyingAttackAudio, manager->RollBackHit,     manager->achivementSound,
-                                       manager->countDown,         manager->fight,           manager->screamAudio,
-                                       manager->springTrapSound};
+    std::vector<AudioClipPtr> clips = {manager->CollisionSfx,      manager->LeaderBoardShown,
+                                       manager->simpleAttackAudio, manager->flyingAttackAudio,
+                                       manager->RollBackHit,       manager->achivementSound,
+                                       manager->countDown,         manager->fight,
+                                       manager->screamAudio,       manager->springTrapSound};
     for (auto* arr : {&manager->jumpAudios, &manager->getHitAudio, &manager->tauntSounds, &manager->diveIn,
                       &manager->diveOut, &manager->sharkBite}) {
         EXPECT_GE(arr->size(), 2u);

@@ -9,7 +9,8 @@ namespace testing_support {
 
 void GameFixture::SetUp() {
     engine::Prefs::SetInstance(engine::Prefs::Open(dir.path() / "prefs.db"));
-    engine::Prefs::Instance().SetWriteListener([this](const std::string& k, int v) { prefWrites.emplace_back(k, v); });
+    engine::Prefs::Instance().SetWriteListener(
+        [this](const std::string& k, int v) { prefWrites.emplace_back(k, v); });
     analytics = std::make_shared<engine::sdk::RecordingAnalytics>();
     engine::sdk::GameAnalytics::SetBackend(analytics);
     Constant::isGAInitialized = true;
