@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/fighters/AnimalBody.h"
+#include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
@@ -12,6 +14,8 @@ void RegisterAll() {
     RegisterHudTemplates();
     RegisterGameScenes();
     RegisterFighterTemplates();
+    RegisterAnimalTemplates();
+    RegisterFighterScenes();
     RegisterNavTestTemplates();
     RegisterRenderTestScene();
 }
