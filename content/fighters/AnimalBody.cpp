@@ -2,9 +2,11 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/fighters/TestFighterTemplate.h"
+#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
@@ -572,7 +574,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     capsule->SetDirection(1);
     auto normal = std::make_shared<engine::PhysicMaterial>();
     normal->name = "FighterNormal";
-    normal->friction = 0.4f;
+    normal->friction = 0.2f;  // low: the movement sets the speed, the ground should not eat it
     capsule->SetMaterial(normal);
     root.AddComponent<engine::audio::AudioSource>();
     root.AddComponent<r::HighlightEffect>();
@@ -625,7 +627,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
 
     // Animation.
     auto* animator = root.AddComponent<engine::anim::Animator>();
-    animator->SetController(engine::anim::AnimatorController::Load(kFighterControllerAsset));
+    animator->SetController(LoadFighterAnimations());
     c.myAnimator = animator;
     out.animator = animator;
 
@@ -680,6 +682,29 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     if (auto* pc = dynamic_cast<PlayerController*>(&c)) pc->emojis = emojiSprite;
     ragdoll->overhead = {root.transform().Find("HealthBar"), &emoji->transform()};
     return out;
+}
+
+std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(const std::string& file) {
+    // What the fighters' event handler answers to.
+    static const std::set<std::string> events = {
+        "WeaponColliderEnabler", "PlayJumpSound",        "PlayGetHitSound",        "PlaySimpleAttackSound",
+        "PlayFlyingAttackSound", "ToggleWeaponTrailVfx", "ChangeNeckTransformName"};
+    std::set<std::string> bones;
+    for (const BoneSpec& b : Bones(CharacterType::Dino)) bones.insert(b.bone);
+    auto controller = engine::anim::AnimatorController::Load(file);
+    for (const auto& clip : controller->animationClips) {
+        for (size_t c = 0; c < clip->curves.size(); ++c)
+            if (!bones.count(clip->curves[c].path))
+                throw engine::anim::AnimAssetError(
+                    clip->sourceFile, "curves[" + std::to_string(c) + "].path",
+                    "expected a bone of the animal skeleton, got \"" + clip->curves[c].path + "\"");
+        for (size_t e = 0; e < clip->events.size(); ++e)
+            if (!events.count(clip->events[e].functionName))
+                throw engine::anim::AnimAssetError(
+                    clip->sourceFile, "events[" + std::to_string(e) + "].function",
+                    "expected a fighter animation event, got \"" + clip->events[e].functionName + "\"");
+    }
+    return controller;
 }
 
 void RegisterAnimalTemplates() {

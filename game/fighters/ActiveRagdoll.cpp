@@ -40,7 +40,10 @@ void ActiveRagdoll::FixedUpdate() {
         if (!down && limp_) StandUp();
     }
     if (standingUp_) StepStandUp();
-    if (!limp_ && !standingUp_) WatchHitsAndLandings();
+    if (!limp_ && !standingUp_) {
+        WatchHitsAndLandings();
+        CarryLimbs();
+    }
 
     float share = 1;
     if (limp_) {
@@ -53,6 +56,22 @@ void ActiveRagdoll::FixedUpdate() {
         share = wobbleShare_ + (1 - wobbleShare_) * back * back;
     }
     if (std::abs(share - strength_) > 1e-4f) ApplyStrength(share);
+}
+
+// The game moves the fighter by setting the capsule's velocity. Left to the joints, the limbs
+// would take a share of every change and the fighter would answer the stick sluggishly; so
+// whatever changed the capsule's velocity since the last step (the hips, pinned under it,
+// still move as the step left them) is given to the whole body at once.
+void ActiveRagdoll::CarryLimbs() {
+    if (!body || body->isKinematic() || limbs.empty() || !limbs[0]) return;
+    auto* hips = limbs[0]->GetComponent<engine::Rigidbody>();
+    if (!hips || hips->isKinematic()) return;
+    const engine::Vector3 change = body->velocity() - hips->velocity();
+    if (glm::dot(change, change) < 1e-6f) return;
+    for (auto& j : limbs)
+        if (j)
+            if (auto* rb = j->GetComponent<engine::Rigidbody>(); rb && !rb->isKinematic())
+                rb->SetVelocity(rb->velocity() + change);
 }
 
 void ActiveRagdoll::ApplyStrength(float share) {

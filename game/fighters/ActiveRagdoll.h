@@ -52,6 +52,7 @@ private:
     void ApplyStrength(float share);
     void StepStandUp();
     void WatchHitsAndLandings();
+    void CarryLimbs();
 
     engine::Ref<Controller> controller_;
     std::vector<engine::JointDrive> firm_;
