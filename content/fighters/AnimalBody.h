@@ -49,6 +49,8 @@ struct AnimalBody {
     HandController* leftHand = nullptr;
     // Where a weapon in hand goes: a child of the right hand, its forward along the blade.
     engine::GameObject* weaponSlot = nullptr;
+    // A swing trail along the weapon's length (off), for a weapon in hand that has none.
+    engine::GameObject* weaponTrail = nullptr;
 };
 
 AnimalBody BuildAnimalBody(engine::GameObject& root, CharacterType kind, Controller& controller);

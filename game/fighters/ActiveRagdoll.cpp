@@ -76,8 +76,8 @@ void ActiveRagdoll::CarryLimbs() {
 
 void ActiveRagdoll::ApplyStrength(float share) {
     strength_ = share;
-    // Damping falls slower than the spring, so a soft limb sways instead of ringing.
-    const float damp = std::sqrt(share);
+    // Damping falls with the spring: a softened limb swings through instead of being held.
+    const float damp = share;
     for (size_t i = 0; i < limbs.size() && i < firm_.size(); ++i) {
         if (!limbs[i]) continue;
         engine::JointDrive d = firm_[i];
@@ -155,16 +155,24 @@ void ActiveRagdoll::StepStandUp() {
 void ActiveRagdoll::WatchHitsAndLandings() {
     if (controller_ && controller_->healthSystem) {
         const float h = controller_->healthSystem->currentHealth;
-        if (lastHealth_ >= 0 && h < lastHealth_ - 0.01f)
+        if (lastHealth_ >= 0 && h < lastHealth_ - 0.01f) {
             Wobble(transform().position() + transform().forward(),
                    std::clamp((lastHealth_ - h) / 20, 0.35f, 1.0f));
+            // The blow switched the hit sparks on; switching them off and on plays them again,
+            // so every blow shows, not only the first.
+            if (engine::GameObject* sparks = controller_->hitEffectVfx.get();
+                sparks && sparks->activeSelf()) {
+                sparks->SetActive(false);
+                sparks->SetActive(true);
+            }
+        }
         lastHealth_ = h;
     }
     if (!body || body->isKinematic()) return;
     const float vy = body->velocity().y;
     if (lastVerticalSpeed_ < -3.5f && vy > -1)
         Wobble(transform().position() + engine::Vector3(0, 3, 0),
-               std::clamp((-lastVerticalSpeed_ - 3) / 6, 0.25f, 0.8f));
+               std::clamp((-lastVerticalSpeed_ - 2) / 4, 0.3f, 0.9f));
     lastVerticalSpeed_ = vy;
 }
 
@@ -180,5 +188,5 @@ void ActiveRagdoll::Wobble(const engine::Vector3& from, float amount) {
     engine::Vector3 axis = engine::math::Magnitude(away) > 1e-3f
                                ? glm::cross(engine::Vector3(0, 1, 0), engine::math::Normalized(away))
                                : transform().right();
-    trunk->AddTorque(axis * (7.0f * amount), engine::ForceMode::VelocityChange);
+    trunk->AddTorque(axis * (16.0f * amount), engine::ForceMode::VelocityChange);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "content/fighters/AnimalBody.h"
@@ -24,6 +25,10 @@ struct Animal {
     CharacterType kind;
     size_t limbs;
 };
+
+void PrintTo(const Animal& a, std::ostream* os) {
+    *os << a.path;
+}
 
 class AnimalBodyTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Animal> {
 protected:
@@ -151,6 +156,35 @@ TEST_P(AnimalBodyTest, AKnockDownGoesLimpAndTheRevivalStandsUp) {
     }
     EXPECT_GT(c->rigidBody->velocity().x, 5);
     EXPECT_LT(TrunkTilt(*c), 40);
+    ASSERT_TRUE(AllFinite(*c));
+}
+
+// A blow (health taken) and a hard landing shake the body visibly; it settles again.
+TEST_P(AnimalBodyTest, BlowsAndLandingsWobbleTheBodyAndItSettles) {
+    PlayerController* c = Spawn();
+    world->Advance(1);
+    const float calm = TrunkTilt(*c);
+    c->healthSystem->currentHealth -= 20;
+    float peak = 0;
+    for (int f = 0; f < 30; ++f) {
+        world->Frame(1.0f / 60);
+        peak = std::max(peak, TrunkTilt(*c));
+    }
+    EXPECT_GT(peak, calm + 8) << "the trunk rocks back";
+    EXPECT_LT(peak, 60) << "but the fighter stays on its feet";
+    world->Advance(1.5);
+    EXPECT_LT(TrunkTilt(*c), calm + 3);
+    EXPECT_NEAR(c->transform().position().y, 0.7f, 0.05f);
+
+    c->transform().SetPosition(c->transform().position() + Vector3(0, 1.6f, 0));  // dropped from high
+    peak = 0;
+    for (int f = 0; f < 90; ++f) {
+        world->Frame(1.0f / 60);
+        peak = std::max(peak, TrunkTilt(*c));
+    }
+    EXPECT_GT(peak, calm + 5) << "the landing nods the trunk";
+    world->Advance(1.5);
+    EXPECT_LT(TrunkTilt(*c), calm + 3);
     ASSERT_TRUE(AllFinite(*c));
 }
 
