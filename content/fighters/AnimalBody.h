@@ -22,6 +22,10 @@
 // The builder fills every template field of the controller (kind, body parts, effects, hold
 // points, attack volume, materials) and tags the root "AnimalBot", or "Player" when the
 // controller is a player's; a player's body also gets the turning joint on the capsule.
+// A bot's head turner (NeckRotatation) turns `controller.neckTransform`, the "Neck" bone: the
+// idle and run clips leave it alone and the physical head follows it. Bots walk with the
+// animator's "Speed"/"MotionSpeed" floats (the "Locomotion" state), the player with
+// "BlendHorizontal"/"BlendVertical" ("DirectionMotion").
 #include <memory>
 #include <string>
 
