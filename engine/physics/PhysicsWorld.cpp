@@ -429,6 +429,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 // ---------------------------------------------------------------- synchronisation
 
 namespace {
+constexpr float kTeleportDistance = 1.0f;  // metres in one step: 50 m/s
 btTransform WorldOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
@@ -546,7 +547,14 @@ void PhysicsWorld::SyncNow() {
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
-            be.body->setWorldTransform(WorldOf(t));
+            // A kinematic body pushes others with the speed of its moves; a jump farther than
+            // anything moves in one step (a fighter put into a holder's hands) is a teleport
+            // and carries no speed, or the bodies jointed to it would be flung away.
+            const btTransform to = WorldOf(t);
+            if ((to.getOrigin() - be.body->getWorldTransform().getOrigin()).length2() >
+                kTeleportDistance * kTeleportDistance)
+                be.body->setInterpolationWorldTransform(to);
+            be.body->setWorldTransform(to);
         } else if (t.version() != be.writtenVersion) {
             be.body->setWorldTransform(WorldOf(t));
             be.body->setInterpolationWorldTransform(WorldOf(t));

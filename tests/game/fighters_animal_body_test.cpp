@@ -78,13 +78,20 @@ TEST_P(AnimalBodyTest, Stands30SecondsUprightAndInPlace) {
     PlayerController* c = Spawn({2, 0.7f, -1});
     EXPECT_EQ(c->characterType, GetParam().kind);
     EXPECT_EQ(c->ragdollParts.size(), GetParam().limbs);
-    float worstTilt = 0, worstSpread = 0;
+    float worstTilt = 0, worstSpread = 0, fastestLimb = 0;
     for (int s = 0; s < 30; ++s) {
-        world->Advance(1);
+        for (int f = 0; f < 60; ++f) {
+            world->Frame(1.0f / 60);
+            if (s < 2) continue;  // settled: from here on only the idle's slow breathing moves it
+            for (auto& j : c->ragdollParts)
+                fastestLimb =
+                    std::max(fastestLimb, math::Magnitude(j->GetComponent<Rigidbody>()->velocity()));
+        }
         worstTilt = std::max(worstTilt, TrunkTilt(*c));
         worstSpread = std::max(worstSpread, Spread(*c));
         ASSERT_TRUE(AllFinite(*c)) << "after " << s + 1 << " s";
     }
+    EXPECT_LT(fastestLimb, 0.5f) << "no jitter";
     const Vector3 p = c->transform().position();
     EXPECT_LT(math::Distance({p.x, 0, p.z}, {2, 0, -1}), 0.5f);
     EXPECT_NEAR(p.y, 0.7f, 0.05f);
@@ -193,6 +200,60 @@ TEST_P(AnimalBodyTest, BlowsAndLandingsWobbleTheBodyAndItSettles) {
     world->Advance(1.5);
     EXPECT_LT(TrunkTilt(*c), calm + 3);
     ASSERT_TRUE(AllFinite(*c));
+}
+
+// Everything at once, the way a match treats a fighter: running circles and jumping, a
+// knock-down and revival, being picked up and carried at a hold point, thrown, landing.
+// The body never flies apart and every position stays finite.
+TEST_P(AnimalBodyTest, RoughAndTumbleKeepsTheBodyTogether) {
+    PlayerController* c = Spawn();
+    GameObject* carrier = world->Instantiate(content::kDinoPlayerPath, {4, 0.7f, 4}, math::Identity());
+    auto* holder = carrier->GetComponent<PlayerController>();
+    float worstSpread = 0;
+    auto run = [&](float seconds, bool steer) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            if (steer) {
+                const float a = static_cast<float>(world->time()) * 2.0f;
+                c->horizontal = std::sin(a);
+                c->vertical = std::cos(a);
+                if (f % 50 == 0) {
+                    c->canJump = true;  // what the jump clip's end reports
+                    c->PlayerJump();
+                }
+            }
+            world->Frame(1.0f / 60);
+            worstSpread = std::max(worstSpread, Spread(*c));
+            ASSERT_TRUE(AllFinite(*c)) << "at " << world->time();
+        }
+    };
+    run(4, true);
+    c->horizontal = c->vertical = 0;
+    c->myAnimator->SetBool("KnockDown", true);
+    c->isKnockDown = c->ragdollMode = true;
+    run(2, false);
+    // Picked up while down, as a grab does: held kinematic at the carrier's hold point.
+    c->rigidBody->SetKinematic(true);
+    c->rigidBody->SetConstraints(RigidbodyConstraints::None);
+    holder->PlayerGrabbingPositions(c);
+    for (int f = 0; f < 120; ++f) {
+        holder->horizontal = 1;
+        world->Frame(1.0f / 60);
+        worstSpread = std::max(worstSpread, Spread(*c));
+    }
+    ASSERT_TRUE(AllFinite(*c));
+    EXPECT_LT(math::Distance(c->transform().position(), holder->PandaGrabbedPos->transform().position()),
+              0.3f);
+    // Thrown out: let go, flung forward and up, and lands.
+    c->transform().SetParent(nullptr, true);
+    c->rigidBody->SetKinematic(false);
+    c->rigidBody->AddForce({3 * 4, 8 * 4, 0}, ForceMode::Impulse);
+    holder->horizontal = 0;
+    run(3, false);
+    c->myAnimator->SetBool("KnockDown", false);
+    c->isKnockDown = c->ragdollMode = false;
+    run(2, false);
+    EXPECT_LT(worstSpread, 1.2f);
+    EXPECT_LT(TrunkTilt(*c), 20) << "back on its feet";
 }
 
 // A dead fighter stays down.
