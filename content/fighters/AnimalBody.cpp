@@ -125,7 +125,7 @@ struct BoneSpec {
 // wobble that makes the fighters fun to watch.
 const std::vector<BoneSpec>& Bones(CharacterType kind) {
     static const std::vector<BoneSpec> base = {
-        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.5f, {120, 2.5f, 4000}, Motion::Limited, 60},
+        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.5f, {320, 3.5f, 4000}, Motion::Limited, 60},
         {"Spine", "SpineBody", "Hips", {0, 0.1f, 0}, 1.2f, {140, 2.5f, 4000}, Motion::Limited, 70},
         {"Neck", "HeadBody", "Spine", {0, 0.5f, 0}, 0.6f, {25, 0.9f, 600}, Motion::Limited, 70},
         {"UpperArmL", "UpperArmLBody", "Spine", {-0.36f, 0.4f, 0}, 0.3f, {20, 0.26f, 300}, Motion::Free, 0},
@@ -678,10 +678,17 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     attack->interactableTags = InteractableTags::Named("Fighters");
     c.NormalAttackCollider = box;
 
-    // Hold points above the head, where a carried fighter hangs clear of the carrier.
-    c.DinoGrabbedPos = Child(root, "DinoGrabbedPos", {0, 2.0f, 0.1f});
-    c.PandaGrabbedPos = Child(root, "PandaGrabbedPos", {0, 2.05f, 0.1f});
-    c.PenguinGrabbedPos = Child(root, "PenguinGrabbedPos", {0, 1.95f, 0.1f});
+    // Hold points over the head, turned so that a carried fighter lies across the raised
+    // arms, clear of the carrier's head, its limp limbs hanging down both sides.
+    const engine::Quaternion across = engine::math::Euler(0, 0, 90);
+    auto hold = [&](const char* name, float height) {
+        GameObject* o = Child(root, name, {0, height, 0.05f});
+        o->transform().SetLocalRotation(across);
+        return o;
+    };
+    c.DinoGrabbedPos = hold("DinoGrabbedPos", 1.42f);
+    c.PandaGrabbedPos = hold("PandaGrabbedPos", 1.45f);
+    c.PenguinGrabbedPos = hold("PenguinGrabbedPos", 1.38f);
 
     GameObject& head = *built.limbs.at("Neck");
     BuildEffects(root, c, head);

@@ -1,5 +1,6 @@
 #include "content/fighters/FighterLineupScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -40,10 +41,13 @@ protected:
             fighter->horizontal = fighter->vertical = 0;
             return;
         }
+        if (cycle > 3.0f && cycle - engine::Time::deltaTime() <= 3.0f) {
+            fighter->canJump = true;  // what the jump clip's end reports
+            fighter->PlayerJump();
+        }
         const float a = cycle / 7.0f * 6.2832f;
-        fighter->horizontal = std::sin(a);
-        fighter->vertical = std::cos(2 * a) > 0 ? 1.0f : -1.0f;
         fighter->horizontal = std::clamp(std::sin(a) * 1.5f, -1.0f, 1.0f);
+        fighter->vertical = std::cos(2 * a) > 0 ? 1.0f : -1.0f;
     }
 };
 
@@ -62,46 +66,60 @@ protected:
     }
 };
 
-// Punches its fighter's opponent every few seconds through the animator and the health;
-// every third blow knocks the opponent down for a while, as the game's knock-down does.
+// A little fight on a timeline, through the animator, the health and the body the way the
+// game's code drives them: two blows, a third that knocks the opponent down, a grab that
+// lifts it over the head, a toss, and the opponent getting up again. Then round again.
 class Sparring : public engine::Behaviour {
 public:
-    engine::Ref<Controller> fighter;
+    engine::Ref<PlayerController> fighter;
     engine::Ref<PlayerController> victim;
-    float every = 2.0f;
-    float downFor = 3.0f;
 
 protected:
     void Update() override {
         if (!fighter || !victim) return;
-        const float dt = engine::Time::deltaTime();
-        if (down_ > 0) {
-            down_ -= dt;
-            if (down_ <= 0) {
-                victim->myAnimator->SetBool("KnockDown", false);
-                victim->isKnockDown = victim->ragdollMode = false;
-                victim->healthSystem->currentHealth = 60;
-            }
-            return;
-        }
-        next_ -= dt;
-        if (next_ > 0) return;
-        next_ = every;
-        fighter->myAnimator->SetTrigger(blows_ % 2 ? "HeadAttack" : "HandAttack");
-        ++blows_;
-        victim->healthSystem->currentHealth -= 12;
-        victim->myAnimator->SetTrigger("GotHit");
-        if (blows_ % 3 == 0) {
+        const float before = clock_;
+        clock_ = std::fmod(clock_ + engine::Time::deltaTime(), 12.0f);
+        auto at = [&](float t) { return before < t && clock_ >= t; };
+        if (at(1.0f)) Blow("HandAttack");
+        if (at(2.5f)) Blow("HeadAttack");
+        if (at(4.0f)) {
+            Blow("FlyingKick");
             victim->myAnimator->SetBool("KnockDown", true);
             victim->isKnockDown = victim->ragdollMode = true;
-            down_ = downFor;
+        }
+        if (at(6.0f)) {  // picked up: held kinematic at the hold point for its kind
+            victim->rigidBody->SetKinematic(true);
+            victim->rigidBody->SetConstraints(engine::RigidbodyConstraints::None);
+            fighter->PlayerGrabbingPositions(victim.get());
+            fighter->myAnimator->SetTrigger("Grab");
+            fighter->myAnimator->SetBool("Carry", true);
+        }
+        if (at(8.5f)) {  // tossed forward
+            victim->transform().SetParent(nullptr, true);
+            victim->rigidBody->SetKinematic(false);
+            victim->rigidBody->AddForce(fighter->transform().forward() * 10.0f + engine::Vector3(0, 14, 0),
+                                        engine::ForceMode::Impulse);
+            fighter->myAnimator->SetBool("Carry", false);
+        }
+        if (at(10.5f)) {
+            victim->myAnimator->SetBool("KnockDown", false);
+            victim->isKnockDown = victim->ragdollMode = false;
+            victim->healthSystem->currentHealth = 100;
+        }
+        if (at(11.5f)) {  // back to the mark for the next round
+            victim->transform().SetPositionAndRotation(
+                fighter->transform().position() + fighter->transform().forward() * 1.5f,
+                engine::math::LookRotation(-fighter->transform().forward()));
         }
     }
 
 private:
-    float next_ = 1.0f;
-    float down_ = 0;
-    int blows_ = 0;
+    void Blow(const char* attack) {
+        fighter->myAnimator->SetTrigger(attack);
+        victim->healthSystem->currentHealth -= 15;
+        victim->myAnimator->SetTrigger("GotHit");
+    }
+    float clock_ = 0;
 };
 
 void Ground(World& w, float size) {
@@ -165,20 +183,20 @@ void BuildRun(World& w) {
     GameObject* panda = Animal(w, kPandaPlayerPath, {3, 0.7f, 4}, 200, "Panda");
     GameObject* penguin = Animal(w, kPenguinPlayerPath, {3.6f, 0.7f, 2.8f}, 20, "Penguin");
     auto* spar = w.CreateGameObject("Sparring")->AddComponent<Sparring>();
-    spar->fighter = penguin->GetComponent<Controller>();
+    spar->fighter = penguin->GetComponent<PlayerController>();
     spar->victim = panda->GetComponent<PlayerController>();
 }
 
 void BuildSpar(World& w) {
     GameObject* cam = nullptr;
     Lights(w, cam);
-    cam->transform().SetPosition({3.4f, 1.8f, 0});
-    cam->transform().LookAt({0, 0.6f, 0});
+    cam->transform().SetPosition({4.4f, 2.3f, 0});
+    cam->transform().LookAt({0, 1.0f, 0});
     Ground(w, 30);
     GameObject* penguin = Animal(w, kPenguinPlayerPath, {0, 0.7f, -0.75f}, 0, "Penguin");
     GameObject* panda = Animal(w, kPandaPlayerPath, {0, 0.7f, 0.75f}, 180, "Panda");
     auto* spar = w.CreateGameObject("Sparring")->AddComponent<Sparring>();
-    spar->fighter = penguin->GetComponent<Controller>();
+    spar->fighter = penguin->GetComponent<PlayerController>();
     spar->victim = panda->GetComponent<PlayerController>();
 }
 

@@ -4,8 +4,9 @@
 //   camera's distance (a weapon goes into the panda's hand through `lineupWeaponHook`).
 // - "FighterRun": the dino runs figure-eights under a following camera while the panda and
 //   the penguin spar, for looking at motion frame by frame.
-// - "FighterSpar": close up, the penguin punches and head-butts the panda every 2 s; every
-//   third blow knocks it down for 3 s, then it gets up.
+// - "FighterSpar": close up, a 12 s round: the penguin punches and head-butts the panda,
+//   knocks it down with a flying kick (4 s), lifts it over its head (6 s), tosses it (8.5 s),
+//   and the panda gets up (10.5 s).
 #include <functional>
 
 namespace engine {

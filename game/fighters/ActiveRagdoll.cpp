@@ -97,7 +97,7 @@ void ActiveRagdoll::GoLimp() {
     // Let the capsule fall with the limbs: over backwards, as from a blow in the face.
     body->SetConstraints(engine::RigidbodyConstraints::None);
     const engine::Vector3 back = -transform().right();
-    body->SetAngularVelocity(body->angularVelocity() + back * 2.5f);
+    body->SetAngularVelocity(body->angularVelocity() + back * 4.0f);
 }
 
 void ActiveRagdoll::StandUp() {

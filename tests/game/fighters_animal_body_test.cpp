@@ -287,7 +287,7 @@ TEST_P(AnimalBodyTest, CarriesEveryPartTheFighterBaseUses) {
     for (auto* hold : {c->DinoGrabbedPos.get(), c->PandaGrabbedPos.get(), c->PenguinGrabbedPos.get()}) {
         ASSERT_NE(hold, nullptr);
         EXPECT_TRUE(hold->transform().IsChildOf(c->transform())) << "a held fighter travels with its holder";
-        EXPECT_GT(hold->transform().position().y, c->transform().position().y + 1.5f) << "over the head";
+        EXPECT_GT(hold->transform().position().y, c->transform().position().y + 1.3f) << "over the head";
     }
     EXPECT_TRUE(c->crownObject && !c->crownObject->gameObject().activeSelf());
     for (auto* fx : {c->dizzyEffectVfx.get(), c->hitEffectVfx.get(), c->highlighterPaticle.get(),
