@@ -1,15 +1,20 @@
 // The wobbleton program as a player runs it: exit codes, messages and the headless transcript.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -240,6 +245,162 @@ TEST(AppCli, AFullDiskKeepsThePlayersProgress) {
     EXPECT_NE(r.out.find("TotalCoins=5\nTutorialLevel=1\nread=0"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("corrupt"), std::string::npos) << r.out;
     EXPECT_EQ(Contents(dir.path() / "after.db"), progress);
+}
+
+// Screenshots bring up the display and GL libraries, whose allocations live as long as the process.
+const std::string kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0 ";
+const std::string kScreenshot = kNoLeakCheck + WOBBLETON_BINARY + " screenshot ";
+
+bool IsPng(const std::filesystem::path& file) {
+    return Contents(file).rfind("\x89PNG\r\n", 0) == 0;
+}
+
+TEST(AppCli, AScreenshotSeriesWritesNumberedFilesAndLeavesTheProfileAlone) {
+    testing_support::TempDir dir;
+    const auto profile = dir.path() / "profile";
+    const std::string data = " --data-dir " + profile.string();
+    ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
+    ASSERT_EQ(RunGame("--headless --seconds 1" + data).code, 0);
+    const auto before = Profile(profile);
+    const Result r = RunShell(kScreenshot + "--scene MainScene --at 0.5,1,2.5 --stats --out " +
+                              (dir.path() / "shot.png").string() + data);
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* name : {"shot-1.png", "shot-2.png", "shot-3.png"})
+        EXPECT_TRUE(IsPng(dir.path() / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png"));
+    EXPECT_NE(r.out.find("shot-3.png (1280x720, scene MainScene at 2.5 s)"), std::string::npos) << r.out;
+    // The interface is drawn, and its draw calls are counted.
+    const std::regex stats("stats: draw calls ([0-9]+)");
+    int frames = 0;
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), stats), end; it != end; ++it, ++frames)
+        EXPECT_GT(std::stoi((*it)[1]), 0) << r.out;
+    EXPECT_EQ(frames, 3) << r.out;
+    EXPECT_EQ(Profile(profile), before);
+
+    // One time keeps the name as given; a profile that does not exist is not made.
+    const auto fresh = dir.path() / "fresh";
+    const Result one = RunShell(kScreenshot + "--scene StartUp --at 1 --out " +
+                                (dir.path() / "one.png").string() + " --data-dir " + fresh.string());
+    EXPECT_EQ(one.code, 0) << one.out;
+    EXPECT_TRUE(IsPng(dir.path() / "one.png"));
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
+// Starts the game with its output in `log`; returns its pid.
+pid_t Spawn(const std::string& command, const std::filesystem::path& log) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string line = command + " >" + log.string() + " 2>&1";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The children of a process, by their command name.
+std::vector<pid_t> Children(pid_t parent, const std::string& name) {
+    std::vector<pid_t> found;
+    for (auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = e.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(e.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && text.substr(open + 1, close - open - 1) == name)
+            found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    return close != std::string::npos && text[close + 2] != 'Z';
+}
+
+// Waits for the process to end (up to a generous limit, so that a hang fails instead of blocking).
+std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return std::nullopt;
+}
+
+TEST(AppCli, CtrlCAndSigtermStopAScreenshotAndItsPrivateDisplay) {
+    if (const char* d = std::getenv("DISPLAY"); d && *d)
+        GTEST_SKIP() << "the private display starts only without DISPLAY";
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        testing_support::TempDir dir;
+        const auto log = dir.path() / "log";
+        const pid_t game = Spawn(
+            kNoLeakCheck + "exec " + WOBBLETON_BINARY + " screenshot --scene MainScene --at 100000 --out " +
+                (dir.path() / "x.png").string() + " --data-dir " + (dir.path() / "p").string(),
+            log);
+        // Wait until the private display is up and the scene is being advanced.
+        std::vector<pid_t> servers;
+        for (int i = 0; i < 200 && servers.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            servers = Children(game, "Xvfb");
+        }
+        ASSERT_FALSE(servers.empty()) << Contents(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(game, signal);
+        const auto code = WaitForExit(game, std::chrono::seconds(60));
+        ASSERT_TRUE(code.has_value()) << "still running after the signal";
+        EXPECT_EQ(*code, 130) << Contents(log);
+        EXPECT_NE(Contents(log).find("wobbleton: the screenshot was interrupted"), std::string::npos)
+            << Contents(log);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
+        for (int i = 0; i < 100 && Running(servers[0]); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(Running(servers[0])) << "the private display was left running";
+    }
+}
+
+// The last time stamp of a transcript ("[   12.34] ...").
+double LastStamp(const std::string& transcript) {
+    double last = -1;
+    const std::regex stamp("\\[ *([0-9]+\\.[0-9]+)\\]");
+    for (std::sregex_iterator it(transcript.begin(), transcript.end(), stamp), end; it != end; ++it)
+        last = std::stod((*it)[1]);
+    return last;
+}
+
+TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
+    testing_support::TempDir dir;
+    const auto log = dir.path() / "log";
+    // A gameplay match: its count-down prints a line a second for ten seconds.
+    ASSERT_EQ(RunGame("prefs set TutorialLevel 1 --data-dir " + (dir.path() / "p").string()).code, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t game = Spawn(
+        std::string("exec ") + WOBBLETON_BINARY + " --headless --data-dir " + (dir.path() / "p").string(),
+        log);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(game, SIGTERM);
+    const auto code = WaitForExit(game, std::chrono::seconds(30));
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+    const std::string out = Contents(log);
+    // It printed what the first seconds show, and no more than the time it ran allows (an
+    // unthrottled loop is minutes of game time ahead after two seconds).
+    EXPECT_NE(out.find("CountDownText: 10"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Fight!"), std::string::npos) << out;
+    EXPECT_GE(LastStamp(out), 0) << out;
+    EXPECT_LE(LastStamp(out), real + 0.5) << out;
 }
 
 TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
