@@ -403,6 +403,47 @@ TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
     EXPECT_LE(LastStamp(out), real + 0.5) << out;
 }
 
+TEST(AppCli, BadServiceFilesStopTheGameWithOneMessage) {
+    struct Case {
+        std::string services;  // services.json ("" none, "/" a directory)
+        std::string args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {R"({"adLatency": 1e400})", "",
+         "services.json: setting adLatency must be a finite number, got 1e400"},
+        {R"({"remoteConfigDelay": 1e309})", "",
+         "services.json: setting remoteConfigDelay must be a finite number"},
+        {"/", "", "services.json: cannot be read"},
+        {"", "--remote-config /nonexistent/rc.json", "--remote-config /nonexistent/rc.json: no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.services + " " + c.args);
+        testing_support::TempDir dir;
+        if (c.services == "/")
+            std::filesystem::create_directory(dir.path() / "services.json");
+        else if (!c.services.empty())
+            std::ofstream(dir.path() / "services.json") << c.services;
+        const Result r = RunGame("--headless --seconds 1 " + c.args + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_EQ(r.out.rfind("wobbleton: ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+TEST(AppCli, ANumberTooLargeInTheRemoteConfigurationIsNamedAndTheDefaultsStand) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "remote_config.json") << R"({"rotateAttack": 1e400})";
+    const Result r = RunGame("--headless --seconds 3 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(
+        r.out.find(
+            "wobbleton: remote configuration " + (dir.path() / "remote_config.json").string() +
+            ": field \"rotateAttack\": expected a finite number, found 1e400; the built-in defaults stand"),
+        std::string::npos)
+        << r.out;
+}
+
 TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";
