@@ -444,6 +444,38 @@ TEST(AppCli, ANumberTooLargeInTheRemoteConfigurationIsNamedAndTheDefaultsStand) 
         << r.out;
 }
 
+TEST(AppCli, AnInstalledCopyPlaysWithTheSourceTreeOutOfReach) {
+    testing_support::TempDir dir;
+    const auto prefix = dir.path() / "prefix";
+    const Result install = RunShell(std::string(WOBBLETON_CMAKE) + " --install " + WOBBLETON_BUILD_DIR +
+                                    " --prefix " + prefix.string());
+    ASSERT_EQ(install.code, 0) << install.out;
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share/wobbleton/assets/states/StateTable.json"));
+    // An empty file system over the source tree (and the build tree inside it) hides them from
+    // the installed game, in a mount namespace of this test.
+    const std::string game = (prefix / "bin/wobbleton").string();
+    const std::string data = " --data-dir " + (dir.path() / "profile").string();
+    const std::string script = "mount -t tmpfs tmpfs " + std::string(WOBBLETON_SOURCE_DIR) +
+                               " || exit 99; ls " + WOBBLETON_SOURCE_DIR + " | wc -l; " + game +
+                               " prefs set TutorialLevel 1" + data + " && " + game +
+                               " --headless --seconds 12 --seed 3" + data;
+    const Result r = RunShell("env -u WOBBLETON_ASSETS unshare -m sh -c '" + script + "'");
+    if (r.code == 99 || r.out.find("unshare:") == 0) GTEST_SKIP() << "no mount namespace here: " << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("0\n", 0), 0u) << "the source tree was still there: " << r.out;
+    for (const char* line : {"design splash", "CountDownText: 10", "CountDownText: Fight!"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+TEST(AppCli, TheAssetsFolderCanBeGivenInTheEnvironment) {
+    testing_support::TempDir dir;
+    const Result r =
+        RunShell("WOBBLETON_ASSETS=" + (dir.path() / "nothing").string() + " " + WOBBLETON_BINARY +
+                 " --headless --seconds 1 --data-dir " + (dir.path() / "p").string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find((dir.path() / "nothing").string()), std::string::npos) << r.out;
+}
+
 TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";
