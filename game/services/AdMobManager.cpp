@@ -220,7 +220,7 @@ void AdMobManager::InterstitialFailedToLoad(const std::string& message) {
     interstitialAdErrorMessage = message;
     iAdStatus = AdLoadingStatus::NoInventory;
     DebugLog("KV >> AdMob:iAd:NoInventory :: " + message);
-    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdNoInventory);
+    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdNoInventory, {{"message", message}});
 }
 
 void AdMobManager::InterstitialOpening() {
@@ -333,7 +333,7 @@ void AdMobManager::RewardedFailedToLoad(const std::string& message) {
     rewardedAdErrorMessage = message;
     rAdStatus = AdLoadingStatus::NoInventory;
     DebugLog("KV >> AdMob:rAd:NoInventory :: " + message);
-    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdNoInventory);
+    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdNoInventory, {{"message", message}});
 }
 
 void AdMobManager::RewardedOpening() {

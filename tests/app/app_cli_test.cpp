@@ -476,6 +476,17 @@ TEST(AppCli, TheAssetsFolderCanBeGivenInTheEnvironment) {
     EXPECT_NE(r.out.find((dir.path() / "nothing").string()), std::string::npos) << r.out;
 }
 
+TEST(AppCli, WhyAnAdFailedToLoadIsInTheTranscriptAndTheStoredEvents) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    const Result r = RunShell("WOBBLETON_REACHABILITY=none " + std::string(WOBBLETON_BINARY) +
+                              " --headless --seconds 3" + data);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("design Admob:iAd:NoInventory message=Offline"), std::string::npos) << r.out;
+    EXPECT_NE(RunGame("events" + data).out.find("design Admob:iAd:NoInventory message=Offline"),
+              std::string::npos);
+}
+
 TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";
