@@ -1,11 +1,16 @@
 #include "app/WindowedRun.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -18,6 +23,39 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiRenderer.h"
 
+namespace {
+
+// Opens the sound device with the sound library's own complaints (ALSA's "cannot find card ...")
+// kept off the terminal: a machine without sound gets the game's one warning, nothing more.
+std::shared_ptr<engine::audio::AudioDevice> OpenAudioQuietly() {
+    std::vector<std::pair<engine::Log::Level, std::string>> said;
+    engine::Log::SetSink(
+        [&said](engine::Log::Level level, std::string_view m) { said.emplace_back(level, m); });
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && devnull >= 0) ::dup2(devnull, STDERR_FILENO);
+    if (devnull >= 0) ::close(devnull);
+    auto device = engine::audio::SdlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    engine::Log::SetSink(nullptr);
+    for (const auto& [level, message] : said) {
+        if (level == engine::Log::Level::Error)
+            engine::Log::Error(message);
+        else if (level == engine::Log::Level::Warn)
+            engine::Log::Warn(message);
+        else
+            engine::Log::Info(message);
+    }
+    return device;
+}
+
+}  // namespace
+
 int RunWindowed(std::optional<double> seconds) {
     std::string error;
     std::unique_ptr<engine::platform::Window> window = engine::platform::Window::Open({}, error);
@@ -26,7 +64,7 @@ int RunWindowed(std::optional<double> seconds) {
         return 1;
     }
     // A missing audio device leaves the game silent (said once), not stopped.
-    engine::audio::AudioSystem::SetDefaultDevice(engine::audio::SdlAudioDevice::OpenOrSilent());
+    engine::audio::AudioSystem::SetDefaultDevice(OpenAudioQuietly());
     int code = 0;
     {
         engine::World world;

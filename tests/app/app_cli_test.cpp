@@ -487,6 +487,18 @@ TEST(AppCli, WhyAnAdFailedToLoadIsInTheTranscriptAndTheStoredEvents) {
               std::string::npos);
 }
 
+TEST(AppCli, AWindowedRunWithoutSoundPrintsTheGamesOneWarning) {
+    if (RunShell("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testing_support::TempDir dir;
+    const Result r = RunShell(kNoLeakCheck + "xvfb-run -a -s '-screen 0 1280x720x24' " + WOBBLETON_BINARY +
+                              " --seconds 1 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    // Every line the game printed is its own.
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("wobbleton: ", 0), 0u) << line;
+}
+
 TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";
