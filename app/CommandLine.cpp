@@ -101,14 +101,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     CommandLine line;
     std::string seconds, seed, level, dataDir, remoteConfig;
     app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                           ->type_name("SECONDS");
     auto* seedOpt =
-        app.add_option("--seed", seed, "Seed of the random generator (0 to 2^64-1), for repeatable runs");
-    auto* levelOpt = app.add_option("--level", level, "Gameplay level to play (1 is the first)");
+        app.add_option("--seed", seed, "Seed of the random generator (0 to 2^64-1), for repeatable runs")
+            ->type_name("N");
+    auto* levelOpt =
+        app.add_option("--level", level, "Gameplay level to play (1 is the first)")->type_name("N");
     app.add_flag("--autoplay", line.autoplay, "Play the game by itself, as a player would");
     auto* dataDirOpt =
-        app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)");
-    auto* remoteOpt = app.add_option("--remote-config", remoteConfig, "Remote-configuration file (JSON)");
+        app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)")
+            ->type_name("DIR");
+    auto* remoteOpt = app.add_option("--remote-config", remoteConfig, "Remote-configuration file (JSON)")
+                          ->type_name("FILE");
 
     auto* prefs = app.add_subcommand("prefs", "Print every stored preference as KEY=VALUE");
     auto* prefsSet = prefs->add_subcommand("set", "Store an integer preference of the game");
@@ -122,11 +127,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         app.add_subcommand("notifications", "Print the notification channel and the scheduled reminders");
     auto* screenshot = app.add_subcommand("screenshot", "Render frames of a scene to PNG files");
     std::string shotAt = "0", shotOut;
-    screenshot->add_option("--scene", line.shotScene, "Scene name (e.g. MainScene)")->required();
-    screenshot->add_option("--at", shotAt,
-                           "Seconds of game time before the frame is taken; several times (1,1.5,2) "
-                           "give numbered files");
-    screenshot->add_option("--out", shotOut, "Output PNG file")->required();
+    screenshot->add_option("--scene", line.shotScene, "Scene name (e.g. MainScene)")
+        ->required()
+        ->type_name("NAME");
+    screenshot
+        ->add_option("--at", shotAt,
+                     "Seconds of game time before the frame is taken; several times (1,1.5,2) "
+                     "give numbered files")
+        ->type_name("T1[,T2,...]");
+    screenshot->add_option("--out", shotOut, "Output PNG file")->required()->type_name("FILE.png");
     screenshot->add_flag("--stats", line.shotStats, "Print draw calls, triangles and CPU frame time");
     for (auto* sub : {events, notifications, screenshot}) sub->fallthrough();
     app.require_subcommand(0, 1);

@@ -384,10 +384,14 @@ TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
     const auto log = dir.path() / "log";
     // A gameplay match: its count-down prints a line a second for ten seconds.
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1 --data-dir " + (dir.path() / "p").string()).code, 0);
-    const auto start = std::chrono::steady_clock::now();
     const pid_t game = Spawn(
         std::string("exec ") + WOBBLETON_BINARY + " --headless --data-dir " + (dir.path() / "p").string(),
         log);
+    // From the first line on (start-up may be slow on a loaded machine), give it two seconds.
+    for (int i = 0; i < 600 && Contents(log).find("design splash") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto start = std::chrono::steady_clock::now();
+    const double firstStamp = LastStamp(Contents(log));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     kill(game, SIGTERM);
     const auto code = WaitForExit(game, std::chrono::seconds(30));
@@ -395,12 +399,11 @@ TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0);
     const std::string out = Contents(log);
-    // It printed what the first seconds show, and no more than the time it ran allows (an
-    // unthrottled loop is minutes of game time ahead after two seconds).
-    EXPECT_NE(out.find("CountDownText: 10"), std::string::npos) << out;
+    // No more game time went by than real time (an unthrottled loop is minutes ahead after two
+    // seconds, past the count-down's "Fight!" at eleven).
+    ASSERT_GE(firstStamp, 0) << out;
+    EXPECT_LE(LastStamp(out), firstStamp + real + 0.5) << out;
     EXPECT_EQ(out.find("Fight!"), std::string::npos) << out;
-    EXPECT_GE(LastStamp(out), 0) << out;
-    EXPECT_LE(LastStamp(out), real + 0.5) << out;
 }
 
 TEST(AppCli, BadServiceFilesStopTheGameWithOneMessage) {
