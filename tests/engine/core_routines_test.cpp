@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ public:
     Routine Physics() {
         co_await NextFixedStep();
         events.emplace_back("fixed", Time::time());
+    }
+    Routine FailsNextFrame() {
+        co_await NextFrame();
+        throw std::runtime_error("broken routine");
+    }
+    Routine Once(std::string what) {
+        co_await NextFrame();
+        events.emplace_back(what, Time::time());
     }
     void Ping() { events.emplace_back("ping", Time::time()); }
 };
@@ -166,6 +175,30 @@ TEST_F(RoutineTest, NextFixedStepResumesAfterAPhysicsStep) {
     EXPECT_EQ(Count("fixed"), 0u);
     world.Frame(0.015f);
     EXPECT_EQ(Count("fixed"), 1u);
+}
+
+TEST_F(RoutineTest, AFailingRoutineDoesNotDropTheOthersOfItsFrame) {
+    timer->StartRoutine(timer->Once("before"));
+    timer->StartRoutine(timer->FailsNextFrame());
+    timer->StartRoutine(timer->Once("after"));
+    timer->StartRoutine(timer->Forever());
+    timer->Invoke("Ping", 0);
+    const int ticks = timer->ticks;
+    world.scheduler().SetClock(0.1, 0.1);
+    try {
+        world.scheduler().RunFrame();
+        ADD_FAILURE() << "the failure was not passed on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "broken routine");
+    }
+    // Every other routine waiting for that frame ran, and the delayed call fired.
+    EXPECT_EQ(Count("before"), 1u);
+    EXPECT_EQ(Count("after"), 1u);
+    EXPECT_EQ(Count("ping"), 1u);
+    EXPECT_EQ(timer->ticks, ticks + 1);
+    // The survivors go on in the next frames.
+    world.AdvanceFrames(2);
+    EXPECT_EQ(timer->ticks, ticks + 3);
 }
 
 TEST_F(RoutineTest, RoutinesDieWithTheirComponent) {
