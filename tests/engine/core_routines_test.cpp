@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,6 +151,34 @@ TEST_F(RoutineTest, DelayedCallsByNameRepeatAndCancel) {
     world.Advance(11.0);
     EXPECT_EQ(Count("ping"), 3u);
     EXPECT_FALSE(timer->IsInvoking());
+}
+
+TEST_F(RoutineTest, DelayedCallsOfAnUnregisteredNameFailAtTheCallNamingClassAndOperation) {
+    struct Case {
+        const char* use;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"Invoke", [&] { timer->Invoke("Pong", 1); }},
+        {"InvokeRepeating", [&] { timer->InvokeRepeating("ping", 1, 1); }},
+        {"CancelInvoke", [&] { timer->CancelInvoke("Pnig"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.use);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const CallableError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("Timer has no operation \""), std::string::npos) << m;
+            EXPECT_NE(m.find(std::string("(") + c.use + ")"), std::string::npos) << m;
+        }
+    }
+    EXPECT_FALSE(timer->IsInvoking());  // nothing was scheduled
+    // The registered spelling still works.
+    timer->Invoke("Ping", 0.1f);
+    world.Advance(0.2);
+    EXPECT_EQ(Count("ping"), 1u);
 }
 
 TEST_F(RoutineTest, AwaitingAChildResumesWhenItEnds) {
