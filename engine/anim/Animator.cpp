@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/asset/AssetError.h"
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -72,9 +72,9 @@ void Animator::Bind() {
             const AnimationCurve& curve = clip->curves[c];
             Transform* t = Resolve(transform(), curve.path);
             if (!t)
-                throw AnimAssetError(clip->sourceFile, "curves[" + std::to_string(c) + "].path",
-                                     "expected a transform below \"" + gameObject().name +
-                                         "\", none is at \"" + curve.path + "\"");
+                throw asset::AssetError(clip->sourceFile, "curves[" + std::to_string(c) + "].path",
+                                        "expected a transform below \"" + gameObject().name +
+                                            "\", none is at \"" + curve.path + "\"");
             int found = -1;
             for (size_t b = 0; b < bindings_.size(); ++b)
                 if (bindings_[b].target.get() == t && bindings_[b].property == curve.property)

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/asset/AssetError.h"
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,9 +16,9 @@
 #include "support/TempDir.h"
 
 using namespace engine;
-using engine::anim::AnimAssetError;
 using engine::anim::Animator;
 using engine::anim::AnimatorController;
+using engine::asset::AssetError;
 using nlohmann::json;
 
 namespace {
@@ -406,7 +406,7 @@ TEST_P(AnimatorBadAssetTest, NamesTheFileAndTheField) {
         world.CreateGameObject("Body", &o->transform());
         o->AddComponent<Animator>()->SetController(loaded);
         FAIL() << "no error for " << GetParam().name;
-    } catch (const AnimAssetError& e) {
+    } catch (const AssetError& e) {
         const std::string msg = e.what();
         EXPECT_NE(msg.find(std::string(GetParam().file)), std::string::npos) << msg;
         EXPECT_NE(msg.find(std::string("\"") + GetParam().field + "\""), std::string::npos) << msg;
