@@ -100,7 +100,7 @@ TEST(AppCli, BadArgumentsPrintOneMessageAndTheUsageAndExitTwo) {
 TEST(AppCli, TheWholeRangeOfSeedsAndTheNewRunOptionsAreAccepted) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
-    for (const std::string& args :
+    for (const std::string args :
          {"--seed 18446744073709551615", "--seed 0", "--autoplay --level 2", "--level 1 --seed +7"}) {
         SCOPED_TRACE(args);
         const Result r = RunGame("--headless --seconds 0.5 " + args + data);
