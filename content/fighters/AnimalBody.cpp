@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/fighters/TestFighterTemplate.h"
-#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/asset/AssetError.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/fighters/AnimationController.h"
+#include "game/fighters/AnimationEventHandler.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/CopyLimb.h"
 #include "game/fighters/HealthSystem.h"
@@ -700,6 +701,10 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     c.emojiRenderer = emojiSprite;
     if (auto* pc = dynamic_cast<PlayerController*>(&c)) pc->emojis = emojiSprite;
     ragdoll->overhead = {root.transform().Find("HealthBar"), &emoji->transform()};
+    // The receiver of the clips' events (attack volume, sounds, weapon trail, neck).
+    auto* events = root.AddComponent<AnimationEventHandler>();
+    events->animator = animator;
+    events->controller = &c;
     return out;
 }
 
@@ -714,14 +719,14 @@ std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(co
     for (const auto& clip : controller->animationClips) {
         for (size_t c = 0; c < clip->curves.size(); ++c)
             if (!bones.count(clip->curves[c].path))
-                throw engine::anim::AnimAssetError(
+                throw engine::asset::AssetError(
                     clip->sourceFile, "curves[" + std::to_string(c) + "].path",
-                    "expected a bone of the animal skeleton, got \"" + clip->curves[c].path + "\"");
+                    "expected a bone of the animal skeleton, found \"" + clip->curves[c].path + "\"");
         for (size_t e = 0; e < clip->events.size(); ++e)
             if (!events.count(clip->events[e].functionName))
-                throw engine::anim::AnimAssetError(
+                throw engine::asset::AssetError(
                     clip->sourceFile, "events[" + std::to_string(e) + "].function",
-                    "expected a fighter animation event, got \"" + clip->events[e].functionName + "\"");
+                    "expected a fighter animation event, found \"" + clip->events[e].functionName + "\"");
     }
     return controller;
 }

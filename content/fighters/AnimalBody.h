@@ -64,7 +64,7 @@ void RegisterAnimalTemplates();
 
 // Loads the fighters' animation controller and checks it: every clip's bones exist in the
 // animal skeleton and every event is one the fighters receive. A bad file throws
-// engine::anim::AnimAssetError naming the file, the field and the name.
+// engine::asset::AssetError naming the file, the field and the name.
 std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(
     const std::string& file = kFighterControllerAsset);
 

@@ -10,7 +10,7 @@
 
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
-#include "engine/anim/AnimAssetError.h"
+#include "engine/asset/AssetError.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -362,7 +362,7 @@ TEST_F(AnimalTemplatesTest, AFighterClipWithAnUnknownBoneOrEventIsRejectedByName
         try {
             content::LoadFighterAnimations((tmp.path() / "bad.controller.json").string());
             ADD_FAILURE() << "accepted " << k.name;
-        } catch (const engine::anim::AnimAssetError& e) {
+        } catch (const engine::asset::AssetError& e) {
             const std::string msg = e.what();
             EXPECT_NE(msg.find("bad.clip.json"), std::string::npos) << msg;
             EXPECT_NE(msg.find(std::string("\"") + k.field + "\""), std::string::npos) << msg;
