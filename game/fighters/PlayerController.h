@@ -5,4 +5,8 @@
 class PlayerController : public Controller {
 public:
     PlayerController() { myPlayerType = PlayerType::Player; }
+
+    bool isKnockDown = false;
+    // While false, blows do not push the player back.
+    bool canForcedBack = true;
 };
