@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
+#include "content/arenas/TrapTemplates.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
+#include "content/levels/LevelCatalog.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
@@ -14,6 +16,8 @@ void RegisterAll() {
     RegisterFighterTemplates();
     RegisterNavTestTemplates();
     RegisterRenderTestScene();
+    RegisterTrapTemplates();
+    RegisterLevelTemplates();
 }
 
 }  // namespace content

@@ -16,7 +16,8 @@ public:
     Levels gameplayLevel;
     Levels tutorialLevels;
     std::shared_ptr<const LevelData> currentLevelData;
-    std::string trapGenericPath = "Levels/LevelsTraps/";
+    static inline const std::string defaultTrapGenericPath = "Levels/LevelsTraps/";
+    std::string trapGenericPath = defaultTrapGenericPath;
     // Index in its list of the level chosen for this match.
     int currentLevelIndex = -1;
 
