@@ -78,6 +78,12 @@ engine::anim::Animator* AddAnimator(GameObject& o, const char* controllerFile) {
     return a;
 }
 
+// Animators bind their clips to the transforms below them: only once every part is there.
+void BindAnimators(GameObject& root) {
+    for (auto* a : root.GetComponentsInChildren<engine::anim::Animator>(true))
+        a->SetController(a->runtimeAnimatorController);
+}
+
 engine::Rigidbody* Kinematic(GameObject& o) {
     auto* rb = o.AddComponent<engine::Rigidbody>();
     rb->SetKinematic(true);
@@ -349,11 +355,13 @@ void BuildShark(GameObject& root) {
     bite->parentObj = &root;
     bite->audioSource = mouth->GetComponent<engine::audio::AudioSource>();
     events->waterSplashParticle1 = SplashEffect(root, {0, 0, 0.8f});
+    BindAnimators(root);
 }
 
 }  // namespace
 
-GameObject* BuildTrap(GameObject& parent, const TrapSpec& spec) {
+namespace {
+GameObject* BuildTrapParts(GameObject& parent, const TrapSpec& spec) {
     switch (spec.kind) {
         case TrapKind::GroundPunchers:
             return GroundPunchers(parent, spec);
@@ -367,6 +375,14 @@ GameObject* BuildTrap(GameObject& parent, const TrapSpec& spec) {
             return SpinnerAt(parent, spec);
     }
     return nullptr;
+}
+
+}  // namespace
+
+GameObject* BuildTrap(GameObject& parent, const TrapSpec& spec) {
+    GameObject* trap = BuildTrapParts(parent, spec);
+    if (trap) BindAnimators(*trap);
+    return trap;
 }
 
 GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngle, float speed, bool otherWay) {
@@ -388,6 +404,7 @@ GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngl
                             .Build(),
           looks::Unlit("Foam", Color(0.92f, 0.97f, 1, 1)), {0, -0.3f, 0}, false);
     events->waterSplashParticle1 = SplashEffect(*shark, {0, -0.2f, 0});
+    BindAnimators(*shark);
     return shark;
 }
 
