@@ -37,16 +37,21 @@ int RunLevelsCommand(bool json) {
         const content::LevelEntry* e;
     };
     std::vector<Row> rows;
-    for (size_t i = 0; i < c.gameplay.size(); ++i) rows.push_back({"gameplay", static_cast<int>(i) + 1, &c.gameplay[i]});
-    for (size_t i = 0; i < c.tutorial.size(); ++i) rows.push_back({"tutorial", static_cast<int>(i), &c.tutorial[i]});
+    for (size_t i = 0; i < c.gameplay.size(); ++i)
+        rows.push_back({"gameplay", static_cast<int>(i) + 1, &c.gameplay[i]});
+    for (size_t i = 0; i < c.tutorial.size(); ++i)
+        rows.push_back({"tutorial", static_cast<int>(i), &c.tutorial[i]});
     if (json) {
         std::cout << "[\n";
         for (size_t r = 0; r < rows.size(); ++r) {
             const auto& [list, index, e] = rows[r];
-            std::cout << "  {\"list\": \"" << list << "\", \"index\": " << index << ", \"name\": " << JsonString(e->data->name)
-                      << ", \"environment\": \"" << content::EnvironmentName(e->data->environmentNumber)
-                      << "\", \"bots\": " << e->data->numberOfBots << ", \"trapSet\": " << JsonString(e->trapSetPath)
-                      << ", \"genericTraps\": " << (e->data->genericTrapsEnable ? "true" : "false") << ", \"traps\": {";
+            std::cout << "  {\"list\": \"" << list << "\", \"index\": " << index
+                      << ", \"name\": " << JsonString(e->data->name) << ", \"environment\": \""
+                      << content::EnvironmentName(e->data->environmentNumber)
+                      << "\", \"bots\": " << e->data->numberOfBots
+                      << ", \"trapSet\": " << JsonString(e->trapSetPath)
+                      << ", \"genericTraps\": " << (e->data->genericTrapsEnable ? "true" : "false")
+                      << ", \"traps\": {";
             bool first = true;
             for (const auto& [kind, n] : TrapCounts(*e)) {
                 std::cout << (first ? "" : ", ") << "\"" << kind << "\": " << n;
@@ -66,7 +71,8 @@ int RunLevelsCommand(bool json) {
         }
         std::cout << list << " " << index << "  " << e->data->name << "  environment "
                   << content::EnvironmentName(e->data->environmentNumber) << ", " << e->data->numberOfBots
-                  << " bots, trap set \"" << e->trapSetPath << "\": " << (first ? "no traps" : traps.str()) << "\n";
+                  << " bots, trap set \"" << e->trapSetPath << "\": " << (first ? "no traps" : traps.str())
+                  << "\n";
     }
     return 0;
 }
@@ -75,7 +81,8 @@ bool ChooseLevelForNextMatch(std::optional<int> level) {
     if (!level) return true;
     const int count = static_cast<int>(content::Levels().gameplay.size());
     if (*level < 1 || *level > count) {
-        std::cerr << "wobbleton: --level must be a gameplay level from 1 to " << count << ", got " << *level << "\n";
+        std::cerr << "wobbleton: --level must be a gameplay level from 1 to " << count << ", got " << *level
+                  << "\n";
         return false;
     }
     PreferenceManager::chosenGameplayLevel = *level - 1;

@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     screenshot->add_option("--out", shotOut, "Output PNG file")->required();
     screenshot->add_flag("--stats", shotStats, "Print draw calls, triangles and CPU frame time");
+    int shotWidth = 1280, shotHeight = 720;
+    screenshot->add_option("--width", shotWidth, "Picture width in pixels")->check(CLI::Range(64, 4096));
+    screenshot->add_option("--height", shotHeight, "Picture height in pixels")->check(CLI::Range(64, 4096));
     std::optional<int> level;
     app.add_option("--level", level, "Play this gameplay level (from 1) in the next match; progress is kept");
     auto* levels = app.add_subcommand("levels", "List the levels: environment, bots, trap set and traps");
@@ -144,7 +147,8 @@ int main(int argc, char** argv) {
     if (!ChooseLevelForNextMatch(level)) return 2;
     if (*events) return RunEventsCommand(options.dataDir, eventsJson);
     if (*notifications) return RunNotificationsCommand(options.dataDir);
-    if (*screenshot) return RunScreenshotCommand(shotScene, shotAt, shotOut, shotStats);
+    if (*screenshot)
+        return RunScreenshotCommand(shotScene, shotAt, shotOut, shotStats, shotWidth, shotHeight);
 
     engine::sdk::ServiceSettings services;
     try {

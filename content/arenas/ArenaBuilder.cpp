@@ -54,8 +54,8 @@ r::ProceduralTexture TextureNamed(const std::string& name) {
 }
 
 struct Materials {
-    r::MaterialPtr top, side, rock, wall, accent, accent2, foliage, trunk, white, dark, foam, water, zone, marker,
-        carrot;
+    r::MaterialPtr top, side, rock, wall, accent, accent2, foliage, trunk, white, dark, foam, water, zone,
+        marker, carrot, crate, barrel, crystal, pool;
     explicit Materials(const Palette& p) {
         top = Toon("Ground", p.top, 0, TextureNamed(p.topTexture), p.topPattern, p.topTextureScale);
         side = Toon("Soil", p.side, 0, r::ProceduralTexture::Stripes, Darker(p.side, 0.85f), 6);
@@ -73,6 +73,11 @@ struct Materials {
         water = Toon("Water", p.water, 0, r::ProceduralTexture::Water, p.waterLight, 1);
         water->rimStrength = 0;
         zone = looks::Unlit("SafeCircle", Color(1, 0.32f, 0.25f, 1));
+        crate = Toon("Crate", Color(0.85f, 0.6f, 0.32f, 1), 0.03f, r::ProceduralTexture::Stripes,
+                     Color(0.72f, 0.48f, 0.25f, 1), 3);
+        barrel = Toon("Barrel", Color(0.7f, 0.42f, 0.22f, 1), 0.03f);
+        crystal = Toon("Crystal", Color(0.6f, 0.88f, 1, 1), 0.03f);
+        pool = looks::Unlit("Pool", p.accent);
         marker = Toon("ThrowMarker", Color(1, 0.85f, 0.15f, 1), 0.02f, r::ProceduralTexture::Stripes,
                       Color(0.95f, 0.3f, 0.15f, 1), 2);
     }
@@ -102,8 +107,10 @@ void Disc(GameObject& env, const GroundPiece& g, const Materials& m, int n) {
     Piece(*root, "Soil", r::MeshBuilder().AddCylinder(R * 0.985f, kIslandDepth - 0.4f, 64).Build(), m.side,
           {0, -0.4f - (kIslandDepth - 0.4f) / 2, 0}, true);
     const float below = kIslandDepth + (g.at.y - kWaterLevel) + 5.0f;
-    Piece(*root, "Underside", r::MeshBuilder().AddCone(R * 0.96f, below, 40, At({0, 0, 0}, engine::math::Euler(180, 0, 0))).Build(),
-          m.rock, {0, -kIslandDepth - below / 2, 0}, true);
+    Piece(
+        *root, "Underside",
+        r::MeshBuilder().AddCone(R * 0.96f, below, 40, At({0, 0, 0}, engine::math::Euler(180, 0, 0))).Build(),
+        m.rock, {0, -kIslandDepth - below / 2, 0}, true);
     // The floor's body: slices whose width follows the disc, for physics and navigation alike.
     auto* src = root->AddComponent<engine::nav::NavMeshSource>();
     const int slices = std::max(8, static_cast<int>(R * 2.4f));
@@ -158,9 +165,10 @@ void RampPiece(GameObject& env, const Ramp& ramp, const Materials& m, int n) {
 void WallPiece(GameObject& env, const Wall& w, const Materials& m, int n) {
     GameObject* o = Child(env, "Wall" + std::to_string(n), w.at, Yaw(w.yaw));
     const Vector3 centre{0, w.size.y / 2, 0};
-    Piece(*o, "Body", r::MeshBuilder::RoundedBox(w.size, std::min(0.15f, w.size.x / 3)), m.wall, centre, true);
-    Piece(*o, "Coping", r::MeshBuilder::RoundedBox({w.size.x + 0.1f, 0.14f, w.size.z + 0.1f}, 0.05f), m.accent,
-          {0, w.size.y, 0}, true);
+    Piece(*o, "Body", r::MeshBuilder::RoundedBox(w.size, std::min(0.15f, w.size.x / 3)), m.wall, centre,
+          true);
+    Piece(*o, "Coping", r::MeshBuilder::RoundedBox({w.size.x + 0.1f, 0.14f, w.size.z + 0.1f}, 0.05f),
+          m.accent, {0, w.size.y, 0}, true);
     AddBox(*o, w.size, centre);
     Blocks(*o, w.size, centre);
 }
@@ -198,104 +206,141 @@ void PropPiece(GameObject& env, const Prop& p, const Materials& m, const Palette
             r::MeshBuilder trunk;
             for (int i = 0; i < 6; ++i)
                 trunk.AddCylinder((0.26f - 0.02f * i) * s, 0.6f * s, 10,
-                                  At({0.06f * i * i * s * 0.3f, (0.3f + 0.55f * i) * s, 0}, engine::math::Euler(0, 0, -4.0f * i)));
+                                  At({0.06f * i * i * s * 0.3f, (0.3f + 0.55f * i) * s, 0},
+                                     engine::math::Euler(0, 0, -4.0f * i)));
             Piece(*o, "Trunk", trunk.Build(), m.trunk, {0, 0, 0}, true);
             r::MeshBuilder leaves;
             for (int i = 0; i < 6; ++i)
                 leaves.AddSphere(0.9f * s, 12, 6,
-                                 At({0.7f * s, 3.5f * s, 0}, engine::math::Euler(0, 60.0f * i, -20), {1.4f, 0.14f, 0.45f}) *
+                                 At({0.7f * s, 3.5f * s, 0}, engine::math::Euler(0, 60.0f * i, -20),
+                                    {1.4f, 0.14f, 0.45f}) *
                                      At({0.65f, 0, 0}));
             Piece(*o, "Leaves", leaves.Build(), tinted("Leaves", m.foliage), {0, 0, 0}, true);
-            Piece(*o, "Coconuts", r::MeshBuilder().AddSphere(0.18f * s, 10, 6, At({0.9f * s, 3.25f * s, 0.15f * s}))
-                                      .AddSphere(0.18f * s, 10, 6, At({0.7f * s, 3.2f * s, -0.2f * s}))
-                                      .Build(),
+            Piece(*o, "Coconuts",
+                  r::MeshBuilder()
+                      .AddSphere(0.18f * s, 10, 6, At({0.9f * s, 3.25f * s, 0.15f * s}))
+                      .AddSphere(0.18f * s, 10, 6, At({0.7f * s, 3.2f * s, -0.2f * s}))
+                      .Build(),
                   m.trunk, {0, 0, 0}, true);
             blockOut({0.8f * s, 2.6f * s, 0.8f * s}, {0.2f * s, 1.3f * s, 0});
             break;
         }
         case PropKind::Rock: {
             r::MeshBuilder rock;
-            rock.AddSphere(0.9f * s, 10, 7, At({0, 0.45f * s, 0}, engine::math::Euler(0, 20, 10), {1.2f, 0.75f, 1}));
-            rock.AddSphere(0.55f * s, 9, 6, At({0.7f * s, 0.3f * s, 0.3f * s}, engine::math::Euler(15, 0, 0), {1, 0.8f, 1.1f}));
+            rock.AddSphere(0.9f * s, 10, 7,
+                           At({0, 0.45f * s, 0}, engine::math::Euler(0, 20, 10), {1.2f, 0.75f, 1}));
+            rock.AddSphere(
+                0.55f * s, 9, 6,
+                At({0.7f * s, 0.3f * s, 0.3f * s}, engine::math::Euler(15, 0, 0), {1, 0.8f, 1.1f}));
             Piece(*o, "Stone", rock.Build(), tinted("Stone", m.rock), {0, 0, 0}, true);
             blockOut({2.0f * s, 1.1f * s, 1.7f * s}, {0.2f * s, 0.55f * s, 0.1f * s});
             break;
         }
         case PropKind::Crate: {
-            auto wood = Toon("Crate", Color(0.85f, 0.6f, 0.32f, 1), 0.03f, r::ProceduralTexture::Stripes,
-                             Color(0.72f, 0.48f, 0.25f, 1), 3);
-            Piece(*o, "Box", r::MeshBuilder::RoundedBox(Vector3(1.2f * s), 0.08f * s), wood, {0, 0.6f * s, 0}, true);
+            Piece(*o, "Box", r::MeshBuilder::RoundedBox(Vector3(1.2f * s), 0.08f * s), m.crate,
+                  {0, 0.6f * s, 0}, true);
             blockOut(Vector3(1.2f * s), {0, 0.6f * s, 0});
             break;
         }
         case PropKind::Pillar: {
-            Piece(*o, "Shaft", r::MeshBuilder().AddCylinder(0.45f * s, 2.4f * s, 16).Build(), tinted("Pillar", m.accent2),
-                  {0, 1.2f * s, 0}, true);
+            Piece(*o, "Shaft", r::MeshBuilder().AddCylinder(0.45f * s, 2.4f * s, 16).Build(),
+                  tinted("Pillar", m.accent2), {0, 1.2f * s, 0}, true);
             Piece(*o, "Capital", r::MeshBuilder::RoundedBox({1.2f * s, 0.3f * s, 1.2f * s}, 0.08f), m.accent,
                   {0, 2.5f * s, 0}, true);
             blockOut({1.0f * s, 2.6f * s, 1.0f * s}, {0, 1.3f * s, 0});
             break;
         }
         case PropKind::Snowman: {
-            Piece(*o, "Balls", r::MeshBuilder().AddSphere(0.7f * s, 16, 10, At({0, 0.65f * s, 0}))
-                                   .AddSphere(0.5f * s, 14, 9, At({0, 1.55f * s, 0}))
-                                   .AddSphere(0.36f * s, 12, 8, At({0, 2.2f * s, 0}))
-                                   .Build(),
+            Piece(*o, "Balls",
+                  r::MeshBuilder()
+                      .AddSphere(0.7f * s, 16, 10, At({0, 0.65f * s, 0}))
+                      .AddSphere(0.5f * s, 14, 9, At({0, 1.55f * s, 0}))
+                      .AddSphere(0.36f * s, 12, 8, At({0, 2.2f * s, 0}))
+                      .Build(),
                   m.white, {0, 0, 0}, true);
-            Piece(*o, "Nose", r::MeshBuilder().AddCone(0.08f * s, 0.4f * s, 8, At({0, 2.2f * s, 0.5f * s}, engine::math::Euler(90, 0, 0)))
-                                  .Build(),
+            Piece(*o, "Nose",
+                  r::MeshBuilder()
+                      .AddCone(0.08f * s, 0.4f * s, 8,
+                               At({0, 2.2f * s, 0.5f * s}, engine::math::Euler(90, 0, 0)))
+                      .Build(),
                   m.carrot, {0, 0, 0}, true);
-            Piece(*o, "Hat", r::MeshBuilder().AddCylinder(0.26f * s, 0.4f * s, 12, At({0, 2.6f * s, 0}))
-                                 .AddCylinder(0.42f * s, 0.05f * s, 14, At({0, 2.42f * s, 0}))
-                                 .Build(),
+            Piece(*o, "Hat",
+                  r::MeshBuilder()
+                      .AddCylinder(0.26f * s, 0.4f * s, 12, At({0, 2.6f * s, 0}))
+                      .AddCylinder(0.42f * s, 0.05f * s, 14, At({0, 2.42f * s, 0}))
+                      .Build(),
                   m.dark, {0, 0, 0}, true);
             blockOut({1.3f * s, 2.4f * s, 1.3f * s}, {0, 1.2f * s, 0});
             break;
         }
         case PropKind::Block: {
             auto mat = tinted("ToyBlock", m.accent);
-            Piece(*o, "Brick", r::MeshBuilder::RoundedBox({2 * s, 1.2f * s, 1 * s}, 0.1f * s), mat, {0, 0.6f * s, 0}, true);
+            Piece(*o, "Brick", r::MeshBuilder::RoundedBox({2 * s, 1.2f * s, 1 * s}, 0.1f * s), mat,
+                  {0, 0.6f * s, 0}, true);
             r::MeshBuilder studs;
-            for (float x : {-0.5f, 0.5f}) studs.AddCylinder(0.28f * s, 0.22f * s, 14, At({x * s, 1.3f * s, 0}));
+            for (float x : {-0.5f, 0.5f})
+                studs.AddCylinder(0.28f * s, 0.22f * s, 14, At({x * s, 1.3f * s, 0}));
             Piece(*o, "Studs", studs.Build(), mat, {0, 0, 0}, true);
             blockOut({2 * s, 1.2f * s, 1 * s}, {0, 0.6f * s, 0});
             break;
         }
         case PropKind::Crystal: {
-            auto ice = Toon("Crystal", p.tint == Color(1, 1, 1, 1) ? Color(0.6f, 0.88f, 1, 1) : p.tint, 0.03f);
+            auto ice = tinted("Crystal", m.crystal);
             r::MeshBuilder c;
             c.AddCone(0.45f * s, 2.2f * s, 6, At({0, 1.1f * s, 0}));
-            c.AddCone(0.3f * s, 1.4f * s, 6, At({0.45f * s, 0.6f * s, 0.1f * s}, engine::math::Euler(0, 0, -25)));
-            c.AddCone(0.28f * s, 1.2f * s, 6, At({-0.4f * s, 0.5f * s, -0.15f * s}, engine::math::Euler(10, 0, 28)));
+            c.AddCone(0.3f * s, 1.4f * s, 6,
+                      At({0.45f * s, 0.6f * s, 0.1f * s}, engine::math::Euler(0, 0, -25)));
+            c.AddCone(0.28f * s, 1.2f * s, 6,
+                      At({-0.4f * s, 0.5f * s, -0.15f * s}, engine::math::Euler(10, 0, 28)));
             Piece(*o, "Shards", c.Build(), ice, {0, 0, 0}, true);
             blockOut({1.3f * s, 2.2f * s, 1.0f * s}, {0, 1.1f * s, 0});
             break;
         }
         case PropKind::Barrel: {
-            auto wood = Toon("Barrel", Color(0.7f, 0.42f, 0.22f, 1), 0.03f);
-            Piece(*o, "Staves", r::MeshBuilder().AddCylinder(0.5f * s, 1.2f * s, 16).Build(), wood, {0, 0.6f * s, 0}, true);
-            Piece(*o, "Hoops", r::MeshBuilder().AddTorus(0.5f * s, 0.05f * s, 18, 6, At({0, 0.3f * s, 0}))
-                                   .AddTorus(0.5f * s, 0.05f * s, 18, 6, At({0, 0.9f * s, 0}))
-                                   .Build(),
+            Piece(*o, "Staves", r::MeshBuilder().AddCylinder(0.5f * s, 1.2f * s, 16).Build(), m.barrel,
+                  {0, 0.6f * s, 0}, true);
+            Piece(*o, "Hoops",
+                  r::MeshBuilder()
+                      .AddTorus(0.5f * s, 0.05f * s, 18, 6, At({0, 0.3f * s, 0}))
+                      .AddTorus(0.5f * s, 0.05f * s, 18, 6, At({0, 0.9f * s, 0}))
+                      .Build(),
                   m.dark, {0, 0, 0}, true);
             blockOut({1.0f * s, 1.2f * s, 1.0f * s}, {0, 0.6f * s, 0});
             break;
         }
         case PropKind::Volcano: {
-            Piece(*o, "Cone", r::MeshBuilder().AddCone(3.2f * s, 4.5f * s, 20).Build(), m.rock, {0, 2.25f * s, 0}, true);
-            Piece(*o, "Lava", r::MeshBuilder().AddSphere(1.0f * s, 16, 8, At({0, 0, 0}, engine::math::Identity(), {1, 0.4f, 1}))
-                                  .AddSphere(0.5f * s, 10, 6, At({0.9f * s, -0.6f * s, 0.8f * s}))
-                                  .Build(),
+            Piece(*o, "Cone", r::MeshBuilder().AddCone(3.2f * s, 4.5f * s, 20).Build(), m.rock,
+                  {0, 2.25f * s, 0}, true);
+            Piece(*o, "Lava",
+                  r::MeshBuilder()
+                      .AddSphere(1.0f * s, 16, 8, At({0, 0, 0}, engine::math::Identity(), {1, 0.4f, 1}))
+                      .AddSphere(0.5f * s, 10, 6, At({0.9f * s, -0.6f * s, 0.8f * s}))
+                      .Build(),
                   looks::Unlit("Lava", Color(1, 0.45f, 0.08f, 1)), {0, 3.7f * s, 0}, true);
             blockOut({4.2f * s, 4.0f * s, 4.2f * s}, {0, 2.0f * s, 0});
             break;
         }
+        case PropKind::Pool: {
+            // A glowing pool flush with the ground: looks only, it neither blocks nor hurts.
+            Piece(*o, "Pool", r::MeshBuilder().AddCylinder(1.2f * s, 0.04f, 28).Build(), m.pool,
+                  {0, 0.02f, 0}, true);
+            Piece(*o, "Rim",
+                  r::MeshBuilder()
+                      .AddTorus(1.2f * s, 0.14f, 28, 6, At({0, 0, 0}, engine::math::Identity(), {1, 0.5f, 1}))
+                      .Build(),
+                  m.rock, {0, 0.03f, 0}, true);
+            break;
+        }
         case PropKind::Tower: {
-            Piece(*o, "Keep", r::MeshBuilder().AddCylinder(1.0f * s, 3.0f * s, 18).Build(), m.wall, {0, 1.5f * s, 0}, true);
-            Piece(*o, "Roof", r::MeshBuilder().AddCone(1.3f * s, 1.6f * s, 18).Build(), m.accent, {0, 3.8f * s, 0}, true);
-            Piece(*o, "Flag", r::MeshBuilder().AddCylinder(0.04f * s, 1.2f * s, 6, At({0, 5.0f * s, 0}))
-                                  .AddBox({0.05f * s, 0.45f * s, 0.7f * s}, At({0, 5.35f * s, 0.35f * s}))
-                                  .Build(),
+            Piece(*o, "Keep", r::MeshBuilder().AddCylinder(1.0f * s, 3.0f * s, 18).Build(), m.wall,
+                  {0, 1.5f * s, 0}, true);
+            Piece(*o, "Roof", r::MeshBuilder().AddCone(1.3f * s, 1.6f * s, 18).Build(), m.accent,
+                  {0, 3.8f * s, 0}, true);
+            Piece(*o, "Flag",
+                  r::MeshBuilder()
+                      .AddCylinder(0.04f * s, 1.2f * s, 6, At({0, 5.0f * s, 0}))
+                      .AddBox({0.05f * s, 0.45f * s, 0.7f * s}, At({0, 5.35f * s, 0.35f * s}))
+                      .Build(),
                   m.accent2, {0, 0, 0}, true);
             blockOut({2.0f * s, 3.0f * s, 2.0f * s}, {0, 1.5f * s, 0});
             break;
@@ -327,7 +372,8 @@ void SmallPropPiece(GameObject& parent, const SmallProp& p, const Materials& m, 
             break;
         }
         case SmallPropKind::Barrel:
-            Piece(*o, "Barrel", r::MeshBuilder().AddCylinder(0.35f, 0.9f, 14).Build(), m.accent, {0, 0, 0}, false);
+            Piece(*o, "Barrel", r::MeshBuilder().AddCylinder(0.35f, 0.9f, 14).Build(), m.accent, {0, 0, 0},
+                  false);
             AddBox(*o, {0.65f, 0.9f, 0.65f});
             break;
         case SmallPropKind::Crate:
@@ -335,7 +381,11 @@ void SmallPropPiece(GameObject& parent, const SmallProp& p, const Materials& m, 
             AddBox(*o, Vector3(0.7f));
             break;
         case SmallPropKind::Cone:
-            Piece(*o, "Cone", r::MeshBuilder().AddCone(0.3f, 0.8f, 14).AddBox({0.7f, 0.08f, 0.7f}, At({0, -0.4f, 0})).Build(),
+            Piece(*o, "Cone",
+                  r::MeshBuilder()
+                      .AddCone(0.3f, 0.8f, 14)
+                      .AddBox({0.7f, 0.08f, 0.7f}, At({0, -0.4f, 0}))
+                      .Build(),
                   m.carrot, {0, 0, 0}, false);
             AddBox(*o, {0.6f, 0.8f, 0.6f});
             break;
@@ -345,7 +395,7 @@ void SmallPropPiece(GameObject& parent, const SmallProp& p, const Materials& m, 
 // ------------------------------------------------------------------ water and what lives in it
 
 void Sea(GameObject& env, const ArenaLayout& L, const Materials& m, int index) {
-    GameObject* water = Piece(env, "Water", r::MeshBuilder().AddPlane(420, 420, 1, 70).Build(), m.water,
+    GameObject* water = Piece(env, "Water", r::MeshBuilder().AddPlane(420, 420, 1, 30).Build(), m.water,
                               {0, kWaterLevel, 0}, false);
     water->GetComponent<r::MeshRenderer>()->castShadows = false;
     water->AddComponent<WaterMaterialMover>()->waterMat = m.water;
@@ -353,12 +403,15 @@ void Sea(GameObject& env, const ArenaLayout& L, const Materials& m, int index) {
     for (size_t i = 0; i < L.ground.size(); ++i) {
         const GroundPiece& g = L.ground[i];
         if (g.shape == GroundShape::Disc) {
-            Piece(env, "Foam", r::MeshBuilder().AddTorus(g.radius * 0.97f, 0.35f, 64, 6, At({0, 0, 0}, engine::math::Identity(), {1, 0.25f, 1}))
-                                   .Build(),
+            Piece(env, "Foam",
+                  r::MeshBuilder()
+                      .AddTorus(g.radius * 0.97f, 0.35f, 64, 6,
+                                At({0, 0, 0}, engine::math::Identity(), {1, 0.25f, 1}))
+                      .Build(),
                   m.foam, {g.at.x, kWaterLevel + 0.02f, g.at.z}, true);
         } else {
-            Piece(env, "Foam", r::MeshBuilder::RoundedBox({g.size.x + 0.6f, 0.08f, g.size.z + 0.6f}, 0.04f), m.foam,
-                  {g.at.x, kWaterLevel + 0.02f, g.at.z}, true, Yaw(g.yaw));
+            Piece(env, "Foam", r::MeshBuilder::RoundedBox({g.size.x + 0.6f, 0.08f, g.size.z + 0.6f}, 0.04f),
+                  m.foam, {g.at.x, kWaterLevel + 0.02f, g.at.z}, true, Yaw(g.yaw));
         }
     }
     auto fighters = InteractableTags::Named("Fighters");
@@ -376,32 +429,40 @@ void Sea(GameObject& env, const ArenaLayout& L, const Materials& m, int index) {
 
     GameObject* sharks = Child(env, "Sharks", {0, kWaterLevel, 0});
     for (int i = 0; i < L.circlingSharks; ++i)
-        BuildCirclingShark(*sharks, L.sharkRadius + 3.0f * static_cast<float>(i), 137.0f * static_cast<float>(i),
-                           L.sharkSpeed * (1 + 0.2f * static_cast<float>(i)), i % 2 == 1);
+        BuildCirclingShark(*sharks, L.sharkRadius + 3.0f * static_cast<float>(i),
+                           137.0f * static_cast<float>(i), L.sharkSpeed * (1 + 0.2f * static_cast<float>(i)),
+                           i % 2 == 1);
 
     if (L.duck) {
         GameObject* duck = Child(env, "ToonWaterDuck", {L.sharkRadius - 4, kWaterLevel + 0.25f, 6}, Yaw(-30));
         auto* rb = duck->AddComponent<engine::Rigidbody>();
         rb->SetUseGravity(false);
-        rb->SetConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotationX |
+        rb->SetConstraints(engine::RigidbodyConstraints::FreezePositionY |
+                           engine::RigidbodyConstraints::FreezeRotationX |
                            engine::RigidbodyConstraints::FreezeRotationZ);
         rb->drag = 1.5f;
         rb->angularDrag = 3;
         duck->AddComponent<engine::SphereCollider>()->SetRadius(0.6f);
         duck->AddComponent<ToonWaterDuck>();
         auto yellow = Toon("Duck", Color(1, 0.88f, 0.15f, 1), 0.03f);
-        Piece(*duck, "Body", r::MeshBuilder().AddSphere(0.6f, 16, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.7f, 1.3f}))
-                                 .AddSphere(0.38f, 14, 9, At({0, 0.55f, 0.45f}))
-                                 .Build(),
+        Piece(*duck, "Body",
+              r::MeshBuilder()
+                  .AddSphere(0.6f, 16, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.7f, 1.3f}))
+                  .AddSphere(0.38f, 14, 9, At({0, 0.55f, 0.45f}))
+                  .Build(),
               yellow, {0, 0, 0}, false);
-        Piece(*duck, "Beak", r::MeshBuilder().AddCone(0.14f, 0.3f, 10, At({0, 0.5f, 0.85f}, engine::math::Euler(90, 0, 0))).Build(),
+        Piece(*duck, "Beak",
+              r::MeshBuilder()
+                  .AddCone(0.14f, 0.3f, 10, At({0, 0.5f, 0.85f}, engine::math::Euler(90, 0, 0)))
+                  .Build(),
               m.carrot, {0, 0, 0}, false);
     }
 }
 
 // ------------------------------------------------------------------ match points
 
-void Points(GameObject& env, const ArenaLayout& L, const Materials& m, EnvironmentManager::EnvironmentSet& set) {
+void Points(GameObject& env, const ArenaLayout& L, const Materials& m,
+            EnvironmentManager::EnvironmentSet& set) {
     GameObject* spawns = Child(env, "SpawnPoints", {0, 0, 0});
     for (size_t i = 0; i < L.spawnPoints.size(); ++i) {
         const Vector3 p = L.spawnPoints[i];
@@ -418,9 +479,12 @@ void Points(GameObject& env, const ArenaLayout& L, const Materials& m, Environme
         auto* volume = AddBox(*t, {2.4f, 2.0f, 2.4f}, {0, 1.0f, 0});
         volume->SetTrigger(true);
         // A striped pad with an arrow pointing out to sea.
-        Piece(*t, "Pad", r::MeshBuilder().AddCylinder(1.1f, 0.06f, 28).Build(), m.marker, {0, 0.04f, 0}, false);
+        Piece(*t, "Pad", r::MeshBuilder().AddCylinder(1.1f, 0.06f, 28).Build(), m.marker, {0, 0.04f, 0},
+              false);
         Piece(*t, "Arrow",
-              r::MeshBuilder().AddCone(0.45f, 0.8f, 3, At({0, 0, 0}, engine::math::Euler(90, 0, 0), {1, 1, 0.15f})).Build(),
+              r::MeshBuilder()
+                  .AddCone(0.45f, 0.8f, 3, At({0, 0, 0}, engine::math::Euler(90, 0, 0), {1, 1, 0.15f}))
+                  .Build(),
               m.accent, {0, 0.12f, 0.3f}, false);
         set.throwPoints.emplace_back(&t->transform());
     }
@@ -447,7 +511,8 @@ ZoneDamageController* SafeCircle(GameObject& env, const ArenaLayout& L, const Ma
     controller->timeBetweenEachShrink = L.zone.interval;
     controller->zoneShrinkAmount = L.zone.step;
     controller->throwPointParent = &Child(*zone, "ThrowPointParent", {0, 0, 0})->transform();
-    Piece(*zone, "Ring", r::MeshBuilder().AddTorus(1, 0.012f, 96, 6).Build(), m.zone, {0, 0.08f / L.zone.scale, 0}, false);
+    Piece(*zone, "Ring", r::MeshBuilder().AddTorus(1, 0.012f, 96, 6).Build(), m.zone,
+          {0, 0.08f / L.zone.scale, 0}, false);
     return controller;
 }
 
@@ -456,7 +521,8 @@ ZoneDamageController* SafeCircle(GameObject& env, const ArenaLayout& L, const Ma
 GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int index,
                              EnvironmentManager::EnvironmentSet& set) {
     static const char* names[kEnvironmentCount] = {"One", "Two", "Three", "Four", "Five"};
-    GameObject* env = world.CreateGameObject(std::string("Environment ") + names[index] + " (" + L.name + ")");
+    GameObject* env =
+        world.CreateGameObject(std::string("Environment ") + names[index] + " (" + L.name + ")");
     env->AddComponent<engine::nav::NavMeshSurface>();
     env->AddComponent<EnvironmentOptimizer>();
     const Materials m(L.palette);
@@ -468,7 +534,8 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
     }
     for (size_t i = 0; i < L.ramps.size(); ++i) RampPiece(*env, L.ramps[i], m, static_cast<int>(i));
     for (size_t i = 0; i < L.walls.size(); ++i) WallPiece(*env, L.walls[i], m, static_cast<int>(i));
-    for (size_t i = 0; i < L.props.size(); ++i) PropPiece(*env, L.props[i], m, L.palette, static_cast<int>(i));
+    for (size_t i = 0; i < L.props.size(); ++i)
+        PropPiece(*env, L.props[i], m, L.palette, static_cast<int>(i));
     Sea(*env, L, m, index);
     Points(*env, L, m, set);
     set.zone = SafeCircle(*env, L, m);
@@ -477,7 +544,8 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
     for (const TrapSpec& t : L.genericTraps) BuildTrap(*generic, t);
     set.genericTraps = generic;
     GameObject* small = Child(*env, "SmallProps", {0, 0, 0});
-    for (size_t i = 0; i < L.smallProps.size(); ++i) SmallPropPiece(*small, L.smallProps[i], m, static_cast<int>(i));
+    for (size_t i = 0; i < L.smallProps.size(); ++i)
+        SmallPropPiece(*small, L.smallProps[i], m, static_cast<int>(i));
     small->SetActive(false);
     set.smallProps = small;
     return env;

@@ -50,10 +50,8 @@ Palette ParsePalette(const Node& n) {
     colour("waterLight", p.waterLight);
     colour("sky", p.sky);
     if (auto t = n.Find("topTexture"))
-        p.topTexture = std::string(t->Enum<std::string_view>({{"None", "None"},
-                                                              {"Checker", "Checker"},
-                                                              {"Stripes", "Stripes"},
-                                                              {"Noise", "Noise"}}));
+        p.topTexture = std::string(t->Enum<std::string_view>(
+            {{"None", "None"}, {"Checker", "Checker"}, {"Stripes", "Stripes"}, {"Noise", "Noise"}}));
     p.topTextureScale = n.FloatIn("topTextureScale", 0.5f, 64, p.topTextureScale);
     return p;
 }
@@ -156,7 +154,9 @@ std::optional<float> ArenaLayout::GroundHeightAt(float x, float z) const {
 
 void RequireOnGround(const ArenaLayout& layout, const Node& node, const Vector3& p) {
     const auto h = layout.GroundHeightAt(p.x, p.z);
-    if (!h) node.Fail("a point on the walkable ground (there is no ground under x " + Num(p.x) + ", z " + Num(p.z) + ")");
+    if (!h)
+        node.Fail("a point on the walkable ground (there is no ground under x " + Num(p.x) + ", z " +
+                  Num(p.z) + ")");
     if (std::abs(*h - p.y) > kOnGroundTolerance)
         node.Fail("a point on the walkable ground (the ground there is at height " + Num(*h) + ")");
 }
@@ -214,7 +214,8 @@ ArenaLayout ParseArenaLayout(const Node& root) {
                                                   {"Crystal", PropKind::Crystal},
                                                   {"Barrel", PropKind::Barrel},
                                                   {"Volcano", PropKind::Volcano},
-                                                  {"Tower", PropKind::Tower}});
+                                                  {"Tower", PropKind::Tower},
+                                                  {"Pool", PropKind::Pool}});
             prop.at = p.Vec3("at");
             prop.scale = p.FloatIn("scale", 0.2f, 10, 1);
             prop.yaw = p.FloatIn("yaw", -360, 360, 0);
@@ -242,7 +243,8 @@ ArenaLayout ParseArenaLayout(const Node& root) {
         ThrowPointSpec tp;
         tp.at = t.Vec3("at");
         RequireOnGround(a, t["at"], tp.at);
-        if (std::hypot(tp.at.x, tp.at.z) < 8) t["at"].Fail("a throw point at the edge, 8 or more from the centre");
+        if (std::hypot(tp.at.x, tp.at.z) < 8)
+            t["at"].Fail("a throw point at the edge, 8 or more from the centre");
         tp.yaw = glm::degrees(std::atan2(tp.at.x, tp.at.z));  // facing straight out
         a.throwPoints.push_back(tp);
     }
@@ -260,7 +262,8 @@ ArenaLayout ParseArenaLayout(const Node& root) {
     for (size_t i = 0; i < a.spawnPoints.size(); ++i) {
         const Vector3& p = a.spawnPoints[i];
         // The circle's radius is its scale.
-        if (std::hypot(p.x, p.z) >= a.zone.scale) spawns[i].Fail("a spawn point inside the safe circle at the start");
+        if (std::hypot(p.x, p.z) >= a.zone.scale)
+            spawns[i].Fail("a spawn point inside the safe circle at the start");
     }
 
     if (auto traps = root.Find("genericTraps"))
@@ -290,7 +293,8 @@ ArenaLayout LoadArenaLayout(const std::filesystem::path& file) {
 
 std::filesystem::path ArenaLayoutFile(int environment) {
     static const char* names[kEnvironmentCount] = {"One", "Two", "Three", "Four", "Five"};
-    return engine::platform::AssetsDir() / "arenas" / (std::string("Environment") + names[environment] + ".json");
+    return engine::platform::AssetsDir() / "arenas" /
+           (std::string("Environment") + names[environment] + ".json");
 }
 
 const std::vector<ArenaLayout>& ArenaLayouts() {

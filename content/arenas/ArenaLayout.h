@@ -40,8 +40,8 @@ enum class GroundShape { Disc, Box };
 
 struct GroundPiece {
     GroundShape shape = GroundShape::Disc;
-    engine::Vector3 at{0, 0, 0};  // centre of the top face
-    float radius = 1;             // disc
+    engine::Vector3 at{0, 0, 0};    // centre of the top face
+    float radius = 1;               // disc
     engine::Vector3 size{1, 1, 1};  // box: the top face is size.x by size.z, size.y deep
     float yaw = 0;
 };
@@ -58,7 +58,20 @@ struct Wall {
     float yaw = 0;
 };
 
-enum class PropKind { Tree, Palm, Rock, Crate, Pillar, Snowman, Block, Crystal, Barrel, Volcano, Tower };
+enum class PropKind {
+    Tree,
+    Palm,
+    Rock,
+    Crate,
+    Pillar,
+    Snowman,
+    Block,
+    Crystal,
+    Barrel,
+    Volcano,
+    Tower,
+    Pool
+};
 
 struct Prop {
     PropKind kind = PropKind::Rock;

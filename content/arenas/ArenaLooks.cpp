@@ -11,8 +11,8 @@ namespace content::looks {
 
 namespace r = engine::render;
 
-r::MaterialPtr Toon(const std::string& name, engine::Color colour, float outline, r::ProceduralTexture texture,
-                    engine::Color pattern, float textureScale) {
+r::MaterialPtr Toon(const std::string& name, engine::Color colour, float outline,
+                    r::ProceduralTexture texture, engine::Color pattern, float textureScale) {
     auto m = std::make_shared<r::Material>();
     m->name = name;
     m->color = colour;
@@ -50,7 +50,8 @@ engine::GameObject* Piece(engine::GameObject& parent, const std::string& name, r
     return o;
 }
 
-engine::Matrix4 At(const engine::Vector3& position, const engine::Quaternion& rotation, const engine::Vector3& scale) {
+engine::Matrix4 At(const engine::Vector3& position, const engine::Quaternion& rotation,
+                   const engine::Vector3& scale) {
     engine::Matrix4 m = glm::mat4_cast(rotation);
     m[0] *= scale.x;
     m[1] *= scale.y;

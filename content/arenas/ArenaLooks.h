@@ -10,9 +10,10 @@
 
 namespace content::looks {
 
-engine::render::MaterialPtr Toon(const std::string& name, engine::Color colour, float outline = 0.0f,
-                                 engine::render::ProceduralTexture texture = engine::render::ProceduralTexture::None,
-                                 engine::Color pattern = engine::Color(1, 1, 1, 1), float textureScale = 1);
+engine::render::MaterialPtr Toon(
+    const std::string& name, engine::Color colour, float outline = 0.0f,
+    engine::render::ProceduralTexture texture = engine::render::ProceduralTexture::None,
+    engine::Color pattern = engine::Color(1, 1, 1, 1), float textureScale = 1);
 engine::render::MaterialPtr Unlit(const std::string& name, engine::Color colour);
 
 // A child object drawing `mesh`; static scenery is marked for batching.
@@ -22,7 +23,8 @@ engine::GameObject* Piece(engine::GameObject& parent, const std::string& name, e
 engine::GameObject* Child(engine::GameObject& parent, const std::string& name, const engine::Vector3& at,
                           const engine::Quaternion& rotation = engine::math::Identity());
 
-engine::Matrix4 At(const engine::Vector3& position, const engine::Quaternion& rotation = engine::math::Identity(),
+engine::Matrix4 At(const engine::Vector3& position,
+                   const engine::Quaternion& rotation = engine::math::Identity(),
                    const engine::Vector3& scale = engine::Vector3(1));
 engine::Quaternion Yaw(float degrees);
 

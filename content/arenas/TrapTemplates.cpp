@@ -50,14 +50,14 @@ namespace r = engine::render;
 struct TrapColours {
     r::MaterialPtr red = Toon("TrapRed", Color(0.93f, 0.18f, 0.16f, 1), 0.03f);
     r::MaterialPtr white = Toon("TrapWhite", Color(0.97f, 0.97f, 0.95f, 1), 0.03f);
-    r::MaterialPtr hazard = Toon("TrapHazard", Color(1.0f, 0.82f, 0.1f, 1), 0.02f, r::ProceduralTexture::Stripes,
-                                 Color(0.12f, 0.1f, 0.1f, 1), 3);
+    r::MaterialPtr hazard = Toon("TrapHazard", Color(1.0f, 0.82f, 0.1f, 1), 0.02f,
+                                 r::ProceduralTexture::Stripes, Color(0.12f, 0.1f, 0.1f, 1), 3);
     r::MaterialPtr dark = Toon("TrapDark", Color(0.16f, 0.15f, 0.2f, 1));
     r::MaterialPtr metal = Toon("TrapMetal", Color(0.7f, 0.74f, 0.8f, 1), 0.02f);
-    r::MaterialPtr candy = Toon("TrapCandy", Color(0.95f, 0.25f, 0.25f, 1), 0.03f, r::ProceduralTexture::Stripes,
-                                Color(1, 1, 1, 1), 4);
-    r::MaterialPtr mushroom = Toon("BouncerCap", Color(0.98f, 0.35f, 0.6f, 1), 0.035f, r::ProceduralTexture::Checker,
-                                   Color(1, 0.9f, 0.95f, 1), 3);
+    r::MaterialPtr candy = Toon("TrapCandy", Color(0.95f, 0.25f, 0.25f, 1), 0.03f,
+                                r::ProceduralTexture::Stripes, Color(1, 1, 1, 1), 4);
+    r::MaterialPtr mushroom = Toon("BouncerCap", Color(0.98f, 0.35f, 0.6f, 1), 0.035f,
+                                   r::ProceduralTexture::Checker, Color(1, 0.9f, 0.95f, 1), 3);
     r::MaterialPtr sharkGrey = Toon("SharkGrey", Color(0.42f, 0.52f, 0.62f, 1), 0.03f);
     r::MaterialPtr sharkBelly = Toon("SharkBelly", Color(0.95f, 0.95f, 0.93f, 1));
     r::MaterialPtr mouth = Toon("SharkMouth", Color(0.75f, 0.15f, 0.2f, 1));
@@ -133,8 +133,10 @@ GameObject* GroundPuncher(GameObject& parent, const Vector3& at, float springFor
     const TrapColours& c = Colours();
     GameObject* root = Child(parent, "GroundPuncher" + std::to_string(index), at);
     // The hatch in the floor: a striped ring round a dark hole.
-    Piece(*root, "Hatch", r::MeshBuilder().AddCylinder(0.85f, 0.06f, 28).Build(), c.hazard, {0, 0.03f, 0}, false);
-    Piece(*root, "Hole", r::MeshBuilder().AddCylinder(0.6f, 0.07f, 24).Build(), c.dark, {0, 0.035f, 0}, false);
+    Piece(*root, "Hatch", r::MeshBuilder().AddCylinder(0.85f, 0.06f, 28).Build(), c.hazard, {0, 0.03f, 0},
+          false);
+    Piece(*root, "Hole", r::MeshBuilder().AddCylinder(0.6f, 0.07f, 24).Build(), c.dark, {0, 0.035f, 0},
+          false);
 
     GameObject* glove = Child(*root, "Glove", {0, -0.75f, 0});
     Kinematic(*glove);
@@ -149,8 +151,10 @@ GameObject* GroundPuncher(GameObject& parent, const Vector3& at, float springFor
     puncher->trapAnimator = AddAnimator(*glove, "glove.controller.json");
     glove->AddComponent<TrapsAnimationEvent>();
     Piece(*glove, "Fist", GloveMesh(1), c.red, {0, 0.1f, 0}, false);
-    Piece(*glove, "Cuff", r::MeshBuilder().AddCylinder(0.36f, 0.3f, 20).Build(), c.white, {0, -0.32f, 0}, false);
-    Piece(*glove, "Stem", r::MeshBuilder().AddCylinder(0.12f, 1.6f, 12).Build(), c.metal, {0, -1.2f, 0}, false);
+    Piece(*glove, "Cuff", r::MeshBuilder().AddCylinder(0.36f, 0.3f, 20).Build(), c.white, {0, -0.32f, 0},
+          false);
+    Piece(*glove, "Stem", r::MeshBuilder().AddCylinder(0.12f, 1.6f, 12).Build(), c.metal, {0, -1.2f, 0},
+          false);
     return root;
 }
 
@@ -159,7 +163,8 @@ GameObject* GroundPunchers(GameObject& parent, const TrapSpec& spec) {
     auto* handler = root->AddComponent<PunchingFromGroundHandler>();
     handler->activationDelay = spec.activationDelay;
     for (size_t i = 0; i < spec.points.size(); ++i)
-        handler->traps.emplace_back(GroundPuncher(*root, spec.points[i], spec.springForce, static_cast<int>(i)));
+        handler->traps.emplace_back(
+            GroundPuncher(*root, spec.points[i], spec.springForce, static_cast<int>(i)));
     return root;
 }
 
@@ -168,8 +173,8 @@ GameObject* GroundPunchers(GameObject& parent, const TrapSpec& spec) {
 GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& spec) {
     const TrapColours& c = Colours();
     GameObject* root = Child(parent, "SpringTrap", spec.at, Yaw(spec.yaw));
-    GameObject* housing =
-        Piece(*root, "Housing", r::MeshBuilder::RoundedBox({1.5f, 0.5f, 1.5f}, 0.12f), c.hazard, {0, 0.25f, 0}, false);
+    GameObject* housing = Piece(*root, "Housing", r::MeshBuilder::RoundedBox({1.5f, 0.5f, 1.5f}, 0.12f),
+                                c.hazard, {0, 0.25f, 0}, false);
     Box(*housing, {1.5f, 0.5f, 1.5f});
     GameObject* spring = Child(*root, "Spring", {0, 0.45f, 0});
     Kinematic(*spring);
@@ -204,8 +209,10 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& spec) {
     auto* drumCollider = drum->AddComponent<engine::CapsuleCollider>();
     drumCollider->SetRadius(0.8f);
     drumCollider->SetHeight(1.9f);
-    Piece(*root, "Cap", r::MeshBuilder().AddSphere(0.55f, 18, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.5f, 1}))
-                            .Build(),
+    Piece(*root, "Cap",
+          r::MeshBuilder()
+              .AddSphere(0.55f, 18, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.5f, 1}))
+              .Build(),
           c.white, {0, 1.65f, 0}, false);
     auto* driver = root->AddComponent<PlayingPuncherRoller>();
     driver->speedUp = spec.speedUp;
@@ -226,11 +233,14 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& spec) {
         idle->endValue = {0, 0.12f, 1.2f};
         idle->duration = 0.7f + 0.1f * static_cast<float>(i);
         GameObject* piston = Child(*fist, "Piston", {0, 0, -0.2f});
-        Piece(*piston, "Rod", r::MeshBuilder().AddCylinder(0.12f, 0.5f, 10, At({0, 0, -0.25f}, engine::math::Euler(90, 0, 0)))
-                                  .Build(),
+        Piece(*piston, "Rod",
+              r::MeshBuilder()
+                  .AddCylinder(0.12f, 0.5f, 10, At({0, 0, -0.25f}, engine::math::Euler(90, 0, 0)))
+                  .Build(),
               c.metal, {0, 0, 0}, false);
         Piece(*fist, "Glove", GloveMesh(0.9f), c.red, {0, 0, 0.25f}, false, engine::math::Euler(90, 0, 0));
-        roller->particleSystem = Burst(*fist, "PunchBurst", {0, 0, 0.6f}, Color(1, 0.95f, 0.5f, 1), r::ParticleShape::Star);
+        roller->particleSystem =
+            Burst(*fist, "PunchBurst", {0, 0, 0.6f}, Color(1, 0.95f, 0.5f, 1), r::ParticleShape::Star);
         driver->animateObjects.emplace_back(arm);
     }
     return root;
@@ -251,13 +261,16 @@ GameObject* BouncerAt(GameObject& parent, const TrapSpec& spec) {
     bouncy->bounciness = 0.9f;
     bouncy->friction = 0.1f;
     col->SetMaterial(bouncy);
-    Piece(*root, "Stem", r::MeshBuilder().AddCylinder(rad * 0.55f, 1.0f, 20).Build(), c.white, {0, 0.5f, 0}, false);
+    Piece(*root, "Stem", r::MeshBuilder().AddCylinder(rad * 0.55f, 1.0f, 20).Build(), c.white, {0, 0.5f, 0},
+          false);
     GameObject* cap = Child(*root, "Cap", {0, 1.0f, 0});
     Piece(*cap, "Dome",
-          r::MeshBuilder().AddSphere(rad * 1.1f, 24, 14, At({0, 0, 0}, engine::math::Identity(), {1, 0.62f, 1})).Build(),
+          r::MeshBuilder()
+              .AddSphere(rad * 1.1f, 24, 14, At({0, 0, 0}, engine::math::Identity(), {1, 0.62f, 1}))
+              .Build(),
           c.mushroom, {0, 0, 0}, false);
-    Piece(*cap, "Rim", r::MeshBuilder().AddTorus(rad * 1.0f, 0.12f * rad, 28, 8).Build(), c.white, {0, -0.1f, 0},
-          false);
+    Piece(*cap, "Rim", r::MeshBuilder().AddTorus(rad * 1.0f, 0.12f * rad, 28, 8).Build(), c.white,
+          {0, -0.1f, 0}, false);
     auto* bouncer = root->AddComponent<Bouncer>();
     bouncer->bounceForce = spec.bounceForce;
     bouncer->interactableTags = InteractableTags::Named("Fighters");
@@ -279,14 +292,17 @@ GameObject* SpinnerAt(GameObject& parent, const TrapSpec& spec) {
     auto* spinner = root->AddComponent<Spinner>();
     spinner->spinSpeed = spec.spinSpeed;
     spinner->interactableTags = InteractableTags::Named("Fighters");
-    Piece(*root, "Base", r::MeshBuilder().AddCylinder(0.9f, 0.16f, 28).Build(), c.hazard, {0, 0.08f, 0}, false);
+    Piece(*root, "Base", r::MeshBuilder().AddCylinder(0.9f, 0.16f, 28).Build(), c.hazard, {0, 0.08f, 0},
+          false);
     Piece(*root, "Post", r::MeshBuilder().AddCylinder(0.32f, 1.3f, 18).Build(), c.metal, {0, 0.7f, 0}, false);
     Piece(*root, "Top", r::MeshBuilder().AddSphere(0.4f, 16, 10).Build(), c.red, {0, 1.35f, 0}, false);
     GameObject* rod = Child(*root, "Rod", {0, 0.7f, 0});
     Box(*rod, {spec.length, 0.36f, 0.36f});
     Box(*rod, {spec.length + 0.6f, 1.3f, 1.1f}, {0, 0.2f, 0}, true);
     Piece(*rod, "Bar",
-          r::MeshBuilder().AddCylinder(0.18f, spec.length, 18, At({0, 0, 0}, engine::math::Euler(0, 0, 90))).Build(),
+          r::MeshBuilder()
+              .AddCylinder(0.18f, spec.length, 18, At({0, 0, 0}, engine::math::Euler(0, 0, 90)))
+              .Build(),
           c.candy, {0, 0, 0}, false);
     for (float s : {-0.5f, 0.5f})
         Piece(*rod, "Knob", r::MeshBuilder::Sphere(0.3f), c.red, {s * spec.length, 0, 0}, false);
@@ -316,17 +332,19 @@ void SharkBody(GameObject& body, float size) {
     const TrapColours& c = Colours();
     r::MeshBuilder grey;
     grey.AddSphere(0.7f * size, 22, 14, At({0, 0, 0}, engine::math::Identity(), {0.8f, 0.75f, 1.9f}));
-    grey.AddCone(0.35f * size, 0.9f * size, 14, At({0, 0.75f * size, -0.2f * size}, engine::math::Euler(-12, 0, 0)));
+    grey.AddCone(0.35f * size, 0.9f * size, 14,
+                 At({0, 0.75f * size, -0.2f * size}, engine::math::Euler(-12, 0, 0)));
     grey.AddCone(0.4f * size, 0.9f * size, 14,
                  At({0, 0.1f * size, -1.6f * size}, engine::math::Euler(-90, 0, 0), {0.25f, 1, 1.3f}));
     Piece(body, "Skin", grey.Build(), c.sharkGrey, {0, 0, 0}, false);
     Piece(body, "Belly",
-          r::MeshBuilder().AddSphere(0.55f * size, 18, 10, At({0, 0, 0}, engine::math::Identity(), {0.85f, 0.6f, 1.8f}))
+          r::MeshBuilder()
+              .AddSphere(0.55f * size, 18, 10, At({0, 0, 0}, engine::math::Identity(), {0.85f, 0.6f, 1.8f}))
               .Build(),
           c.sharkBelly, {0, -0.18f * size, 0.1f * size}, false);
     for (float s : {-1.0f, 1.0f})
-        Piece(body, "Eye", r::MeshBuilder::Sphere(0.08f * size), c.dark, {s * 0.42f * size, 0.22f * size, 0.85f * size},
-              false);
+        Piece(body, "Eye", r::MeshBuilder::Sphere(0.08f * size), c.dark,
+              {s * 0.42f * size, 0.22f * size, 0.85f * size}, false);
 }
 
 void BuildShark(GameObject& root) {
@@ -338,10 +356,14 @@ void BuildShark(GameObject& root) {
     SharkBody(*body, 1.3f);
     GameObject* jaw = Child(*body, "Jaw", {0, -0.25f, 0.9f});
     Piece(*jaw, "Lower",
-          r::MeshBuilder().AddSphere(0.5f, 16, 10, At({0, 0, 0.35f}, engine::math::Identity(), {0.9f, 0.3f, 1})).Build(),
+          r::MeshBuilder()
+              .AddSphere(0.5f, 16, 10, At({0, 0, 0.35f}, engine::math::Identity(), {0.9f, 0.3f, 1}))
+              .Build(),
           c.sharkBelly, {0, 0, 0}, false);
     Piece(*body, "Mouth",
-          r::MeshBuilder().AddSphere(0.45f, 16, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.35f, 1})).Build(),
+          r::MeshBuilder()
+              .AddSphere(0.45f, 16, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.35f, 1}))
+              .Build(),
           c.mouth, {0, -0.15f, 1.25f}, false);
     GameObject* mouth = Child(*body, "MouthTrigger", {0, 0.3f, 1.2f});
     auto* volume = mouth->AddComponent<engine::SphereCollider>();
@@ -385,7 +407,8 @@ GameObject* BuildTrap(GameObject& parent, const TrapSpec& spec) {
     return trap;
 }
 
-GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngle, float speed, bool otherWay) {
+GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngle, float speed,
+                               bool otherWay) {
     const float a = glm::radians(startAngle);
     GameObject* shark = Child(parent, "CirclingShark", {radius * std::sin(a), 0, radius * std::cos(a)},
                               Yaw(startAngle + (otherWay ? -90.0f : 90.0f)));
@@ -400,8 +423,10 @@ GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngl
     GameObject* body = Child(*fin, "Body", {0, -0.9f, 0});
     SharkBody(*body, 1.1f);
     // A ring of foam where the fin cuts the surface.
-    Piece(*fin, "Wake", r::MeshBuilder().AddTorus(0.5f, 0.1f, 18, 6, At({0, 0, 0}, engine::math::Identity(), {1, 0.3f, 2}))
-                            .Build(),
+    Piece(*fin, "Wake",
+          r::MeshBuilder()
+              .AddTorus(0.5f, 0.1f, 18, 6, At({0, 0, 0}, engine::math::Identity(), {1, 0.3f, 2}))
+              .Build(),
           looks::Unlit("Foam", Color(0.92f, 0.97f, 1, 1)), {0, -0.3f, 0}, false);
     events->waterSplashParticle1 = SplashEffect(*shark, {0, -0.2f, 0});
     BindAnimators(*shark);

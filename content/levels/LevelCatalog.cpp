@@ -39,7 +39,8 @@ std::vector<const ArenaLayout*> ArenasOf(EnvironmentNo n, const std::vector<Aren
     return out;
 }
 
-void OnGroundOfAll(const std::vector<const ArenaLayout*>& arenas, const Node& node, const engine::Vector3& p) {
+void OnGroundOfAll(const std::vector<const ArenaLayout*>& arenas, const Node& node,
+                   const engine::Vector3& p) {
     for (const ArenaLayout* a : arenas) RequireOnGround(*a, node, p);
 }
 
@@ -47,15 +48,15 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
                       TutorialPlaces* places) {
     if (type == LevelType::Tutorial)
         n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
-                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps", "template",
-                "places"});
+                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps",
+                "template", "places"});
     else
         n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
                 "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps"});
     auto data = std::make_shared<LevelData>();
     data->name = n.String("name");
-    data->levelType =
-        n.Enum<LevelType>("levelType", {{"Gameplay", LevelType::Gameplay}, {"Tutorial", LevelType::Tutorial}}, type);
+    data->levelType = n.Enum<LevelType>(
+        "levelType", {{"Gameplay", LevelType::Gameplay}, {"Tutorial", LevelType::Tutorial}}, type);
     if (data->levelType != type)
         n["levelType"].Fail(std::string("\"") + (type == LevelType::Tutorial ? "Tutorial" : "Gameplay") +
                             "\" for a level of this list");
@@ -69,8 +70,8 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
     data->numberOfBots = n.IntIn("numberOfBots", 0, 7);
     for (const ArenaLayout* a : arenas)
         if (data->numberOfBots > static_cast<int>(a->spawnPoints.size()))
-            n["numberOfBots"].Fail("at most " + std::to_string(a->spawnPoints.size()) + " bots, the spawn points of " +
-                                   a->file);
+            n["numberOfBots"].Fail("at most " + std::to_string(a->spawnPoints.size()) +
+                                   " bots, the spawn points of " + a->file);
     data->genericTrapsEnable = n.Bool("genericTrapsEnable", true);
     data->lineOfSightScaleMultiplyer = n.FloatIn("lineOfSightScaleMultiplyer", 0.1f, 10, 1);
     data->lineOfSightOnBots = n.IntIn("lineOfSightOnBots", 0, 7, 0);
@@ -80,13 +81,15 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
     e.data = data;
     e.trapSetPath = LevelSpawner::TrapSetPath(kTrapGenericPath, type, index);
     const Node trapSet = n["trapSet"];
-    if (trapSet.String() != e.trapSetPath) trapSet.Fail("the trap-set template of this level, \"" + e.trapSetPath + "\"");
+    if (trapSet.String() != e.trapSetPath)
+        trapSet.Fail("the trap-set template of this level, \"" + e.trapSetPath + "\"");
     if (auto traps = n.Find("traps"))
         for (const Node& t : traps->Items()) {
             e.traps.push_back(ParseTrap(t));
             const TrapSpec& spec = e.traps.back();
             if (spec.kind == TrapKind::GroundPunchers) {
-                for (size_t i = 0; i < spec.points.size(); ++i) OnGroundOfAll(arenas, t["points"][i], spec.points[i]);
+                for (size_t i = 0; i < spec.points.size(); ++i)
+                    OnGroundOfAll(arenas, t["points"][i], spec.points[i]);
             } else {
                 OnGroundOfAll(arenas, t["at"], spec.at);
             }
@@ -116,25 +119,28 @@ std::vector<TutorialPlaces>& ParsedTutorialPlaces() {
     return places;
 }
 
-LevelCatalog Parse(const Node& root, const std::vector<ArenaLayout>& layouts, std::vector<TutorialPlaces>& places) {
+LevelCatalog Parse(const Node& root, const std::vector<ArenaLayout>& layouts,
+                   std::vector<TutorialPlaces>& places) {
     root.Only({"gameplayLevels", "tutorialLevels"});
     LevelCatalog c;
     c.file = root.file();
     const Node gameplay = root["gameplayLevels"];
     if (!gameplay.IsArray() || gameplay.size() == 0) gameplay.Fail("a list of at least one level");
     for (size_t i = 0; i < gameplay.size(); ++i)
-        c.gameplay.push_back(ParseLevel(gameplay[i], LevelType::Gameplay, static_cast<int>(i), layouts, nullptr));
+        c.gameplay.push_back(
+            ParseLevel(gameplay[i], LevelType::Gameplay, static_cast<int>(i), layouts, nullptr));
     const Node tutorial = root["tutorialLevels"];
     if (!tutorial.IsArray() || tutorial.size() == 0) tutorial.Fail("a list of at least one level");
     places.assign(tutorial.size(), {});
     for (size_t i = 0; i < tutorial.size(); ++i)
-        c.tutorial.push_back(ParseLevel(tutorial[i], LevelType::Tutorial, static_cast<int>(i), layouts, &places[i]));
+        c.tutorial.push_back(
+            ParseLevel(tutorial[i], LevelType::Tutorial, static_cast<int>(i), layouts, &places[i]));
     return c;
 }
 
 // A trigger volume of the tutorial at a place; the tutorial's components find it by name.
-engine::GameObject* TutorialTrigger(engine::GameObject& root, const std::string& name, const engine::Vector3& at,
-                                    const engine::Vector3& size) {
+engine::GameObject* TutorialTrigger(engine::GameObject& root, const std::string& name,
+                                    const engine::Vector3& at, const engine::Vector3& size) {
     engine::GameObject* o = looks::Child(root, name, at);
     auto* volume = o->AddComponent<engine::BoxCollider>();
     volume->SetSize(size);
@@ -187,7 +193,8 @@ std::filesystem::path LevelCatalogFile() {
 }
 
 const LevelCatalog& Levels() {
-    static const LevelCatalog catalog = Parse(Node::Load(LevelCatalogFile()), ArenaLayouts(), ParsedTutorialPlaces());
+    static const LevelCatalog catalog =
+        Parse(Node::Load(LevelCatalogFile()), ArenaLayouts(), ParsedTutorialPlaces());
     return catalog;
 }
 

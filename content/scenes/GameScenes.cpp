@@ -28,7 +28,8 @@ using engine::GameObject;
 
 // Weapon pick-ups scattered over the arena; the weapon templates replace these names when
 // they are registered (a name without a template is skipped).
-constexpr const char* kPlaceholderWeapons[] = {"Weapons/Bat", "Weapons/Hammer", "Weapons/Plunger", "Weapons/Fish"};
+constexpr const char* kPlaceholderWeapons[] = {"Weapons/Bat", "Weapons/Hammer", "Weapons/Plunger",
+                                               "Weapons/Fish"};
 using engine::World;
 
 void BuildStartUp(World& w) {
@@ -72,8 +73,8 @@ void BuildMainScene(World& w) {
     // Until the follow rig takes over, the view looks over the whole arena.
     GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 21, -27});
-    cam->transform().LookAt({0, -1.5f, 1.5f});
+    cam->transform().SetPosition({0, 23, -30});
+    cam->transform().LookAt({0, -2.5f, 2.0f});
     auto* camera = cam->AddComponent<engine::render::Camera>();
     camera->fieldOfView = 50;
     GameObject* sun = w.CreateGameObject("Sun");

@@ -64,7 +64,8 @@ void PunchingFromGround::PlayerCamAndPanel() {
     if (!gm || !gm->propHitCamera || !gm->playerController) return;
     const engine::Vector3 p = gm->playerController->transform().position();
     engine::Transform& cam = gm->propHitCamera->transform();
-    cam.SetPosition({engine::Random::Range(p.x + 2, p.x + 4), p.y + 4, engine::Random::Range(p.z + 1, p.z + 2)});
+    cam.SetPosition(
+        {engine::Random::Range(p.x + 2, p.x + 4), p.y + 4, engine::Random::Range(p.z + 1, p.z + 2)});
     cam.LookAt(p);
 }
 

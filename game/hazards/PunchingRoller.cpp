@@ -11,7 +11,8 @@ ENGINE_CALLABLE(PunchingRoller, PlayPunchingAnimation);
 
 void PunchingRoller::IdleMotion(bool on) {
     if (!punchingBoxCollider) return;
-    if (auto* tween = punchingBoxCollider->GetComponent<engine::tween::TweenAnimation>()) tween->SetEnabled(on);
+    if (auto* tween = punchingBoxCollider->GetComponent<engine::tween::TweenAnimation>())
+        tween->SetEnabled(on);
 }
 
 void PunchingRoller::OnStartAnimation() {

@@ -60,13 +60,15 @@ engine::Transform* EnvironmentManager::GetBotAnimalRandomSpawnPoint() {
 
 engine::Vector3 EnvironmentManager::GetThrowPoint() {
     if (throwPoints.empty()) return transform().position();
-    throwPoint = throwPoints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(throwPoints.size())))];
+    throwPoint =
+        throwPoints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(throwPoints.size())))];
     return throwPoint ? throwPoint->position() : transform().position();
 }
 
 void EnvironmentManager::WeaponSpawner() {
     for (size_t n = 0; n < weapons.size(); ++n) {
-        const auto& weapon = weapons[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(weapons.size())))];
+        const auto& weapon =
+            weapons[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(weapons.size())))];
         const float x = engine::Random::Range(xRange.x, xRange.y);
         const float z = engine::Random::Range(zRange.x, zRange.y);
         const float yaw = static_cast<float>(engine::Random::Range(0, 180));

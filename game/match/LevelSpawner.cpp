@@ -83,9 +83,8 @@ void LevelSpawner::EnvironmentEnabler(int index) {
 engine::Routine LevelSpawner::TrapSet(std::shared_ptr<const LevelData> level, int levelIndex) {
     const float delay = GameManager::instance ? GameManager::instance->totalCountDownDelay : 0.0f;
     co_await engine::WaitForSeconds(delay);
-    engine::GameObject* set =
-        engine::Instantiate(TrapSetPath(trapGenericPath, level->levelType, levelIndex), {0, 0, 0},
-                            engine::math::Identity());
+    engine::GameObject* set = engine::Instantiate(TrapSetPath(trapGenericPath, level->levelType, levelIndex),
+                                                  {0, 0, 0}, engine::math::Identity());
     GameManager* gm = GameManager::instance.get();
     if (set && gm && gm->trapsMainObject) set->transform().SetParent(&gm->trapsMainObject->transform(), true);
 }

@@ -29,7 +29,9 @@ public:
 
     // The resource path of a level's trap set: numbered from 1 in each folder.
     static std::string TrapSetPath(const std::string& trapGenericPath, LevelType type, int levelIndex);
-    static std::string TutorialLevelPath(int tutorial) { return "Levels/Tutorial Levels/Tutorial" + std::to_string(tutorial); }
+    static std::string TutorialLevelPath(int tutorial) {
+        return "Levels/Tutorial Levels/Tutorial" + std::to_string(tutorial);
+    }
 
 protected:
     void Start() override;

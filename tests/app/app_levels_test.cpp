@@ -49,7 +49,8 @@ TEST(AppLevels, ListsEveryLevelWithItsArenaBotsTrapSetAndTraps) {
     const Result json = RunWith("", "levels --json --data-dir " + dir.path().string());
     ASSERT_EQ(json.code, 0) << json.out;
     EXPECT_EQ(Count(json.out, "\"list\": \"gameplay\""), 12u) << json.out;
-    EXPECT_NE(json.out.find("\"trapSet\": \"Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"trapSet\": \"Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1\""),
+              std::string::npos);
     EXPECT_NE(json.out.find("\"GroundPunchers\": 5"), std::string::npos) << json.out;
 }
 
@@ -57,7 +58,8 @@ TEST(AppLevels, LevelOutOfRangeIsAUsageError) {
     testing_support::TempDir dir;
     for (const char* n : {"0", "13", "-2"}) {
         SCOPED_TRACE(n);
-        const Result r = RunWith("", std::string("--headless --seconds 1 --level ") + n + " --data-dir " + dir.path().string());
+        const Result r = RunWith(
+            "", std::string("--headless --seconds 1 --level ") + n + " --data-dir " + dir.path().string());
         EXPECT_EQ(r.code, 2) << r.out;
         EXPECT_NE(r.out.find("--level must be a gameplay level from 1 to 12"), std::string::npos) << r.out;
     }
@@ -74,7 +76,7 @@ TEST(AppLevels, BadArenaAssetStopsAtStartNamingFileAndField) {
     text.replace(text.find("\"spawnPoints\": ["), 16, "\"spawnPoints\": [[40, 0, 2], ");
     std::ofstream(file) << text;
     const Result r = RunWith("WOBBLETON_ASSETS=" + assets.string() + " ",
-                         "--headless --seconds 1 --data-dir " + (dir.path() / "profile").string());
+                             "--headless --seconds 1 --data-dir " + (dir.path() / "profile").string());
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("EnvironmentThree.json"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("spawnPoints[0]"), std::string::npos) << r.out;

@@ -21,9 +21,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/hazards/Bouncer.h"
+#include "game/hazards/PlayingPuncherRoller.h"
 #include "game/hazards/PunchingFromGround.h"
 #include "game/hazards/PunchingFromGroundHandler.h"
-#include "game/hazards/PlayingPuncherRoller.h"
 #include "game/hazards/Spinner.h"
 #include "game/hazards/SpringTrap.h"
 #include "game/hazards/ZoneDamageController.h"
@@ -57,7 +57,8 @@ TEST_F(ArenaTest, EveryArenaIsWalkableFromTheCentreToEverySpawnAndThrowPoint) {
         auto* agent = walker->AddComponent<engine::nav::NavMeshAgent>();
         auto reachable = [&](const Vector3& p) {
             if (!agent->Warp({0, 0, 0})) return false;
-            return agent->SetDestination(p) && agent->pathStatus() == engine::nav::NavMeshPathStatus::PathComplete;
+            return agent->SetDestination(p) &&
+                   agent->pathStatus() == engine::nav::NavMeshPathStatus::PathComplete;
         };
         ASSERT_GE(set.spawnPoints.animalBotSpawnPoints.size(), 7u);
         for (auto& s : set.spawnPoints.animalBotSpawnPoints) {
@@ -128,7 +129,8 @@ TEST_F(ArenaTest, EveryTrapSetBuildsTheTrapsItsLevelLists) {
         ASSERT_NE(set, nullptr);
         std::map<content::TrapKind, int> expected;
         for (const auto& t : e.traps)
-            expected[t.kind] += t.kind == content::TrapKind::GroundPunchers ? static_cast<int>(t.points.size()) : 1;
+            expected[t.kind] +=
+                t.kind == content::TrapKind::GroundPunchers ? static_cast<int>(t.points.size()) : 1;
         EXPECT_EQ(static_cast<int>(set->GetComponentsInChildren<PunchingFromGround>(true).size()),
                   expected[content::TrapKind::GroundPunchers]);
         EXPECT_EQ(static_cast<int>(set->GetComponentsInChildren<SpringTrap>(true).size()),
@@ -158,7 +160,8 @@ struct BadCase {
 
 const char* kGoodLevel = R"({"name": "L", "environmentNumber": "One", "numberOfBots": 3,
     "trapSet": "Levels/LevelsTraps/GamplayLevelsTraps/LevelTrap 1", "traps": [{"kind": "Bouncer", "at": [0, 0, -5]}]})";
-const char* kTutorial = R"({"name": "T", "levelType": "Tutorial", "environmentNumber": "One", "numberOfBots": 0,
+const char* kTutorial =
+    R"({"name": "T", "levelType": "Tutorial", "environmentNumber": "One", "numberOfBots": 0,
     "template": "Levels/Tutorial Levels/Tutorial0", "trapSet": "Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1",
     "places": {"playerSpawnPoint": [0, 0, -10], "wayPoint": [0, 0, -4], "triggerAttack": [4, 0, 1],
                "endingPoint": [13, 0, -4], "checkPoints": []}})";
@@ -176,8 +179,8 @@ TEST_F(ArenaTest, BadLevelListsNameTheFileTheFieldAndTheValue) {
     const std::string good = kGoodLevel;
     const std::vector<BadCase> cases = {
         {"malformed", R"({"gameplayLevels": [)", "", "bad.json"},
-        {"unknown environment", Catalog(Replace(good, "\"One\"", "\"Six\"")), "gameplayLevels[0].environmentNumber",
-         "Six"},
+        {"unknown environment", Catalog(Replace(good, "\"One\"", "\"Six\"")),
+         "gameplayLevels[0].environmentNumber", "Six"},
         {"unknown trap kind", Catalog(Replace(good, "\"Bouncer\"", "\"Cannon\"")),
          "gameplayLevels[0].traps[0].kind", "Cannon"},
         {"trap set path", Catalog(Replace(good, "LevelTrap 1", "LevelTrap 7")), "gameplayLevels[0].trapSet",
@@ -192,7 +195,8 @@ TEST_F(ArenaTest, BadLevelListsNameTheFileTheFieldAndTheValue) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            content::ParseLevelCatalog(engine::asset::Node::Parse(c.text, "bad.json"), content::ArenaLayouts());
+            content::ParseLevelCatalog(engine::asset::Node::Parse(c.text, "bad.json"),
+                                       content::ArenaLayouts());
             ADD_FAILURE() << "accepted";
         } catch (const engine::asset::AssetError& e) {
             const std::string what = e.what();
@@ -229,7 +233,8 @@ TEST_F(ArenaTest, BadLayoutsNameTheFileTheFieldAndTheValue) {
         {"unknown prop", Replace(text, "\"Tree\"", "\"Windmill\""), "props[0].kind", "Windmill"},
         {"unknown generic trap", Replace(text, "\"kind\": \"Bouncer\"", "\"kind\": \"Catapult\""),
          "genericTraps[0].kind", "Catapult"},
-        {"too few spawn points", Replace(text, "\"spawnPoints\": [", "\"spawnPoints\": [], \"x\": ["), "", "spawnPoints"},
+        {"too few spawn points", Replace(text, "\"spawnPoints\": [", "\"spawnPoints\": [], \"x\": ["), "",
+         "spawnPoints"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,7 +20,8 @@ void TrapTestFighter::SharkElimination(engine::Transform* mouth) {
 void TrapTestFighter::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) {
     ++rodHits;
     Controller::RodOnHit(rod, bounceDirection);
-    if (rigidBody && rod) rigidBody->AddForce(bounceDirection * 15.0f + rod->up() * 15.0f, engine::ForceMode::Impulse);
+    if (rigidBody && rod)
+        rigidBody->AddForce(bounceDirection * 15.0f + rod->up() * 15.0f, engine::ForceMode::Impulse);
 }
 
 void TrapTestFighter::PunchFromGroundHit(int angle, float springForce) {
@@ -40,7 +41,8 @@ void TrapTestFighter::RollBackBouncer(engine::Vector3 collisionPoint, engine::Ve
     Invoke("ColliderInvoke", 1);
 }
 
-TrapTestFighter* MakeTrapTestFighter(engine::World& world, const engine::Vector3& feet, const std::string& tag) {
+TrapTestFighter* MakeTrapTestFighter(engine::World& world, const engine::Vector3& feet,
+                                     const std::string& tag) {
     engine::World::ConstructionScope scope(world);
     engine::GameObject* o = world.CreateGameObject("Fighter");
     o->SetTag(tag);

@@ -23,7 +23,8 @@ public:
     void SharkElimination(engine::Transform* mouth) override;
     void RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) override;
     void PunchFromGroundHit(int angle, float springForce) override;
-    void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition, float bounceForce) override;
+    void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,
+                         float bounceForce) override;
 };
 
 // A fighter standing (capsule centre 0.7 above its feet) at `feet`; tagged `tag`.
