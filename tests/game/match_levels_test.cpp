@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/hazards/ZoneDamageController.h"
+#include "game/match/DummySpawnManager.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSpawner.h"
@@ -205,6 +206,49 @@ TEST_F(MainSceneLevelTest, TutorialPlacesItsLevelAndTrapSetAtOnce) {
     EXPECT_TRUE(HasInstance("Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1"));
     auto* env = GameManager::instance->environmentManager.get();
     EXPECT_FALSE(env->genericTraps->activeSelf()) << "the tutorial level switches generic traps off";
+}
+
+}  // namespace
+
+namespace {
+
+class DummySpawnManagerTest : public testing_support::GameFixture {};
+
+TEST_F(DummySpawnManagerTest, DummiesComeOnOneByOneAndTheCinematicGoes) {
+    DummySpawnManager* d = nullptr;
+    engine::Ref<GameObject> cinematic;
+    {
+        engine::World::ConstructionScope scope(*world);
+        GameObject* o = world->CreateGameObject("Dummies");
+        d = o->AddComponent<DummySpawnManager>();
+        cinematic = world->CreateGameObject("Cinematic");
+        d->mainCinematics = cinematic;
+        d->cinematicDestroyTime = 3;
+        d->startTime = 1;
+        d->repeatTime = 0.5f;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* c = world->CreateGameObject("Dummy" + std::to_string(i));
+            c->SetActive(false);
+            d->characters.emplace_back(c);
+        }
+    }
+    auto active = [&] {
+        int n = 0;
+        for (auto& c : d->characters) n += c->activeSelf() ? 1 : 0;
+        return n;
+    };
+    world->Advance(0.9);
+    EXPECT_EQ(active(), 0);
+    world->Advance(0.2);
+    EXPECT_EQ(active(), 1);
+    world->Advance(0.5);
+    EXPECT_EQ(active(), 2);
+    world->Advance(1.0);
+    EXPECT_EQ(active(), 3);
+    EXPECT_EQ(d->count, 3) << "later repetitions do nothing";
+    EXPECT_TRUE(cinematic);
+    world->Advance(0.5);
+    EXPECT_FALSE(cinematic) << "destroyed after its 3 s";
 }
 
 }  // namespace
