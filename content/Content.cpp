@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
+#include "content/arenas/TrapTemplates.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
+#include "content/levels/LevelCatalog.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
@@ -18,6 +20,8 @@ void RegisterAll() {
     RegisterFighterScenes();
     RegisterNavTestTemplates();
     RegisterRenderTestScene();
+    RegisterTrapTemplates();
+    RegisterLevelTemplates();
 }
 
 }  // namespace content
