@@ -56,5 +56,5 @@ void HitFeedback::BlowLanded(Controller& attacker, Controller& victim, Before be
     HitStop::Freeze(attacker.myAnimator.get(), kHeavyFreezeFrames);
     HitStop::Freeze(victim.myAnimator.get(), kHeavyFreezeFrames);
     if (attacker.myPlayerType == PlayerType::Player || victim.myPlayerType == PlayerType::Player)
-        CameraRequests::RequestKick(kKickAmount, kKickDuration);
+        CameraRequests::RequestKick(kKickDuration, kKickAmount);
 }

@@ -391,7 +391,7 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
 
 TEST_F(CombatTest, HeavyBlowsFreezeBothFightersForAFewFramesAndKickTheCamera) {
     int kicks = 0;
-    CameraRequests::Kick = [&](float amount, float duration) {
+    CameraRequests::Kick = [&](float duration, float amount) {
         ++kicks;
         EXPECT_GT(amount, 0);
         EXPECT_GT(duration, 0);
