@@ -33,6 +33,21 @@ float Heading(const engine::Quaternion& q) {
     return engine::math::EulerAngles(q).y;
 }
 
+// The fling of a thrown fighter. The whole body takes the throw's speed, limbs included, and the
+// limbs stop touching anything: with the capsule a trigger, the fighter sails out and falls
+// through the arena. (A plain impulse on the capsule alone would barely lift a body that drags
+// its limbs along.)
+void Fling(Controller& thrown, const engine::Vector3& velocityChange) {
+    if (thrown.rigidBody) thrown.rigidBody->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+    for (const auto& joint : thrown.ragdollParts) {
+        if (!joint) continue;
+        if (auto* limb = joint->GetComponent<engine::Rigidbody>())
+            limb->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+        for (auto* collider : joint->gameObject().GetComponents<engine::Collider>())
+            collider->SetEnabled(false);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- attacks
@@ -184,9 +199,7 @@ void PlayerController::ThrowScenerioAfterDelay() {
             thrown->isAlreadyLeaderBoardListUpdated = true;
             ++noOfKills;
             Invoke("CheckCrownScenerio", 1);
-            if (thrown->rigidBody)
-                thrown->rigidBody->AddForce(transform().forward() * 3.0f + transform().up() * 8.0f,
-                                            engine::ForceMode::Impulse);
+            Fling(*thrown, transform().forward() * 3.0f + transform().up() * 8.0f);
             engine::World::Current().Destroy(&thrown->gameObject(), 5);
         }
     }

@@ -22,6 +22,7 @@
 #include "game/interface/ButtonFunctionality.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -454,6 +455,127 @@ TEST_F(CombatTest, DeathReportsOnceAndStopsTheFighter) {
     zoned->healthSystem->isDead = true;
     zoned->StartDeadRoutine();
     EXPECT_TRUE(zoned->isDead);
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        Prefs::Instance().SetInt("TutorialLevel", 1);  // a gameplay match, not the tutorial
+        world->LoadSceneNow("MainScene");
+        Floor();
+        player = Player();
+        GameManager::instance->playerController = player;
+        GameManager::instance->InSessionPlayersFunc(player);
+        world->Advance(0.2);
+    }
+    // A knocked-down fighter carried at the player's hold point for its kind.
+    Controller* Carry(CharacterType kind) {
+        GameObject* g = world->Instantiate(content::kTestFighterPath, {2, 0.7f, 0}, math::Identity());
+        g->name = "Rex";
+        auto* victim = g->GetComponent<Controller>();
+        victim->characterType = kind;
+        GameManager::instance->InSessionPlayersFunc(victim);
+        world->Advance(0.1);
+        victim->GetHurt(100);
+        player->PlayerGrabbingPositions(victim);
+        victim->rigidBody->SetKinematic(true);
+        player->Grabbing = true;
+        player->_GrabbedOpponent = g;
+        return victim;
+    }
+    int RecordsOf(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : LeaderBoard::instance->playersDataArray) n += r.playerName == name ? 1 : 0;
+        return n;
+    }
+    PlayerController* player = nullptr;
+};
+
+TEST_F(ThrowTest, ACarriedFighterHangsAtTheHoldPointForItsKind) {
+    struct Case {
+        CharacterType kind;
+        const char* holdPoint;
+    };
+    for (const Case c :
+         {Case{CharacterType::Dino, "DinoGrabbedPos"}, Case{CharacterType::Panda, "PandaGrabbedPos"},
+          Case{CharacterType::Penguin, "PenguinGrabbedPos"}}) {
+        SCOPED_TRACE(c.holdPoint);
+        Controller* victim = Carry(c.kind);
+        engine::Transform* hold = player->transform().Find(c.holdPoint);
+        ASSERT_NE(hold, nullptr);
+        EXPECT_EQ(victim->transform().parent(), hold);
+        world->Advance(1);  // carried along: it stays on the hold point however the carrier moves
+        EXPECT_LT(math::Distance(victim->transform().position(), hold->position()), 1e-3f);
+        world->Destroy(&victim->gameObject());
+        player->Grabbing = false;
+        player->_GrabbedOpponent = nullptr;
+        world->AdvanceFrames(1);
+    }
+}
+
+TEST_F(ThrowTest, AThrowAtAThrowPointFlingsTheCarriedFighterOutAndReportsItOnce) {
+    Controller* victim = Carry(CharacterType::Panda);
+    Ref<GameObject> thrown(&victim->gameObject());
+    const Vector3 throwPoint{0, 90, 0};  // facing +x, out of the arena
+    player->ThrowGrabbedPlayer(throwPoint);
+    EXPECT_TRUE(player->isEliminateButtonClick);
+    EXPECT_TRUE(player->isThrowing);
+    world->Advance(0.12);  // the turn takes 0.1 s
+    EXPECT_NEAR(player->transform().eulerAngles().y, 90, 5);
+    EXPECT_EQ(RecordsOf("Rex"), 0) << "the fling comes 0.2 s after the entry";
+    // A second throw point on the way starts nothing.
+    player->ThrowGrabbedPlayer({0, 180, 0});
+    world->Advance(0.1);
+    EXPECT_EQ(RecordsOf("Rex"), 1);
+    EXPECT_TRUE(victim->isAlreadyLeaderBoardListUpdated);
+    EXPECT_EQ(victim->transform().parent(), nullptr);
+    EXPECT_FALSE(player->Grabbing);
+    EXPECT_EQ(player->noOfKills, 1);
+    const Vector3 start = victim->transform().position();
+    world->Advance(0.5);
+    EXPECT_GT(victim->transform().position().y, start.y + 1) << "in a high arc";
+    world->Advance(1);
+    const Vector3 flown = victim->transform().position() - start;
+    EXPECT_GT(flown.x, 2.5f) << "flung along the player's new facing";
+    world->Advance(2);
+    EXPECT_LT(victim->transform().position().y, -1)
+        << "and down through the arena: its capsule is a trigger now";
+    // The death zone reaching the flying fighter reports nothing more.
+    victim->Dead();
+    EXPECT_EQ(RecordsOf("Rex"), 1);
+    world->Advance(2);
+    EXPECT_FALSE(thrown) << "destroyed 5 s after the fling";
+    EXPECT_FALSE(player->isThrowing);
+    EXPECT_FALSE(player->isEliminateButtonClick);
+}
+
+TEST_F(ThrowTest, AThrowPointWithoutACarriedFighterDoesNothing) {
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    EXPECT_FALSE(player->isEliminateButtonClick);
+    EXPECT_FALSE(player->isThrowing);
+    world->Advance(0.5);
+    EXPECT_EQ(player->noOfKills, 0);
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty());
+}
+
+TEST_F(ThrowTest, TheSecondKillAsksForTheCrownOneSecondAfterTheFling) {
+    for (int kill = 1; kill <= 2; ++kill) {
+        Controller* victim = Carry(CharacterType::Dino);
+        victim->gameObject().name = "Bot" + std::to_string(kill);
+        player->ThrowGrabbedPlayer({0, 90, 0});
+        world->Advance(0.3);
+        EXPECT_EQ(player->noOfKills, kill);
+        world->Advance(1.2);
+        EXPECT_TRUE(player->highlighterPaticle->activeSelf()) << "the kill follow-up lit the player";
+        player->ExitFromBoundryCollider();
+        world->Advance(1);
+    }
+    EXPECT_TRUE(player->hasCrown) << "two kills make the player the leader";
 }
 
 }  // namespace
