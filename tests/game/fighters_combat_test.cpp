@@ -426,9 +426,10 @@ TEST_F(CombatTest, TheHudButtonsReachThePlayersOperations) {
     for (auto* button : hud->GetComponentsInChildren<ButtonFunctionality>(true))
         names.insert(button->functionName);
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names)
-        if (name != "PlayerJump")  // movement's own button
-            EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
+    for (const std::string& name : names) {
+        if (name == "PlayerJump") continue;  // movement's own button
+        EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
+    }
     for (const char* name : {"PlayerAttack", "PlayerMeleeAttack", "PlayerFlyingKick", "Attack", "Throw",
                              "GetHit", "UnGrabBeforeHealthRevival"})
         EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
