@@ -33,6 +33,16 @@ float Heading(const engine::Quaternion& q) {
     return engine::math::EulerAngles(q).y;
 }
 
+// The tutorial level's lessons follow the player's attacks; its component is reached by the
+// name of that operation.
+void TellTutorialOfAttack() {
+    for (engine::Behaviour* b : engine::World::Current().FindObjectsOfType<engine::Behaviour>())
+        if (engine::Callables::Find(*b, "AfterAttackScenerio")) {
+            engine::Callables::Call(*b, "AfterAttackScenerio", engine::CallArg::None());
+            return;
+        }
+}
+
 // The fling of a thrown fighter. The whole body takes the throw's speed, limbs included, and the
 // limbs stop touching anything: with the capsule a trigger, the fighter sails out and falls
 // through the arena. (A plain impulse on the capsule alone would barely lift a body that drags
@@ -66,6 +76,7 @@ void PlayerController::PlayerAttack() {
         animator->SetTrigger("MeleeAttack");
         Constant::LogDesignEvent("Gameplay:player:playerAttacked");
     }
+    if (PreferenceManager::IsTutorialLevel()) TellTutorialOfAttack();
     if (isRotationActive) StartRoutine(RotateJoint());
 }
 

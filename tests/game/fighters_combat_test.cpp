@@ -23,6 +23,7 @@
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
+#include "game/match/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -577,6 +578,52 @@ TEST_F(ThrowTest, TheSecondKillAsksForTheCrownOneSecondAfterTheFling) {
         world->Advance(1);
     }
     EXPECT_TRUE(player->hasCrown) << "two kills make the player the leader";
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the tutorial level's lessons: counts the attacks it is told of.
+class LessonProbe : public engine::Behaviour {
+public:
+    int attacks = 0;
+    void AfterAttackScenerio() { ++attacks; }
+};
+ENGINE_CALLABLE(LessonProbe, AfterAttackScenerio);
+
+TEST_F(CombatTest, InTheTutorialEveryAttackPressReachesTheLessonsAndTheThrowCompletesIt) {
+    ASSERT_TRUE(PreferenceManager::IsTutorialLevel());
+    world->LoadSceneNow("MainScene");
+    Floor();
+    auto* lessons = world->CreateGameObject("Tutorial")->AddComponent<LessonProbe>();
+    PlayerController* player = Player();
+    GameManager::instance->playerController = player;
+    world->Advance(0.2);
+    player->PlayerAttack();
+    world->AdvanceFrames(1);
+    player->PlayerAttack();  // the attack still plays: nothing fires, the lesson still hears of it
+    EXPECT_EQ(lessons->attacks, 2);
+
+    GameObject* bot = world->Instantiate(content::kTestFighterPath, {2, 0.7f, 0}, math::Identity());
+    Ref<GameObject> thrown(bot);
+    auto* victim = bot->GetComponent<Controller>();
+    world->Advance(0.1);
+    player->PlayerGrabbingPositions(victim);
+    player->Grabbing = true;
+    player->_GrabbedOpponent = bot;
+    const int sessions = PreferenceManager::TotalNoOfSession();
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    world->Advance(0.5);
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty()) << "the tutorial records nothing";
+    EXPECT_TRUE(victim->isAlreadyLeaderBoardListUpdated);
+    for (const auto& e : DesignEvents()) EXPECT_NE(e, "Tutorial:End");
+    world->Advance(1.1);
+    EXPECT_EQ(DesignEvents().back(), "Tutorial:End");
+    EXPECT_EQ(PreferenceManager::TotalNoOfSession(), sessions + 1);
+    EXPECT_FALSE(PreferenceManager::IsTutorialLevel());
+    world->Advance(4);
+    EXPECT_FALSE(thrown);
 }
 
 }  // namespace
