@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
+#include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
+#include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
@@ -16,6 +18,8 @@ void RegisterAll() {
     RegisterWeaponTemplates();
     RegisterCombatEffects();
     RegisterFighterTemplates();
+    RegisterAnimalTemplates();
+    RegisterFighterScenes();
     RegisterNavTestTemplates();
     RegisterRenderTestScene();
 }

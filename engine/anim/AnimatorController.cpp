@@ -107,18 +107,51 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
             if (layer.FindState(st.name) >= 0)
                 throw AnimAssetError(file, sw + "name",
                                      "expected a unique state name, \"" + st.name + "\" is repeated");
-            const std::string clipFile = StringOr(states[s], "clip", "", file, sw);
-            if (!clipFile.empty()) {
+            auto loadClip = [&](const std::string& clipFile, const std::string& field) {
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
                     const std::filesystem::path p = baseDir / clipFile;
                     if (!std::filesystem::exists(p))
-                        throw AnimAssetError(file, sw + "clip",
+                        throw AnimAssetError(file, field,
                                              "expected an existing clip file, " + p.string() + " not found");
                     it = clipsByFile.emplace(clipFile, AnimationClip::Load(p)).first;
                     ctl->animationClips.push_back(it->second);
                 }
-                st.clip = it->second;
+                return it->second;
+            };
+            const std::string clipFile = StringOr(states[s], "clip", "", file, sw);
+            if (!clipFile.empty()) st.clip = loadClip(clipFile, sw + "clip");
+            if (states[s].contains("blend")) {
+                const std::string bw = sw + "blend.";
+                if (st.clip)
+                    throw AnimAssetError(file, bw, "expected either \"clip\" or \"blend\", not both");
+                const auto& b = Field(states[s], "blend", file, sw);
+                BlendTree tree;
+                auto floatParam = [&](const char* key) {
+                    const std::string pname = String(b, key, file, bw);
+                    const int i = ctl->FindParameter(pname);
+                    if (i < 0 || ctl->parameters[static_cast<size_t>(i)].type != ParameterType::Float)
+                        throw AnimAssetError(file, bw + key,
+                                             "expected the name of a float parameter, got \"" + pname + "\"");
+                    return i;
+                };
+                tree.parameterX = floatParam("x");
+                tree.parameterY = floatParam("y");
+                const auto& motions = Array(b, "motions", true, file, bw);
+                if (motions.empty())
+                    throw AnimAssetError(file, bw + "motions", "expected at least one motion");
+                for (size_t m = 0; m < motions.size(); ++m) {
+                    const std::string mw = Index(bw, "motions", m);
+                    BlendMotion motion;
+                    motion.clip = loadClip(String(motions[m], "clip", file, mw), mw + "clip");
+                    const auto& at = Field(motions[m], "at", file, mw);
+                    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
+                        throw AnimAssetError(file, mw + "at", "expected [x, y]");
+                    motion.x = at[0].get<float>();
+                    motion.y = at[1].get<float>();
+                    tree.motions.push_back(std::move(motion));
+                }
+                st.blend = std::move(tree);
             }
             st.speed = NumberOr(states[s], "speed", 1, file, sw);
             st.loop = BoolOr(states[s], "loop", false, file, sw);

@@ -223,6 +223,7 @@ void PlayerController::UnGrab() {
 }
 
 engine::Routine PlayerController::UnGrabbingScenerio() {
+    if (myAnimator && myAnimator->HasParameter("Carry")) myAnimator->SetBool("Carry", false);
     Grabbing = false;
     _GrabbedOpponent = nullptr;
     co_await engine::WaitForSeconds(1);
@@ -253,12 +254,4 @@ void PlayerController::TurorialCheck() {
     PreferenceManager::UpdateNoOfSessionPlayed();
     PreferenceManager::TutorialSetter();
     Logger::Log("Turtorial COmpleted");
-}
-
-// ---------------------------------------------------------------- animation helper
-
-bool PlayerController::isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const {
-    if (!animator || animLayer >= animator->layerCount()) return false;
-    const engine::anim::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(animLayer);
-    return info.IsName(stateName) && info.normalizedTime < 1;
 }

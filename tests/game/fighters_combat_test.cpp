@@ -11,9 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/CameraRequests.h"
-#include "game/fighters/FighterRagdoll.h"
 #include "game/fighters/HitFeedback.h"
 #include "game/fighters/HitStop.h"
 #include "game/fighters/PlayerController.h"
@@ -235,7 +235,7 @@ TEST_F(CombatTest, KnockDownGoesLimpAndTheRevivalStandsUp) {
     EXPECT_EQ(player->bodyCollider->material(), player->bouncyPhysicsmaterial);
     EXPECT_FALSE(player->dustParticlesVfx->activeSelf());
     world->Advance(2);
-    EXPECT_TRUE(player->GetComponent<FighterRagdoll>()->isLimp());
+    EXPECT_TRUE(player->GetComponent<ActiveRagdoll>()->isLimp());
     EXPECT_GT(TiltDegrees(player->transform()), 50) << "a knocked-down fighter lies on the ground";
     EXPECT_TRUE(player->isKnockDown) << "still down while the health is below 30";
     world->Advance(12);
@@ -244,7 +244,7 @@ TEST_F(CombatTest, KnockDownGoesLimpAndTheRevivalStandsUp) {
     EXPECT_FALSE(player->myAnimator->GetBool("KnockDown"));
     EXPECT_EQ(player->bodyCollider->material(), player->normalPhysicsmaterial);
     EXPECT_TRUE(player->dustParticlesVfx->activeSelf());
-    EXPECT_FALSE(player->GetComponent<FighterRagdoll>()->isLimp());
+    EXPECT_FALSE(player->GetComponent<ActiveRagdoll>()->isLimp());
     world->Advance(1);
     EXPECT_LT(TiltDegrees(player->transform()), 10) << "revived upright";
     const Vector3 p = player->transform().position();
@@ -294,6 +294,7 @@ TEST_F(CombatTest, AWeaponPushBackIsStrongerFromStandstill) {
         body->SetUseGravity(false);
         auto* p = g->AddComponent<PlayerController>();
         p->ragdollPlayer = g;
+        p->SetEnabled(false);  // no stick: movement would hold the body still
         world->Advance(0.05);
         p->rigidBody = body;
         body->SetVelocity({0, 0, c.speed});
@@ -340,13 +341,13 @@ TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
     world->Advance(0.2);
     player->PlayerAttack();
     world->AdvanceFrames(1);
-    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(0).name;
+    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(1).name;
     EXPECT_TRUE(attack == "HeadAttack" || attack == "HandAttack") << attack;
     EXPECT_EQ(DesignEvents().back(), "Gameplay:player:playerAttacked");
     world->Advance(1);
     player->PlayerFlyingKick();
     world->AdvanceFrames(1);
-    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(0).name, "FlyingKick");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "FlyingKick");
     world->Advance(1);
     for (auto set : {+[](PlayerController& p) { p.isActive = false; },
                      +[](PlayerController& p) { p.isKnockDown = true; },
@@ -358,7 +359,7 @@ TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
         q->PlayerAttack();
         q->PlayerFlyingKick();
         world->AdvanceFrames(1);
-        EXPECT_EQ(q->myAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle");
+        EXPECT_EQ(q->myAnimator->GetCurrentAnimatorStateInfo(1).name, "Empty");
         EXPECT_EQ(DesignEvents().size(), events);
         world->Destroy(&q->gameObject());
         world->AdvanceFrames(1);
@@ -369,7 +370,7 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     Prefs::Instance().SetInt("TutorialLevel", 1);
     world->LoadSceneNow("MainScene");
     Floor();
-    PlayerController* player = Player();
+    PlayerController* player = Player({30, 0.7f, 30});  // clear of the menu's brawlers
     GameManager::instance->playerController = player;
     world->Advance(0.2);
     ASSERT_TRUE(player->weaponHandler->enableWeapon(3, 15));
@@ -388,7 +389,7 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     player->PlayerAttack();
     world->AdvanceFrames(2);
     player->PlayerAttack();
-    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(0).name, "MeleeAttack");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "MeleeAttack");
 }
 
 TEST_F(CombatTest, HeavyBlowsFreezeBothFightersForAFewFramesAndKickTheCamera) {
