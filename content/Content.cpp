@@ -2,6 +2,7 @@
 
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
+#include "content/fighters/CombatScenes.h"
 #include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterGameScenes();
     RegisterWeaponTemplates();
     RegisterCombatEffects();
+    RegisterCombatScenes();
     RegisterFighterTemplates();
     RegisterAnimalTemplates();
     RegisterFighterScenes();

@@ -43,9 +43,12 @@ void HitFeedback::BlowLanded(Controller& attacker, Controller& victim, Before be
     engine::Vector3 away = victim.transform().position() - attacker.transform().position();
     away.y = 0;
     away = engine::math::Normalized(away) + engine::Vector3(0, 0.35f, 0);
-    const float recoil = heavy ? kHeavyLimbRecoil : kLimbRecoil;
-    if (auto* ragdoll = victim.GetComponent<ActiveRagdoll>())
-        ragdoll->Wobble(attacker.transform().position(), heavy ? 1.0f : 0.6f);
+    float recoil = heavy ? kHeavyLimbRecoil : kLimbRecoil;
+    if (auto* ragdoll = victim.GetComponent<ActiveRagdoll>()) {
+        // The body's own wobble kicks the trunk and softens the drives; the limbs only add a flinch.
+        ragdoll->Wobble(attacker.transform().position(), heavy ? 1.0f : 0.45f);
+        recoil *= 0.35f;
+    }
     for (const auto& joint : victim.ragdollParts)
         if (joint)
             if (auto* limb = joint->GetComponent<engine::Rigidbody>(); limb && !limb->isKinematic())
