@@ -628,3 +628,71 @@ TEST_F(CombatTest, InTheTutorialEveryAttackPressReachesTheLessonsAndTheThrowComp
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CombatTest, ARandomWeaponSpotOffersExactlyOneOfItsPickUps) {
+    std::set<int> offered;
+    for (int round = 0; round < 12; ++round) {
+        GameObject* spot = world->CreateGameObject("WeaponSpot");
+        spot->SetActive(false);
+        spot->AddComponent<RandomWeapon>();
+        for (const auto& kind : content::WeaponKinds()) {
+            GameObject* p = world->Instantiate(content::WeaponPickupPath(kind), &spot->transform());
+            p->SetActive(false);
+        }
+        spot->SetActive(true);
+        world->AdvanceFrames(1);
+        int on = 0;
+        for (int i = 0; i < spot->transform().childCount(); ++i)
+            if (spot->transform().GetChild(i)->gameObject().activeSelf()) {
+                ++on;
+                offered.insert(i);
+            }
+        EXPECT_EQ(on, 1);
+        world->Destroy(spot);
+        world->AdvanceFrames(1);
+    }
+    EXPECT_GT(offered.size(), 1u) << "the choice is drawn, not fixed";
+}
+
+TEST_F(CombatTest, AWeaponPullsALooseTaggedObjectAndStaysOpen) {
+    PlayerController* player = Player();
+    world->Advance(0.2);
+    ASSERT_TRUE(player->weaponHandler->enableWeapon(0, 20));
+    player->isMeleeWeaponEquipped = true;
+    // A loose crate tagged like a fighter but without one.
+    GameObject* crate = world->CreateGameObject("Crate");
+    crate->SetTag("AnimalBot");
+    crate->transform().SetPosition(player->transform().position() + Vector3(1.45f, 0, 0));
+    crate->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    world->AdvanceFrames(1);
+    player->WeaponColliderActive(true);
+    world->AdvanceFrames(3);
+    EXPECT_LT(body->velocity().x, -0.1f) << "drawn towards the weapon";
+    EXPECT_TRUE(player->MeleeWeaponCollider->enabled()) << "the volume can strike again at once";
+}
+
+TEST_F(CombatTest, OnlyThePlayersJumpClipEndingAllowsTheNextJump) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    Floor();
+    PlayerController* player = Player({30, 0.7f, 30});
+    PlayerController* other = Player({30, 0.7f, 26});
+    other->myPlayerType = PlayerType::Bot;  // a bot's animator playing the same clips
+    GameManager::instance->playerController = player;
+    world->Advance(0.2);
+    player->canJump = false;
+    other->myAnimator->SetTrigger("Jump");
+    world->Advance(1);
+    EXPECT_FALSE(player->canJump) << "a bot's jump ending is not the player's";
+    player->myAnimator->SetTrigger("Jump");
+    world->Advance(0.5);
+    EXPECT_FALSE(player->canJump);
+    world->Advance(0.2);
+    EXPECT_TRUE(player->canJump) << "the end of the player's \"Jump\" clip, in the air or not";
+}
+
+}  // namespace
