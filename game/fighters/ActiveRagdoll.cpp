@@ -23,6 +23,14 @@ void ActiveRagdoll::Start() {
     for (auto& j : limbs) firm_.push_back(j ? j->angularDrive : engine::JointDrive{});
     if (turnJoint) turnDrive_ = turnJoint->angularDrive;
     if (controller_ && controller_->healthSystem) lastHealth_ = controller_->healthSystem->currentHealth;
+    overheadOffsets_.clear();
+    for (auto& t : overhead) overheadOffsets_.push_back(t ? t->localPosition() : engine::Vector3(0, 0, 0));
+}
+
+void ActiveRagdoll::LateUpdate() {
+    const engine::Vector3 centre = transform().position();
+    for (size_t i = 0; i < overhead.size() && i < overheadOffsets_.size(); ++i)
+        if (overhead[i]) overhead[i]->SetPosition(centre + overheadOffsets_[i]);
 }
 
 void ActiveRagdoll::FixedUpdate() {

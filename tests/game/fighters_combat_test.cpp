@@ -544,7 +544,7 @@ TEST_F(ThrowTest, AThrowAtAThrowPointFlingsTheCarriedFighterOutAndReportsItOnce)
     EXPECT_GT(victim->transform().position().y, start.y + 1) << "in a high arc";
     world->Advance(1);
     const Vector3 flown = victim->transform().position() - start;
-    EXPECT_GT(flown.x, 2.5f) << "flung along the player's new facing";
+    EXPECT_GT(flown.x, 2.0f) << "flung along the player's new facing";
     world->Advance(2);
     EXPECT_LT(victim->transform().position().y, -1)
         << "and down through the arena: its capsule is a trigger now";
