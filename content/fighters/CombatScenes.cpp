@@ -52,7 +52,12 @@ private:
     size_t next_ = 0;
 };
 
-void BuildPunchLanding(World& w) {
+struct Pair {
+    PlayerController* attacker;
+    PlayerController* victim;
+};
+
+Pair BuildStage(World& w) {
     GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<r::Camera>()->backgroundColor = Color(0.55f, 0.8f, 0.98f, 1);
@@ -79,10 +84,14 @@ void BuildPunchLanding(World& w) {
     dino->name = "Dino";
     GameObject* panda = w.Instantiate(kPandaPlayerPath, {0.55f, 0.7f, 0}, engine::math::Euler(0, -90, 0));
     panda->name = "Panda";
+    return {dino->GetComponent<PlayerController>(), panda->GetComponent<PlayerController>()};
+}
 
+void BuildPunchLanding(World& w) {
+    const Pair pair = BuildStage(w);
     auto* show = w.CreateGameObject("Choreography")->AddComponent<Choreography>();
-    show->attacker = dino->GetComponent<PlayerController>();
-    show->victim = panda->GetComponent<PlayerController>();
+    show->attacker = pair.attacker;
+    show->victim = pair.victim;
     show->steps = {
         {0.5f, [](PlayerController& a, PlayerController&) { a.PlayerAttack(); }},
         {1.5f, [](PlayerController& a, PlayerController&) { a.PlayerAttack(); }},
@@ -100,11 +109,25 @@ void BuildPunchLanding(World& w) {
     };
 }
 
+void BuildSpinAttack(World& w) {
+    const Pair pair = BuildStage(w);
+    // The switch is read when a fighter is created; this scene's dino has it on.
+    pair.attacker->isRotationActive = true;
+    auto* show = w.CreateGameObject("Choreography")->AddComponent<Choreography>();
+    show->attacker = pair.attacker;
+    show->victim = pair.victim;
+    show->steps = {
+        {0.5f, [](PlayerController& a, PlayerController&) { a.PlayerAttack(); }},
+        {1.5f, [](PlayerController& a, PlayerController&) { a.PlayerAttack(); }},
+    };
+}
+
 }  // namespace
 
 void RegisterCombatScenes() {
     if (engine::SceneManager::Find(PunchLandingSceneName)) return;
     engine::SceneManager::Register(PunchLandingSceneName, PunchLandingSceneIndex, BuildPunchLanding);
+    engine::SceneManager::Register(SpinAttackSceneName, SpinAttackSceneIndex, BuildSpinAttack);
 }
 
 }  // namespace content

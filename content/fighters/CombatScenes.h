@@ -8,6 +8,10 @@ namespace content {
 
 constexpr const char* PunchLandingSceneName = "PunchLanding";
 constexpr int PunchLandingSceneIndex = 110;
+// "SpinAttack": the same pair with the remote "rotateAttack" switch on: the dino's punches at
+// 0.5 s and 1.5 s whirl it round.
+constexpr const char* SpinAttackSceneName = "SpinAttack";
+constexpr int SpinAttackSceneIndex = 111;
 
 void RegisterCombatScenes();
 

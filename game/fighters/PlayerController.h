@@ -51,7 +51,9 @@ public:
     bool canJump = true;
     bool isRolledBack = false;
     bool isRotationActive = false;
-    float rotationControlVal = 360;
+    // The spin: the facing runs ahead by an amount growing at `rotateAmoutSpeed` per second until
+    // it passes `rotationControlVal`; these make about two whirling turns in half a second.
+    float rotationControlVal = 45;
     bool canForcedBack = true;
     float cachedMoveSpeed = 6;
     float mouseYaxis = 0.5f;
@@ -71,7 +73,7 @@ public:
     engine::RaycastHit hit;
     engine::JointDrive DriveOff, DriveLow, DriveMedium, DriveHigh, DriveOnController, DriveOnRagdoll;
     engine::JointDrive angularXDriveOn, angularYZDriveOn, angularXDriveOff, angularYZDriveOff;
-    float rotateAmoutSpeed = 720;
+    float rotateAmoutSpeed = 90;
     float rotateAmount = 0;
 
     // ---- movement
