@@ -696,3 +696,100 @@ TEST_F(CombatTest, OnlyThePlayersJumpClipEndingAllowsTheNextJump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CombatTest, EveryTrapIsIgnoredWhileTheFighterIsDownOrRolledBack) {
+    struct Trap {
+        const char* name;
+        std::function<void(PlayerController&)> hit;
+    };
+    const std::vector<Trap> traps = {
+        {"rod",
+         [](PlayerController& p) {
+             p.RodOnHit(&p.transform(), {1, 0, 0});
+         }},
+        {"ground punch", [](PlayerController& p) { p.PunchFromGroundHit(0, 40); }},
+        {"bouncer",
+         [](PlayerController& p) {
+             p.RollBackBouncer(p.transform().position(), {0, 0.7f, -1}, 10);
+         }},
+    };
+    for (const Trap& trap : traps)
+        for (bool knockedDown : {true, false}) {
+            SCOPED_TRACE(std::string(trap.name) + (knockedDown ? " while down" : " while rolled back"));
+            world.reset();
+            world = std::make_unique<World>();
+            Floor();
+            PlayerController* player = Player();
+            world->Advance(0.2);
+            (knockedDown ? player->isKnockDown : player->isRolledBack) = true;
+            const Vector3 at = player->transform().position();
+            trap.hit(*player);
+            world->Advance(0.3);
+            EXPECT_EQ(Health(*player), 100);
+            EXPECT_TRUE(player->enabled());
+            EXPECT_FALSE(player->collideWithProp);
+            EXPECT_LT(math::Distance(player->transform().position(), at), 0.2f);
+        }
+}
+
+TEST_F(CombatTest, ABouncerRollsTheFighterBackAndItIsUpAgainAfterTwoSeconds) {
+    PlayerController* player = Player();
+    world->Advance(0.3);
+    const Vector3 start = player->transform().position();
+    player->RollBackBouncer(start, start - Vector3(0, 0, 1), 10);
+    EXPECT_TRUE(player->isRolledBack);
+    EXPECT_TRUE(player->ragdollMode);
+    EXPECT_EQ(Health(*player), 70);
+    EXPECT_FALSE(player->isKnockDown) << "30 damage does not knock a healthy fighter down";
+    world->Advance(0.5);
+    EXPECT_GT(player->transform().position().z, start.z + 0.3f) << "thrown away from the bouncer";
+    world->Advance(1.4);
+    EXPECT_TRUE(player->isRolledBack);
+    world->Advance(0.5);
+    EXPECT_FALSE(player->isRolledBack);
+    EXPECT_FALSE(player->ragdollMode);
+}
+
+TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItNeverTakesControlAgain) {
+    PlayerController* player = Player();
+    world->Advance(0.3);
+    player->RodOnHit(&player->transform(), {1, 0, 0});
+    EXPECT_FALSE(player->enabled());
+    EXPECT_TRUE(player->isKnockDown);
+    world->Advance(14);
+    EXPECT_FALSE(player->isKnockDown) << "it revives";
+    EXPECT_FALSE(player->enabled()) << "but its movement and input stay off";
+}
+
+TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    GameObject* ground = world->CreateGameObject("Outside");
+    ground->SetTag("Ground");
+    ground->transform().SetPosition({40, -0.5f, 40});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    int shakes = 0;
+    CameraRequests::PropHitShake = [&](float, float) { ++shakes; };
+    PlayerController* player = Player({40, 0.7f, 40});
+    player->gameObject().name = "Launched";
+    GameManager::instance->playerController = player;
+    GameManager::instance->InSessionPlayersFunc(player);
+    world->Advance(0.2);
+    player->outsideThrowProbability = 0;
+    player->PunchFromGroundHit(0, 30);
+    EXPECT_TRUE(player->collideWithProp);
+    EXPECT_FALSE(player->enabled());
+    world->Advance(4);
+    EXPECT_TRUE(player->isDead);
+    EXPECT_FALSE(player->bodyMesh->activeSelf());
+    EXPECT_TRUE(player->rigidBody->isKinematic());
+    EXPECT_EQ(shakes, 1);
+    player->Dead();  // the death zone too
+    int records = 0;
+    for (const auto& r : LeaderBoard::instance->playersDataArray) records += r.playerName == "Launched";
+    EXPECT_EQ(records, 1);
+}
+
+}  // namespace
