@@ -146,6 +146,9 @@ private:
     void PlayerAnimations();
 
     // ---- attack, grab and throw
+    // isPlaying on whichever layer holds the state: attacks and the hit play on the upper body's
+    // layer, over the locomotion of `animLayer`.
+    bool isPlayingOnAnyLayer(const std::string& stateName) const;
     engine::Routine RotateJoint();
     engine::Routine UnGrabbingScenerio();
     void RotatePlayerTowardFacing();

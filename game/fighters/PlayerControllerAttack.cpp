@@ -67,11 +67,11 @@ void PlayerController::PlayerAttack() {
     engine::anim::Animator* animator = myAnimator.get();
     if (!isMeleeWeaponEquipped) {
         const char* attack = engine::Random::Range(0, 2) == 0 ? "HeadAttack" : "HandAttack";
-        if (animator && !isPlaying(animator, attack)) {
+        if (animator && !isPlayingOnAnyLayer(attack)) {
             animator->SetTrigger(attack);
             Constant::LogDesignEvent("Gameplay:player:playerAttacked");
         }
-    } else if (animator && !isPlaying(animator, "MeleeAttack") && !isMeleeAttacking) {
+    } else if (animator && !isPlayingOnAnyLayer("MeleeAttack") && !isMeleeAttacking) {
         isMeleeAttacking = true;
         animator->SetTrigger("MeleeAttack");
         Constant::LogDesignEvent("Gameplay:player:playerAttacked");
@@ -98,7 +98,7 @@ engine::Routine PlayerController::RotateJoint() {
 
 void PlayerController::PlayerFlyingKick() {
     if (!isActive || isKnockDown || isRolledBack) return;
-    if (myAnimator && !isPlaying(myAnimator.get(), "FlyingKick")) myAnimator->SetTrigger("FlyingKick");
+    if (myAnimator && !isPlayingOnAnyLayer("FlyingKick")) myAnimator->SetTrigger("FlyingKick");
 }
 
 void PlayerController::PlayerMeleeAttack() {
@@ -254,4 +254,13 @@ void PlayerController::TurorialCheck() {
     PreferenceManager::UpdateNoOfSessionPlayed();
     PreferenceManager::TutorialSetter();
     Logger::Log("Turtorial COmpleted");
+}
+
+bool PlayerController::isPlayingOnAnyLayer(const std::string& stateName) const {
+    if (!myAnimator) return false;
+    for (int layer = 0; layer < myAnimator->layerCount(); ++layer) {
+        const engine::anim::AnimatorStateInfo info = myAnimator->GetCurrentAnimatorStateInfo(layer);
+        if (info.IsName(stateName) && info.normalizedTime < 1) return true;
+    }
+    return false;
 }

@@ -30,7 +30,7 @@ void PlayerController::GetHurt(int damage) {
     if (isKnockDown || Grabbing || isRolledBack) return;
     Logger::Log("Gettingn hurt!!!!!!!!!!!!!!!");
     Controller::GetHurt(damage);
-    if (myAnimator && !isPlaying(myAnimator.get(), "GotHit")) myAnimator->SetTrigger("GotHit");
+    if (myAnimator && !isPlayingOnAnyLayer("GotHit")) myAnimator->SetTrigger("GotHit");
     Constant::LogDesignEvent("Gameplay:player:playerGothit");
     if (healthSystem && healthSystem->isHealthNuetralized()) KnockDown();
 }

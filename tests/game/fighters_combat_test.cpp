@@ -793,3 +793,23 @@ TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CombatTest, PressingAttackAgainWhileTheSameAttackPlaysFiresNothing) {
+    PlayerController* player = Player();
+    world->Advance(0.2);
+    int fired = 0;
+    for (int press = 0; press < 20; ++press) {
+        const size_t before = DesignEvents().size();
+        player->PlayerAttack();
+        fired += DesignEvents().size() > before;
+        world->AdvanceFrames(2);
+    }
+    // Twenty presses over two thirds of a second: an attack lasts about half a second, and only
+    // a press drawing the kind not already playing starts one.
+    EXPECT_GE(fired, 2);
+    EXPECT_LT(fired, 20);
+}
+
+}  // namespace
