@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/CameraRequests.h"
@@ -20,6 +21,7 @@
 #include "game/fighters/Weapon.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/ButtonFunctionality.h"
+#include "game/interface/GameplayHud.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
@@ -810,6 +812,36 @@ TEST_F(CombatTest, PressingAttackAgainWhileTheSameAttackPlaysFiresNothing) {
     // a press drawing the kind not already playing starts one.
     EXPECT_GE(fired, 2);
     EXPECT_LT(fired, 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatTest, InAMatchThePunchAndKickButtonsMoveTheAnimal) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    world->Advance(0.2);
+    ASSERT_TRUE(GameManager::instance);
+    if (!GameManager::instance->gameObject().activeSelf())
+        GameManager::instance->gameObject().SetActive(true);
+    PlayerController* player = GameManager::instance->playerController.get();
+    ASSERT_NE(player, nullptr) << "the match has an animal for the player";
+    ASSERT_TRUE(GameManager::instance->gameplayHud);
+    world->Advance(12);  // the count-down; then the controls show
+    engine::Transform& hud = GameManager::instance->gameplayHud->transform();
+    auto press = [&](const char* button) {
+        engine::Transform* b = hud.FindDeep(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->gameObject().GetComponent<ui::Button>()->Click();
+        world->AdvanceFrames(6);  // past the short cross-fade into the attack
+    };
+    press("AttackButton");
+    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(1).name;
+    EXPECT_TRUE(attack == "HeadAttack" || attack == "HandAttack") << attack;
+    world->Advance(1);
+    press("KickButton");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "FlyingKick");
 }
 
 }  // namespace
