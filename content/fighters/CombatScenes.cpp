@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/PlayerController.h"
+#include "game/fighters/WeaponHandler.h"
 
 namespace content {
 
@@ -57,7 +58,7 @@ struct Pair {
     PlayerController* victim;
 };
 
-Pair BuildStage(World& w) {
+void Stage(World& w) {
     GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<r::Camera>()->backgroundColor = Color(0.55f, 0.8f, 0.98f, 1);
@@ -79,7 +80,10 @@ Pair BuildStage(World& w) {
     auto* mr = floor->AddComponent<r::MeshRenderer>();
     mr->mesh = r::MeshBuilder::Box({20, 1, 20});
     mr->material = grass;
+}
 
+Pair BuildStage(World& w) {
+    Stage(w);
     GameObject* dino = w.Instantiate(kDinoPlayerPath, {-0.55f, 0.7f, 0}, engine::math::Euler(0, 90, 0));
     dino->name = "Dino";
     GameObject* panda = w.Instantiate(kPandaPlayerPath, {0.55f, 0.7f, 0}, engine::math::Euler(0, -90, 0));
@@ -98,7 +102,7 @@ void BuildPunchLanding(World& w) {
         {2.5f, [](PlayerController& a, PlayerController&) { a.PlayerFlyingKick(); }},
         {3.4f,
          [](PlayerController& a, PlayerController&) {
-             World::Current().Instantiate(WeaponPickupPath(WeaponKinds()[2]), a.transform().position(),
+             World::Current().Instantiate(WeaponPickupPath(WeaponKinds()[1]), a.transform().position(),
                                           engine::math::Identity());
          }},
         {4.0f,
@@ -122,12 +126,28 @@ void BuildSpinAttack(World& w) {
     };
 }
 
+void BuildWeaponRack(World& w) {
+    Stage(w);
+    const char* animals[] = {kDinoPlayerPath, kPandaPlayerPath, kPenguinPlayerPath, kDinoPlayerPath};
+    const auto& kinds = WeaponKinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const float x = -1.8f + 1.2f * static_cast<float>(i);
+        w.Instantiate(WeaponPickupPath(kinds[i]), {x, 0, 1.3f}, engine::math::Identity());
+        GameObject* holder = w.Instantiate(animals[i], {x, 0.7f, -0.6f}, engine::math::Identity());
+        holder->name = kinds[i].name;
+        auto* fighter = holder->GetComponent<PlayerController>();
+        if (fighter->weaponHandler && fighter->weaponHandler->enableWeapon(kinds[i].id, kinds[i].damage))
+            fighter->isMeleeWeaponEquipped = true;
+    }
+}
+
 }  // namespace
 
 void RegisterCombatScenes() {
     if (engine::SceneManager::Find(PunchLandingSceneName)) return;
     engine::SceneManager::Register(PunchLandingSceneName, PunchLandingSceneIndex, BuildPunchLanding);
     engine::SceneManager::Register(SpinAttackSceneName, SpinAttackSceneIndex, BuildSpinAttack);
+    engine::SceneManager::Register(WeaponRackSceneName, WeaponRackSceneIndex, BuildWeaponRack);
 }
 
 }  // namespace content

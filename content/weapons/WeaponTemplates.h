@@ -26,11 +26,11 @@ private:
 
 struct WeaponKind {
     int id;
-    const char* name;  // in-hand "Weapons/<name>", pick-up "Weapons/Pickups/<name>"
+    const char* name;  // pick-up "Weapons/<name>" (what lies in an arena), in-hand "Weapons/InHand/<name>"
     int damage;
 };
 
-// In id order: Bat, Pan, Mallet, Fish.
+// In id order: Bat, Hammer, Plunger, Fish.
 const std::vector<WeaponKind>& WeaponKinds();
 std::string WeaponInHandPath(const WeaponKind& kind);
 std::string WeaponPickupPath(const WeaponKind& kind);

@@ -199,7 +199,7 @@ TEST_F(CombatTest, BrokenWeaponTemplatesAreRejectedWithTheirPath) {
              g.AddComponent<AttackHandler>()->damage = -5;
          },
          "negative"},
-        {"Weapons/Pickups/NegativeDamage", [](GameObject& g) { g.AddComponent<Weapon>()->weaponDamage = -1; },
+        {"Weapons/NegativePickup", [](GameObject& g) { g.AddComponent<Weapon>()->weaponDamage = -1; },
          "negative"},
     };
     for (const Case& c : cases) {
