@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "content/Content.h"
+#include "content/fighters/AnimalBody.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
@@ -26,6 +27,7 @@ GameSession::GameSession(const SessionOptions& options) : dataDir_(options.dataD
     // Shared data assets are checked now, so a bad file stops the game before it starts.
     StateHandler::Default();
     InteractableTags::KnownTags();
+    content::LoadFighterAnimations();
 }
 
 GameSession::~GameSession() {

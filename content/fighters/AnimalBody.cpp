@@ -2,10 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
+#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
@@ -120,25 +122,27 @@ struct BoneSpec {
 };
 
 // The rest pose: every bone unrotated, arms hanging, so a limb's rotation relative to its
-// parent limb is exactly its bone's local rotation.
+// parent limb is exactly its bone's local rotation. Drives are damped to about half of
+// critical for the limb pair's inertia: they follow the clips and overshoot a little, the
+// wobble that makes the fighters fun to watch.
 const std::vector<BoneSpec>& Bones(CharacterType kind) {
     static const std::vector<BoneSpec> base = {
-        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.5f, {320, 16, 4000}, Motion::Limited, 60},
-        {"Spine", "SpineBody", "Hips", {0, 0.1f, 0}, 1.2f, {360, 17, 4000}, Motion::Limited, 70},
-        {"Neck", "HeadBody", "Spine", {0, 0.5f, 0}, 0.6f, {40, 1.6f, 600}, Motion::Limited, 70},
-        {"UpperArmL", "UpperArmLBody", "Spine", {-0.36f, 0.4f, 0}, 0.3f, {20, 0.8f, 300}, Motion::Free, 0},
-        {"LowerArmL", "LowerArmLBody", "UpperArmL", {0, -0.2f, 0}, 0.25f, {5, 0.2f, 100}, Motion::Free, 0},
-        {"UpperArmR", "UpperArmRBody", "Spine", {0.36f, 0.4f, 0}, 0.3f, {20, 0.8f, 300}, Motion::Free, 0},
-        {"LowerArmR", "LowerArmRBody", "UpperArmR", {0, -0.2f, 0}, 0.25f, {5, 0.2f, 100}, Motion::Free, 0},
-        {"UpperLegL", "UpperLegLBody", "Hips", {-0.14f, -0.1f, 0}, 0.5f, {24, 1.0f, 300}, Motion::Free, 0},
-        {"LowerLegL", "LowerLegLBody", "UpperLegL", {0, -0.18f, 0}, 0.4f, {6, 0.24f, 100}, Motion::Free, 0},
-        {"UpperLegR", "UpperLegRBody", "Hips", {0.14f, -0.1f, 0}, 0.5f, {24, 1.0f, 300}, Motion::Free, 0},
-        {"LowerLegR", "LowerLegRBody", "UpperLegR", {0, -0.18f, 0}, 0.4f, {6, 0.24f, 100}, Motion::Free, 0},
+        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.5f, {120, 2.5f, 4000}, Motion::Limited, 60},
+        {"Spine", "SpineBody", "Hips", {0, 0.1f, 0}, 1.2f, {140, 2.5f, 4000}, Motion::Limited, 70},
+        {"Neck", "HeadBody", "Spine", {0, 0.5f, 0}, 0.6f, {25, 0.9f, 600}, Motion::Limited, 70},
+        {"UpperArmL", "UpperArmLBody", "Spine", {-0.36f, 0.4f, 0}, 0.3f, {20, 0.26f, 300}, Motion::Free, 0},
+        {"LowerArmL", "LowerArmLBody", "UpperArmL", {0, -0.2f, 0}, 0.25f, {5, 0.09f, 100}, Motion::Free, 0},
+        {"UpperArmR", "UpperArmRBody", "Spine", {0.36f, 0.4f, 0}, 0.3f, {20, 0.26f, 300}, Motion::Free, 0},
+        {"LowerArmR", "LowerArmRBody", "UpperArmR", {0, -0.2f, 0}, 0.25f, {5, 0.09f, 100}, Motion::Free, 0},
+        {"UpperLegL", "UpperLegLBody", "Hips", {-0.14f, -0.1f, 0}, 0.5f, {24, 0.3f, 300}, Motion::Free, 0},
+        {"LowerLegL", "LowerLegLBody", "UpperLegL", {0, -0.18f, 0}, 0.4f, {6, 0.09f, 100}, Motion::Free, 0},
+        {"UpperLegR", "UpperLegRBody", "Hips", {0.14f, -0.1f, 0}, 0.5f, {24, 0.3f, 300}, Motion::Free, 0},
+        {"LowerLegR", "LowerLegRBody", "UpperLegR", {0, -0.18f, 0}, 0.4f, {6, 0.09f, 100}, Motion::Free, 0},
     };
     static const std::vector<BoneSpec> dino = [] {
         auto v = base;
         v.push_back(
-            {"Tail", "TailBody", "Hips", {0, 0.02f, -0.24f}, 0.4f, {8, 0.3f, 150}, Motion::Limited, 50});
+            {"Tail", "TailBody", "Hips", {0, 0.02f, -0.24f}, 0.4f, {8, 0.35f, 150}, Motion::Limited, 50});
         return v;
     }();
     return kind == CharacterType::Dino ? dino : base;
@@ -592,7 +596,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     capsule->SetDirection(1);
     auto normal = std::make_shared<engine::PhysicMaterial>();
     normal->name = "FighterNormal";
-    normal->friction = 0.4f;
+    normal->friction = 0.2f;  // low: the movement sets the speed, the ground should not eat it
     capsule->SetMaterial(normal);
     root.AddComponent<engine::audio::AudioSource>();
     root.AddComponent<r::HighlightEffect>();
@@ -645,7 +649,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
 
     // Animation.
     auto* animator = root.AddComponent<engine::anim::Animator>();
-    animator->SetController(engine::anim::AnimatorController::Load(kFighterControllerAsset));
+    animator->SetController(LoadFighterAnimations());
     c.myAnimator = animator;
     out.animator = animator;
 
@@ -671,6 +675,16 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     }
     out.weaponSlot = Child(out.rightHand->gameObject(), "WeaponSlot", {0, -0.03f, 0.04f});
     out.weaponSlot->transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
+    out.weaponTrail = Child(*out.weaponSlot, "WeaponTrail", {0, 0, 0.45f}, false);
+    auto* trail = Particles(*out.weaponTrail);
+    trail->rateOverTime = 90;
+    trail->startSpeed = 0.05f;
+    trail->shapeRadius = 0.25f;
+    trail->startLifetime = 0.22f;
+    trail->startSize = 0.16f;
+    trail->endSizeFactor = 0.1f;
+    trail->startColor = Color(1, 1, 1, 0.8f);
+    trail->endColor = Color(0.7f, 0.85f, 1, 0);
 
     // The bare-handed attack volume: in front of the chest, where fists, head and feet land.
     GameObject* volume = Child(root, "AttackVolume", {0, 0.1f, 0.55f});
@@ -701,6 +715,29 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     ragdoll->overhead = {root.transform().Find("HealthBar"), &emoji->transform()};
     AddCombatParts(out, c);
     return out;
+}
+
+std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(const std::string& file) {
+    // What the fighters' event handler answers to.
+    static const std::set<std::string> events = {
+        "WeaponColliderEnabler", "PlayJumpSound",        "PlayGetHitSound",        "PlaySimpleAttackSound",
+        "PlayFlyingAttackSound", "ToggleWeaponTrailVfx", "ChangeNeckTransformName"};
+    std::set<std::string> bones;
+    for (const BoneSpec& b : Bones(CharacterType::Dino)) bones.insert(b.bone);
+    auto controller = engine::anim::AnimatorController::Load(file);
+    for (const auto& clip : controller->animationClips) {
+        for (size_t c = 0; c < clip->curves.size(); ++c)
+            if (!bones.count(clip->curves[c].path))
+                throw engine::anim::AnimAssetError(
+                    clip->sourceFile, "curves[" + std::to_string(c) + "].path",
+                    "expected a bone of the animal skeleton, got \"" + clip->curves[c].path + "\"");
+        for (size_t e = 0; e < clip->events.size(); ++e)
+            if (!events.count(clip->events[e].functionName))
+                throw engine::anim::AnimAssetError(
+                    clip->sourceFile, "events[" + std::to_string(e) + "].function",
+                    "expected a fighter animation event, got \"" + clip->events[e].functionName + "\"");
+    }
+    return controller;
 }
 
 void RegisterAnimalTemplates() {

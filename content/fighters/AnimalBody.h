@@ -22,6 +22,13 @@
 // The builder fills every template field of the controller (kind, body parts, effects, hold
 // points, attack volume, materials) and tags the root "AnimalBot", or "Player" when the
 // controller is a player's; a player's body also gets the turning joint on the capsule.
+// A bot's head turner (NeckRotatation) turns `controller.neckTransform`, the "Neck" bone: the
+// idle and run clips leave it alone and the physical head follows it. Bots walk with the
+// animator's "Speed"/"MotionSpeed" floats (the "Locomotion" state), the player with
+// "BlendHorizontal"/"BlendVertical" ("DirectionMotion").
+#include <memory>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/fighters/ActiveRagdoll.h"
@@ -46,11 +53,19 @@ struct AnimalBody {
     HandController* leftHand = nullptr;
     // Where a weapon in hand goes: a child of the right hand, its forward along the blade.
     engine::GameObject* weaponSlot = nullptr;
+    // A swing trail along the weapon's length (off), for a weapon in hand that has none.
+    engine::GameObject* weaponTrail = nullptr;
 };
 
 AnimalBody BuildAnimalBody(engine::GameObject& root, CharacterType kind, Controller& controller);
 
 // The three player templates ("Players/..."), which the match driver picks from.
 void RegisterAnimalTemplates();
+
+// Loads the fighters' animation controller and checks it: every clip's bones exist in the
+// animal skeleton and every event is one the fighters receive. A bad file throws
+// engine::anim::AnimAssetError naming the file, the field and the name.
+std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(
+    const std::string& file = kFighterControllerAsset);
 
 }  // namespace content

@@ -172,8 +172,8 @@ void BuildRun(World& w) {
 void BuildSpar(World& w) {
     GameObject* cam = nullptr;
     Lights(w, cam);
-    cam->transform().SetPosition({4.6f, 2.4f, 0.4f});
-    cam->transform().LookAt({0, 0.3f, 0});
+    cam->transform().SetPosition({3.4f, 1.8f, 0});
+    cam->transform().LookAt({0, 0.6f, 0});
     Ground(w, 30);
     GameObject* penguin = Animal(w, kPenguinPlayerPath, {0, 0.7f, -0.75f}, 0, "Penguin");
     GameObject* panda = Animal(w, kPandaPlayerPath, {0, 0.7f, 0.75f}, 180, "Panda");

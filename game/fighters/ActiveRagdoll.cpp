@@ -40,7 +40,10 @@ void ActiveRagdoll::FixedUpdate() {
         if (!down && limp_) StandUp();
     }
     if (standingUp_) StepStandUp();
-    if (!limp_ && !standingUp_) WatchHitsAndLandings();
+    if (!limp_ && !standingUp_) {
+        WatchHitsAndLandings();
+        CarryLimbs();
+    }
 
     float share = 1;
     if (limp_) {
@@ -55,10 +58,26 @@ void ActiveRagdoll::FixedUpdate() {
     if (std::abs(share - strength_) > 1e-4f) ApplyStrength(share);
 }
 
+// The game moves the fighter by setting the capsule's velocity. Left to the joints, the limbs
+// would take a share of every change and the fighter would answer the stick sluggishly; so
+// whatever changed the capsule's velocity since the last step (the hips, pinned under it,
+// still move as the step left them) is given to the whole body at once.
+void ActiveRagdoll::CarryLimbs() {
+    if (!body || body->isKinematic() || limbs.empty() || !limbs[0]) return;
+    auto* hips = limbs[0]->GetComponent<engine::Rigidbody>();
+    if (!hips || hips->isKinematic()) return;
+    const engine::Vector3 change = body->velocity() - hips->velocity();
+    if (glm::dot(change, change) < 1e-6f) return;
+    for (auto& j : limbs)
+        if (j)
+            if (auto* rb = j->GetComponent<engine::Rigidbody>(); rb && !rb->isKinematic())
+                rb->SetVelocity(rb->velocity() + change);
+}
+
 void ActiveRagdoll::ApplyStrength(float share) {
     strength_ = share;
-    // Damping falls slower than the spring, so a soft limb sways instead of ringing.
-    const float damp = std::sqrt(share);
+    // Damping falls with the spring: a softened limb swings through instead of being held.
+    const float damp = share;
     for (size_t i = 0; i < limbs.size() && i < firm_.size(); ++i) {
         if (!limbs[i]) continue;
         engine::JointDrive d = firm_[i];
@@ -136,16 +155,24 @@ void ActiveRagdoll::StepStandUp() {
 void ActiveRagdoll::WatchHitsAndLandings() {
     if (controller_ && controller_->healthSystem) {
         const float h = controller_->healthSystem->currentHealth;
-        if (lastHealth_ >= 0 && h < lastHealth_ - 0.01f)
+        if (lastHealth_ >= 0 && h < lastHealth_ - 0.01f) {
             Wobble(transform().position() + transform().forward(),
                    std::clamp((lastHealth_ - h) / 20, 0.35f, 1.0f));
+            // The blow switched the hit sparks on; switching them off and on plays them again,
+            // so every blow shows, not only the first.
+            if (engine::GameObject* sparks = controller_->hitEffectVfx.get();
+                sparks && sparks->activeSelf()) {
+                sparks->SetActive(false);
+                sparks->SetActive(true);
+            }
+        }
         lastHealth_ = h;
     }
     if (!body || body->isKinematic()) return;
     const float vy = body->velocity().y;
     if (lastVerticalSpeed_ < -3.5f && vy > -1)
         Wobble(transform().position() + engine::Vector3(0, 3, 0),
-               std::clamp((-lastVerticalSpeed_ - 3) / 6, 0.25f, 0.8f));
+               std::clamp((-lastVerticalSpeed_ - 2) / 4, 0.3f, 0.9f));
     lastVerticalSpeed_ = vy;
 }
 
@@ -161,5 +188,5 @@ void ActiveRagdoll::Wobble(const engine::Vector3& from, float amount) {
     engine::Vector3 axis = engine::math::Magnitude(away) > 1e-3f
                                ? glm::cross(engine::Vector3(0, 1, 0), engine::math::Normalized(away))
                                : transform().right();
-    trunk->AddTorque(axis * (7.0f * amount), engine::ForceMode::VelocityChange);
+    trunk->AddTorque(axis * (16.0f * amount), engine::ForceMode::VelocityChange);
 }

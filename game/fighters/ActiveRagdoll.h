@@ -26,12 +26,12 @@ public:
     engine::Ref<engine::ConfigurableJoint> turnJoint;  // the player's turning joint, off while limp
     engine::Ref<engine::Rigidbody> trunk;              // the limb a blow kicks
     std::vector<engine::Ref<engine::ConfigurableJoint>> limbs;
-    float limpStrength = 0.04f;   // share of each drive left while limp
-    float wobbleStrength = 0.3f;  // share of each drive right after a blow
-    float wobbleTime = 0.35f;     // seconds back to full strength
-    float standUpTime = 0.45f;    // seconds to get back on the feet
-    float standingHeight = 0.7f;  // capsule centre above the ground when up
-    uint32_t groundMask = 1;      // layers the stand-up looks for the ground on
+    float limpStrength = 0.04f;    // share of each drive left while limp
+    float wobbleStrength = 0.08f;  // share of each drive right after a blow
+    float wobbleTime = 0.5f;       // seconds back to full strength
+    float standUpTime = 0.45f;     // seconds to get back on the feet
+    float standingHeight = 0.7f;   // capsule centre above the ground when up
+    uint32_t groundMask = 1;       // layers the stand-up looks for the ground on
     // Things over the fighter (health bar, name, emoji) that stay above the capsule's centre
     // in the world's up even while the capsule lies on the ground.
     std::vector<engine::Ref<engine::Transform>> overhead;
@@ -52,6 +52,7 @@ private:
     void ApplyStrength(float share);
     void StepStandUp();
     void WatchHitsAndLandings();
+    void CarryLimbs();
 
     engine::Ref<Controller> controller_;
     std::vector<engine::JointDrive> firm_;

@@ -2,10 +2,15 @@
 // revival, on a floor, run for real through the world's frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "content/fighters/AnimalBody.h"
+#include "content/fighters/FighterLineupScene.h"
+#include "engine/anim/AnimAssetError.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,7 +18,10 @@
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/CopyLimb.h"
 #include "game/fighters/PlayerController.h"
+#include "game/match/CrownHandler.h"
+#include "game/match/GameManager.h"
 #include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -24,6 +32,10 @@ struct Animal {
     CharacterType kind;
     size_t limbs;
 };
+
+void PrintTo(const Animal& a, std::ostream* os) {
+    *os << a.path;
+}
 
 class AnimalBodyTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Animal> {
 protected:
@@ -154,6 +166,35 @@ TEST_P(AnimalBodyTest, AKnockDownGoesLimpAndTheRevivalStandsUp) {
     ASSERT_TRUE(AllFinite(*c));
 }
 
+// A blow (health taken) and a hard landing shake the body visibly; it settles again.
+TEST_P(AnimalBodyTest, BlowsAndLandingsWobbleTheBodyAndItSettles) {
+    PlayerController* c = Spawn();
+    world->Advance(1);
+    const float calm = TrunkTilt(*c);
+    c->healthSystem->currentHealth -= 20;
+    float peak = 0;
+    for (int f = 0; f < 30; ++f) {
+        world->Frame(1.0f / 60);
+        peak = std::max(peak, TrunkTilt(*c));
+    }
+    EXPECT_GT(peak, calm + 8) << "the trunk rocks back";
+    EXPECT_LT(peak, 60) << "but the fighter stays on its feet";
+    world->Advance(1.5);
+    EXPECT_LT(TrunkTilt(*c), calm + 3);
+    EXPECT_NEAR(c->transform().position().y, 0.7f, 0.05f);
+
+    c->transform().SetPosition(c->transform().position() + Vector3(0, 1.6f, 0));  // dropped from high
+    peak = 0;
+    for (int f = 0; f < 90; ++f) {
+        world->Frame(1.0f / 60);
+        peak = std::max(peak, TrunkTilt(*c));
+    }
+    EXPECT_GT(peak, calm + 5) << "the landing nods the trunk";
+    world->Advance(1.5);
+    EXPECT_LT(TrunkTilt(*c), calm + 3);
+    ASSERT_TRUE(AllFinite(*c));
+}
+
 // A dead fighter stays down.
 TEST_P(AnimalBodyTest, DeadStaysLimp) {
     PlayerController* c = Spawn();
@@ -168,10 +209,106 @@ TEST_P(AnimalBodyTest, DeadStaysLimp) {
     EXPECT_LT(Spread(*c), 1.0f);
 }
 
+// What the fighter base and the match expect to find on every animal.
+TEST_P(AnimalBodyTest, CarriesEveryPartTheFighterBaseUses) {
+    PlayerController* c = Spawn();
+    world->Advance(0.1);
+    EXPECT_EQ(c->gameObject().tag(), "Player");
+    EXPECT_EQ(c->playerName(), "YOU");
+    ASSERT_TRUE(c->healthSystem && c->healthSystem->playerName);
+    EXPECT_EQ(c->healthSystem->playerName->text(), "YOU");
+    EXPECT_TRUE(c->healthSystem->healthBar);
+    EXPECT_EQ(&c->rigidBody->gameObject(), &c->gameObject());
+    EXPECT_TRUE(c->physicsJoint) << "the player turns through its joint";
+    EXPECT_TRUE(c->bodyCollider && c->controllerAudio && c->highlightEffect && c->myAnimator);
+    EXPECT_TRUE(c->NormalAttackCollider && c->NormalAttackCollider->isTrigger());
+    EXPECT_FALSE(c->NormalAttackCollider->enabled()) << "off until a blow opens it";
+    for (auto* hold : {c->DinoGrabbedPos.get(), c->PandaGrabbedPos.get(), c->PenguinGrabbedPos.get()}) {
+        ASSERT_NE(hold, nullptr);
+        EXPECT_TRUE(hold->transform().IsChildOf(c->transform())) << "a held fighter travels with its holder";
+        EXPECT_GT(hold->transform().position().y, c->transform().position().y + 1.5f) << "over the head";
+    }
+    EXPECT_TRUE(c->crownObject && !c->crownObject->gameObject().activeSelf());
+    for (auto* fx : {c->dizzyEffectVfx.get(), c->hitEffectVfx.get(), c->highlighterPaticle.get(),
+                     c->flyParticleEffect.get()}) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->activeSelf());
+    }
+    EXPECT_TRUE(c->dustParticlesVfx && c->dustParticlesVfx->activeSelf());
+    EXPECT_FALSE(c->collisionVFX.empty());
+    EXPECT_TRUE(c->emojiRenderer && c->emojis);
+    EXPECT_TRUE(c->neckTransform && c->rootMain && c->bodyMesh);
+    EXPECT_FALSE(c->playerMesh.empty());
+    for (auto& mesh : c->playerMesh) EXPECT_EQ(mesh->material, c->defaultMat);
+    EXPECT_TRUE(c->normalPhysicsmaterial && c->bouncyPhysicsmaterial);
+    EXPECT_TRUE(c->transform().FindDeep("WeaponSlot"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalBodyTest,
                          ::testing::Values(Animal{content::kDinoPlayerPath, CharacterType::Dino, 12},
                                            Animal{content::kPandaPlayerPath, CharacterType::Panda, 11},
                                            Animal{content::kPenguinPlayerPath, CharacterType::Penguin, 11}),
                          [](const auto& info) { return std::string(info.param.path).substr(8); });
+
+}  // namespace
+
+namespace {
+
+class AnimalTemplatesTest : public testing_support::GameFixture {};
+
+TEST_F(AnimalTemplatesTest, TheMatchDriverPicksAmongTheThreeAnimals) {
+    world->LoadSceneNow("MainScene");
+    const auto drivers = world->FindObjectsOfType<GameManager>(true);  // it waits inactive
+    ASSERT_EQ(drivers.size(), 1u);
+    std::vector<std::string> players;
+    for (const auto& p : drivers[0]->players) players.push_back(p.path);
+    for (const char* animal :
+         {content::kDinoPlayerPath, content::kPandaPlayerPath, content::kPenguinPlayerPath})
+        EXPECT_NE(std::find(players.begin(), players.end(), animal), players.end()) << animal;
+}
+
+TEST_F(AnimalTemplatesTest, TheLineupShowsTheThreeAnimalsSideBySide) {
+    world->LoadSceneNow(content::FighterLineupSceneName);
+    world->Advance(2);
+    std::vector<CharacterType> kinds;
+    for (Controller* c : world->FindObjectsOfType<Controller>()) {
+        kinds.push_back(c->characterType);
+        EXPECT_NEAR(c->transform().position().y, 0.7f, 0.05f);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<CharacterType>{CharacterType::Dino, CharacterType::Panda,
+                                                 CharacterType::Penguin}));
+}
+
+// A clip that names a bone or an event the fighters do not have stops the game at start-up.
+TEST_F(AnimalTemplatesTest, AFighterClipWithAnUnknownBoneOrEventIsRejectedByName) {
+    struct Case {
+        const char* curvePath;
+        const char* event;
+        const char* field;
+        const char* name;
+    } cases[] = {{"Wing", "PlayJumpSound", "curves[0].path", "Wing"},
+                 {"Spine", "Dance", "events[0].function", "Dance"}};
+    for (const auto& k : cases) {
+        testing_support::TempDir tmp;
+        std::ofstream(tmp.path() / "bad.clip.json")
+            << R"({"name": "Bad", "length": 1, "curves": [{"path": ")" << k.curvePath
+            << R"(", "property": "localRotation", "keys": [{"time": 0, "value": [0, 0, 0]}]}],
+                  "events": [{"time": 0.5, "function": ")"
+            << k.event << R"("}]})";
+        std::ofstream(tmp.path() / "bad.controller.json")
+            << R"({"layers": [{"defaultState": "A", "states": [{"name": "A", "clip": "bad.clip.json"}]}]})";
+        try {
+            content::LoadFighterAnimations((tmp.path() / "bad.controller.json").string());
+            ADD_FAILURE() << "accepted " << k.name;
+        } catch (const engine::anim::AnimAssetError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("bad.clip.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(std::string("\"") + k.field + "\""), std::string::npos) << msg;
+            EXPECT_NE(msg.find(k.name), std::string::npos) << msg;
+        }
+    }
+    EXPECT_NO_THROW(content::LoadFighterAnimations());
+}
 
 }  // namespace
