@@ -2,6 +2,8 @@
 
 #include "content/arenas/TrapTemplates.h"
 #include "content/fighters/AnimalBody.h"
+#include "content/fighters/CombatEffects.h"
+#include "content/fighters/CombatScenes.h"
 #include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
@@ -9,12 +11,16 @@
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
+#include "content/weapons/WeaponTemplates.h"
 
 namespace content {
 
 void RegisterAll() {
     RegisterHudTemplates();
     RegisterGameScenes();
+    RegisterWeaponTemplates();
+    RegisterCombatEffects();
+    RegisterCombatScenes();
     RegisterFighterTemplates();
     RegisterAnimalTemplates();
     RegisterFighterScenes();

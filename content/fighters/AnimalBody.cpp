@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/fighters/TestFighterTemplate.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/asset/AssetError.h"
 #include "engine/audio/AudioSource.h"
@@ -556,6 +557,24 @@ void BuildHealthBar(GameObject& root, HealthSystem& health) {
 
 }  // namespace
 
+namespace {
+
+// What the fighting needs on the body: the receiver of the clips' events, every weapon hidden in
+// the right hand and, for the player, the reach sphere that grabs a knocked-down bot on touch.
+void AddCombatParts(AnimalBody& out, Controller& c) {
+    auto* events = out.root->AddComponent<AnimationEventHandler>();
+    events->animator = out.animator;
+    events->controller = &c;
+    // The slot's forward runs along the blade; a weapon grows along its own up.
+    AddWeaponsInHand(*out.weaponSlot, c, engine::math::Euler(90, 0, 0));
+    if (c.myPlayerType != PlayerType::Player) return;
+    auto* reach = out.root->AddComponent<engine::SphereCollider>();
+    reach->SetRadius(0.85f);
+    reach->SetTrigger(true);
+}
+
+}  // namespace
+
 AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) {
     auto& physics = engine::PhysicsWorld::Of(root.world());
     physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
@@ -701,10 +720,8 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     c.emojiRenderer = emojiSprite;
     if (auto* pc = dynamic_cast<PlayerController*>(&c)) pc->emojis = emojiSprite;
     ragdoll->overhead = {root.transform().Find("HealthBar"), &emoji->transform()};
-    // The receiver of the clips' events (attack volume, sounds, weapon trail, neck).
-    auto* events = root.AddComponent<AnimationEventHandler>();
-    events->animator = animator;
-    events->controller = &c;
+    // The receiver of the clips' events (attack volume, sounds, weapon trail, neck), weapons in hand.
+    AddCombatParts(out, c);
     return out;
 }
 

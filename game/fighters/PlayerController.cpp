@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "game/fighters/WeaponHandler.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/LookatCamera.h"
 #include "game/interface/TutorialHud.h"
@@ -38,6 +39,7 @@ void PlayerController::Awake() {
     canJump = true;
     cachedMoveSpeed = moveSpeed;
     isRotationActive = Constant::rotateAttack;
+    if (auto* hand = GetComponent<WeaponHandler>()) weaponHandler = hand;
 }
 
 void PlayerController::Start() {

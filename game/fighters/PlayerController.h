@@ -4,11 +4,14 @@
 // physics step, jumps from a HUD button, and keeps its locomotion animation.
 //
 // Movement lives in its own block of operations (PlayerInput, MobileInput, PlayerMovement,
-// PlayerAnimations, PlayerJump, rotatePlayer); attacks, grabbing, knock-down and revival
-// are separate blocks of the same class.
+// PlayerAnimations, PlayerJump, rotatePlayer; PlayerController.cpp); attacks with the grab and
+// the throw (PlayerControllerAttack.cpp, PlayerControllerGrab.cpp) and what happens when it is
+// hurt, knocked down, held, launched or eliminated (PlayerControllerReactions.cpp) are separate
+// blocks of the same class.
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/SpriteRenderer.h"
@@ -48,7 +51,9 @@ public:
     bool canJump = true;
     bool isRolledBack = false;
     bool isRotationActive = false;
-    float rotationControlVal = 360;
+    // The spin: the facing runs ahead by an amount growing at `rotateAmoutSpeed` per second until
+    // it passes `rotationControlVal`; these make about two whirling turns in half a second.
+    float rotationControlVal = 45;
     bool canForcedBack = true;
     float cachedMoveSpeed = 6;
     float mouseYaxis = 0.5f;
@@ -68,18 +73,67 @@ public:
     engine::RaycastHit hit;
     engine::JointDrive DriveOff, DriveLow, DriveMedium, DriveHigh, DriveOnController, DriveOnRagdoll;
     engine::JointDrive angularXDriveOn, angularYZDriveOn, angularXDriveOff, angularYZDriveOff;
-    float rotateAmoutSpeed = 720;
+    float rotateAmoutSpeed = 90;
     float rotateAmount = 0;
 
     // ---- movement
     void PlayerJump();
     void rotatePlayer(float angle);
 
+    // ---- attack, grab and throw
+    // HUD buttons reach these by name.
+    void PlayerAttack();
+    void PlayerMeleeAttack();
+    void PlayerFlyingKick();
+    void Attack();
+    engine::Routine WeaponColliderActivedelay();
+    void GetHit();
+    // The level's weapon damage for this match.
+    void WeaponDamageOverride(int damage);
+    // Drops the weapon in hand.
+    void Throw() override;
+    void GrabPlayer() override;
+    void UnGrab();
+    // A throw point reports the fighter entering (with the point's Euler angles) and leaving.
+    void ThrowGrabbedPlayer(engine::Vector3 throwPointAngles);
+    void ExitFromBoundryCollider();
+    void EliminateOpponent();
+    void ForcedBack(engine::Vector3 attackerPosition) override;
+
+    // ---- hurt, knock-down, death
+    void GetHurt(int damage) override;
+    engine::Routine DizzySparrow() override;
+    void KnockDown() override;
+    void Dead() override;
+    engine::Routine StartReviving(float delay) override;
+    engine::Routine _Dead() override;
+    void SharkElimination(engine::Transform* mouth) override;
+    bool SharkHasToSpawn() override;
+    void RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) override;
+    void PunchFromGroundHit(int angle, float springForce) override;
+    void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,
+                         float bounceForce) override;
+    // A trap's blow that rolls the fighter over.
+    void GetHurtWithHurdle(int damage);
+    // A bot picked the fighter up; `holder` is the bot's transform.
+    void OnPlayerGrab(engine::Transform* holder);
+    void UnGrabBeforeHealthRevival();
+
+    // Reached by name through delayed calls.
+    void ThrowScenerioAfterDelay();
+    void TurorialCheck();
+    void RolledBackDeactivate();
+    void NeckActiveAfterDelay();
+    void CameraShakeDelay();
+
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     // True while state `stateName` is current on layer `animLayer` and has not played through once.
     bool isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const;
@@ -90,4 +144,22 @@ private:
     void MobileInput();
     void PlayerMovement();
     void PlayerAnimations();
+
+    // ---- attack, grab and throw
+    // isPlaying on whichever layer holds the state: attacks and the hit play on the upper body's
+    // layer, over the locomotion of `animLayer`.
+    bool isPlayingOnAnyLayer(const std::string& stateName) const;
+    engine::Routine RotateJoint();
+    engine::Routine UnGrabbingScenerio();
+    void RotatePlayerTowardFacing();
+    void isEliminatedButtonClicked(bool show);
+    // The bot side of a throw: the thrown bot takes the state Eliminated and its "Throw" pose.
+    void MarkThrownBotEliminated(Controller& thrown);
+    // Tells the bot that held the fighter that it got free.
+    void EscapeFromHoldingBot();
+
+    // ---- hurt, knock-down, death
+    void GrabSceneriosEnable(engine::Transform* followTarget, bool held);
+    engine::Routine DeathCameraCinematic(float duration);
+    void SetBodySpheresEnabled(bool on);
 };
