@@ -17,6 +17,7 @@ class ZoneDamageController;
 class GameplayHud;
 class TutorialHud;
 class LeaderBoard;
+class MessageManager;
 
 class GameManager : public engine::Behaviour {
 public:
@@ -41,7 +42,7 @@ public:
     engine::Ref<engine::GameObject> trapsMainObject;
     std::vector<engine::Ref<engine::GameObject>> crownHolders;
     engine::Ref<engine::GameObject> newCrownHolder;
-    engine::Ref<engine::Component> messageManager;
+    engine::Ref<MessageManager> messageManager;
     int countDown = 0;
     float totalCountDownDelay = 0;
     engine::Ref<engine::GameObject> startCinematic;
