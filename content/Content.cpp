@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/bots/BotTemplates.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
@@ -13,6 +14,7 @@ void RegisterAll() {
     RegisterGameScenes();
     RegisterFighterTemplates();
     RegisterNavTestTemplates();
+    RegisterBotTemplates();
     RegisterRenderTestScene();
 }
 

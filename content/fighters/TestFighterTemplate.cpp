@@ -58,7 +58,10 @@ engine::CapsuleCollider* Capsule(GameObject& o, float radius, float height, int 
     return c;
 }
 
-void BuildTestFighter(GameObject& root) {
+}  // namespace
+
+void BuildTestFighterBody(GameObject& root, Controller& fighter) {
+    Controller* controller = &fighter;
     auto& physics = engine::PhysicsWorld::Of(root.world());
     physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
     physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
@@ -84,7 +87,6 @@ void BuildTestFighter(GameObject& root) {
     turn->angularDrive = engine::JointDrive{300, 30, 2000};
 
     auto* health = root.AddComponent<HealthSystem>();
-    auto* controller = root.AddComponent<Controller>();
     controller->characterType = CharacterType::Dino;
     controller->nameColour = engine::Color(1, 0.9f, 0.2f, 1);
     controller->ragdollPlayer = &root;
@@ -171,6 +173,12 @@ void BuildTestFighter(GameObject& root) {
     health->healthBar = barImage;
     GameObject* label = Child(root, "NameLabel", {0, 1.6f, 0});
     health->playerName = label->AddComponent<engine::ui::Text>();
+}
+
+namespace {
+
+void BuildTestFighter(GameObject& root) {
+    BuildTestFighterBody(root, *root.AddComponent<Controller>());
 }
 
 }  // namespace
