@@ -430,15 +430,15 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     v->transform().SetParent(nullptr, true);
     if (v->healthSystem) v->healthSystem->StopHealthSystemRoutines();
 
-    if (auto* body = v->GetComponent<engine::Rigidbody>()) {
-        body->SetKinematic(false);
-        body->AddForce(transform().forward() * 3.0f + transform().up() * 8.0f, engine::ForceMode::Impulse);
-    }
-    if (v->bodyCollider) {
-        // Falls through the arena's floor, out of everyone's way.
-        v->bodyCollider->SetTrigger(true);
-        v->bodyCollider->SetEnabled(true);
-    }
+    // The fling is a change of velocity of 3 forward and 8 up for the body and each limb, so a
+    // heavy ragdoll flies as far as a light one.
+    const engine::Vector3 fling = transform().forward() * 3.0f + transform().up() * 8.0f;
+    if (auto* body = v->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
+    for (auto* part : v->gameObject().GetComponentsInChildren<engine::Rigidbody>(true))
+        part->AddForce(fling, engine::ForceMode::VelocityChange);
+    // Falls through the arena's floor, out of everyone's way.
+    for (auto* c : v->gameObject().GetComponentsInChildren<engine::Collider>(true)) c->SetTrigger(true);
+    if (v->bodyCollider) v->bodyCollider->SetEnabled(true);
     engine::Destroy(&v->gameObject(), 5);
     inRangeController = nullptr;
 }
