@@ -58,8 +58,15 @@ AnimalAiBotBrain FromNode(const engine::asset::Node& root) {
     const auto pool = root["animalAiBotsProbability"];
     if (pool.size() == 0) pool.Fail("a list of at least one record index");
     const int records = static_cast<int>(brain.animalAiBots.size());
-    for (const auto& index : pool.Items())
-        brain.animalAiBotsProbability.push_back(index.IntIn(0, records - 1));
+    const std::string which =
+        records == 0 ? std::string("a record index, but animalAiBots is empty")
+                     : "the index of a record of animalAiBots (0 to " + std::to_string(records - 1) + ")";
+    for (const auto& index : pool.Items()) {
+        if (!index.IsNumber()) index.Fail(which);
+        const int j = index.Int();
+        if (j < 0 || j >= records) index.Fail(which);
+        brain.animalAiBotsProbability.push_back(j);
+    }
     return brain;
 }
 
