@@ -128,8 +128,6 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     BuildLooks(root, *bot, look);
     root.SetTag("AnimalBot");
     auto& physics = engine::PhysicsWorld::Of(root.world());
-    for (int layer = 0; layer < 32; ++layer)
-        if (layer != kSenseLayer) physics.IgnoreLayerCollision(kSenseLayer, layer, false);
     physics.IgnoreLayerCollision(kSenseLayer, kLimbLayer);
     physics.IgnoreLayerCollision(kSenseLayer, kSenseLayer);
 
@@ -155,7 +153,7 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
 
     // The bare-handed blow lands in front of the bot; the attack clips open and close it.
     auto* hit = SenseVolume<engine::BoxCollider>(root, "AttackVolume", {0, 0.1f, 0.75f});
-    hit->gameObject().SetLayer(kLimbLayer);
+    hit->gameObject().SetLayer(kHitVolumeLayer);
     hit->SetSize({0.7f, 0.9f, 0.7f});
     hit->SetEnabled(false);
     auto* attack = hit->gameObject().AddComponent<AttackHandler>();

@@ -9,7 +9,7 @@ inline constexpr const char* kBotPenguinPath = "Bots/Penguin";
 inline constexpr const char* kBotArenaPath = "Bots/TestArena";
 inline constexpr const char* kBotDummyPath = "Bots/PlayerDummy";
 // Layer of the sight and interaction volumes: nothing solid meets them, rays pass them.
-inline constexpr int kSenseLayer = 11;
+inline constexpr int kSenseLayer = 12;
 
 namespace botarena {
 inline constexpr float kFloorHalf = 11;  // the main floor spans [-11, 11] in x and z

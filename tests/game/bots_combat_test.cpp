@@ -20,7 +20,7 @@ float Facing(const AnimalAiController& bot, const Controller& target) {
     return glm::dot(bot.transform().forward(), engine::math::Normalized(d));
 }
 
-TEST_F(BotCombatTest, ChasesAStandingDummyAndHitsItUntilItIsDown) {
+TEST_F(BotCombatTest, ChasesAStandingDummyHitsItUntilItIsDownAndPicksItUp) {
     AnimalAiController* dummy = Bot("Dummy", {0, 0, 4});
     AnimalAiController* bot = Bot("Brawler", {0, 0, -3});
     Think(bot, Brain(100));
@@ -35,6 +35,9 @@ TEST_F(BotCombatTest, ChasesAStandingDummyAndHitsItUntilItIsDown) {
     EXPECT_EQ(dummy->currentState, CharacterStates::GotHit);
     ASSERT_TRUE(RunUntil(40, [&] { return dummy->currentState == CharacterStates::KnockDown; }));
     EXPECT_TRUE(dummy->healthSystem->isNeutral);
+    // Down: picked up at the next close-range decision.
+    ASSERT_TRUE(RunUntil(1.5, [&] { return dummy->currentState == CharacterStates::GrabbedByOthers; }));
+    EXPECT_EQ(bot->currentState, CharacterStates::Grabbing);
 }
 
 TEST_F(BotCombatTest, PicksAKnockedDownFighterUpCarriesItToAThrowPointAndThrowsItOutOnce) {
