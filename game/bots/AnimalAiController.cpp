@@ -1,5 +1,7 @@
 #include "game/bots/AnimalAiController.h"
 
+#include <algorithm>
+
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -94,9 +96,21 @@ void AnimalAiController::TakeDecision() {
     if (Is(currentState, CharacterStates::KnockDown) || Is(currentState, CharacterStates::GrabbedByOthers))
         return;
     ApplyState(CharacterStates::Searching, false);
-    const engine::Vector3 p = engine::Random::insideUnitSphere();
     const float r = RadiusAccordingToZoneFunc();
-    StartMovementToDestination({p.x * r, 0, p.z * r});
+    // A point the bot cannot walk to is drawn again at once, and after a dozen misses near the
+    // bot itself: a bot cut off on an island would otherwise stand there most of the time. When
+    // nothing is reachable the leg ends at the next tick.
+    for (int draw = 0; draw < 18; ++draw) {
+        const engine::Vector3 p = engine::Random::insideUnitSphere();
+        engine::Vector3 target{p.x * r, 0, p.z * r};
+        if (draw >= 12) {
+            const engine::Vector3 here = transform().position();
+            const float nearby = std::min(r, 6.0f);
+            target = {here.x + p.x * nearby, 0, here.z + p.z * nearby};
+        }
+        StartMovementToDestination(target);
+        if (!navMeshAgent || navMeshAgent->hasPath()) break;
+    }
     StartJumpRoutine();
     if (gameObject().activeInHierarchy()) StartRoutine(WayPointMovement());
 }
