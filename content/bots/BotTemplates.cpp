@@ -189,13 +189,13 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     bot->emojiRenderer = emojiRenderer;
 }
 
+// The test player, standing where the match puts it (nothing steers it), with a panda's looks.
 void BuildPlayerDummy(GameObject& root) {
-    auto* player = root.AddComponent<PlayerController>();
-    BuildTestFighterBody(root, *player);
+    BuildTestPlayer(root);
+    auto* player = root.GetComponent<PlayerController>();
     BuildLooks(root, *player,
                {CharacterType::Panda, Color(0.95f, 0.95f, 0.95f, 1), Color(0.15f, 0.15f, 0.15f, 1),
                 Color(0.3f, 1, 0.4f, 1)});
-    root.SetTag("Player");
     // The match driver places the player where its template stands.
     root.transform().SetPosition({0, 0.72f, -3});
 }

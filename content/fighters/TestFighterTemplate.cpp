@@ -195,6 +195,8 @@ void BuildTestFighter(GameObject& root) {
     AddTestFighter<Controller>(root);
 }
 
+}  // namespace
+
 void BuildTestPlayer(GameObject& root) {
     auto* player = AddTestFighter<PlayerController>(root);
     root.SetTag("Player");
@@ -221,8 +223,6 @@ void BuildTestPlayer(GameObject& root) {
     hand->SetLayer(kHitVolumeLayer);
     AddWeaponsInHand(*hand, *player);
 }
-
-}  // namespace
 
 void RegisterFighterTemplates() {
     engine::Prefabs::Register(kTestFighterPath, BuildTestFighter);
