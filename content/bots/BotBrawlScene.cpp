@@ -51,8 +51,8 @@ void SetUpBotsForMatch(engine::World& w, EnvironmentManager& environment, AiBots
 void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({2, 17, -19});
-    cam->transform().LookAt({2, 0, 0});
+    cam->transform().SetPosition({3, 15, -15});
+    cam->transform().LookAt({3, 0, 1});
     cam->AddComponent<r::Camera>();
     GameObject* sun = w.CreateGameObject("Sun");
     sun->transform().SetRotation(engine::math::Euler(50, -30, 0));
