@@ -32,13 +32,13 @@ TEST_F(BotSightTest, AFighterBehindAWallIsNotChasedOneInTheOpenIs) {
         bool chased;
     } cases[] = {
         {"behind the wall", {-3, 0, 8}, false},
-        {"in the open, same distance", {3, 0, 8}, true},
-        {"in front of the wall", {-3, 0, 3.8f}, true},
+        {"in the open, as far", {1.5f, 0, 7}, true},
+        {"in front of the wall", {-2, 0, 3.8f}, true},
     };
     for (const auto& c : cases) {
         TearDown();
         SetUp();
-        AnimalAiController* watcher = Watcher({-3, 0, 1});
+        AnimalAiController* watcher = Watcher({-2, 0, 1});
         AnimalAiController* target = Bot("Target", c.target);
         world->AdvanceFrames(2);
         EXPECT_EQ(watcher->lineOfSight->CanSeeSpecificKid(target->transform()), c.chased) << c.where;
