@@ -21,6 +21,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/bots/AgentLinkMover.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/AnimalInteraction.h"
@@ -30,6 +34,7 @@
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/PlayerController.h"
+#include "game/interface/UpdateHealthBarPostion.h"
 
 namespace content {
 
@@ -61,6 +66,34 @@ GameObject* Shape(GameObject& parent, const char* name, r::MeshPtr mesh, r::Mate
     mr->mesh = std::move(mesh);
     mr->material = std::move(mat);
     return o;
+}
+
+// The name over the fighter's head in its colour, and its health bar under it, on a small
+// canvas that turns to the camera.
+void BuildOverhead(GameObject& root, const Color& nameColour) {
+    GameObject* over = Child(root, "Overhead", {0, 1.45f, 0});
+    auto* canvas = over->AddComponent<engine::ui::Canvas>();
+    canvas->renderMode = engine::ui::CanvasMode::WorldSpace;
+    canvas->worldUnitsPerUnit = 0.01f;
+    over->AddComponent<engine::ui::RectTransform>()->sizeDelta = {240, 64};
+    over->AddComponent<UpdateHealthBarPostion>();
+    engine::Transform& t = root.transform();
+    if (engine::Transform* label = t.Find("NameLabel")) {
+        label->SetParent(&over->transform(), false);
+        label->SetLocalPosition({0, 0, 0});
+        label->gameObject().AddComponent<engine::ui::RectTransform>()->SetAnchored({0.5f, 1}, {0, -18},
+                                                                                   {240, 38});
+        auto* text = label->gameObject().GetComponent<engine::ui::Text>();
+        text->fontSize = 34;
+        text->color = nameColour;
+    }
+    if (engine::Transform* bar = t.Find("HealthBar")) {
+        bar->SetParent(&over->transform(), false);
+        bar->SetLocalPosition({0, 0, 0});
+        bar->gameObject().AddComponent<engine::ui::RectTransform>()->SetAnchored({0.5f, 0}, {0, 10},
+                                                                                 {150, 16});
+        bar->gameObject().GetComponent<engine::ui::Image>()->sprite = "rounded";
+    }
 }
 
 struct AnimalLook {
@@ -110,6 +143,7 @@ void BuildLooks(GameObject& root, Controller& fighter, const AnimalLook& look) {
     fighter.bodyMesh = visual;
     fighter.characterType = look.kind;
     fighter.nameColour = look.name;
+    BuildOverhead(root, look.name);
 }
 
 // A volume on a child of the bot that senses but never collides.
