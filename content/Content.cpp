@@ -1,7 +1,10 @@
 #include "content/Content.h"
 
 #include "content/bots/BotTemplates.h"
+#include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
+#include "content/fighters/CombatScenes.h"
+#include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
@@ -16,7 +19,10 @@ void RegisterAll() {
     RegisterGameScenes();
     RegisterWeaponTemplates();
     RegisterCombatEffects();
+    RegisterCombatScenes();
     RegisterFighterTemplates();
+    RegisterAnimalTemplates();
+    RegisterFighterScenes();
     RegisterNavTestTemplates();
     RegisterBotTemplates();
     RegisterRenderTestScene();
