@@ -73,6 +73,13 @@ void AnimalAiController::Start() {
     proportionForRadius = radiusForRandomPointsCircle / 33;
 }
 
+// The only per-frame work of a bot, for looks: the run blends with how fast the agent really
+// goes, so a bot that has arrived stands instead of running on the spot.
+void AnimalAiController::Update() {
+    if (navMeshAgent && navMeshAgent->enabled())
+        SetAnimatorFloat("Speed", engine::math::Magnitude(navMeshAgent->velocity()));
+}
+
 // ---------------------------------------------------------------- states
 
 bool AnimalAiController::ApplyState(const StateProperty& stateProperty, bool isForced) {
@@ -404,6 +411,7 @@ void AnimalAiController::OnGrabbing() {
             player->OnPlayerGrab(&transform());
         if (animalInteractionCollider) animalInteractionCollider->SetEnabled(false);
         if (lineOfSight) lineOfSight->SetEnabled(false);
+        SetAnimatorBool("Carry", true);
     }
 }
 
@@ -448,6 +456,7 @@ void AnimalAiController::TakeDecisionForThrowPlayer() {
 }
 
 void AnimalAiController::Throw() {
+    SetAnimatorBool("Carry", false);
     if (lineOfSight) lineOfSight->ResetLineOfSight();
     if (animalInteractionCollider) animalInteractionCollider->SetEnabled(true);
     if (lineOfSight) lineOfSight->EnableLineOfSight();
@@ -459,6 +468,7 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     if (!v) return;
     if (AnimalAiController* bot = AsBot(v)) {
         bot->ApplyState(CharacterStates::Eliminated, false);
+        bot->SetAnimatorBool("Throw", true);
     } else if (PlayerController* player = AsPlayer(v)) {
         player->isEliminated = true;
         if (GameManager::instance && GameManager::instance->gameplayHud &&
@@ -549,6 +559,7 @@ engine::Routine AnimalAiController::StartReviving(float delay) {
         StartRoutine(AfterRevivedFromPlayer());
         if (bodyCollider) bodyCollider->SetTrigger(false);
         if (AnimalAiController* holder = AsBot(grabByOther.get())) {
+            holder->SetAnimatorBool("Carry", false);
             StartRoutine(holder->AfterRevivedFromPlayer());
             holder->TakeDecision();
         } else if (PlayerController* player = AsPlayer(grabByOther.get())) {
