@@ -34,6 +34,7 @@
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/InteractableTags.h"
+#include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/UpdateHealthBarPostion.h"
 
@@ -139,6 +140,12 @@ void BuildBot(GameObject& root, CharacterType kind) {
     interaction->animalController = bot;
     bot->animalInteractionCollider = sphere;
     if (bot->emojiRenderer) bot->emojiRenderer->SetEnabled(false);
+    // The head looks about while the bot walks.
+    if (bot->neckTransform) {
+        auto* neck = root.AddComponent<NeckRotatation>();
+        neck->neck = bot->neckTransform.get();
+        bot->neckRotatationHandler = neck;
+    }
 }
 
 // The player's panda, standing where the match puts it: nothing steers it.

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/bots/LineOfSight.h"
 #include "game/bots/MessageManager.h"
+#include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
@@ -144,6 +145,7 @@ float AnimalAiController::RadiusAccordingToZoneFunc() {
 }
 
 void AnimalAiController::StartMovementToDestination(engine::Vector3 target) {
+    if (neckRotatationHandler) neckRotatationHandler->UpdateRotationStatus();
     if (!navMeshAgent) return;
     navMeshAgent->SetEnabled(true);
     SetAnimatorFloat("Speed", navMeshAgent->speed);
@@ -152,6 +154,7 @@ void AnimalAiController::StartMovementToDestination(engine::Vector3 target) {
 }
 
 void AnimalAiController::StopMovement() {
+    if (neckRotatationHandler) neckRotatationHandler->OnIdle = true;
     if (navMeshAgent) navMeshAgent->SetEnabled(false);
     SetAnimatorFloat("Speed", 0);
     SetAnimatorFloat("MotionSpeed", 0);
