@@ -8,12 +8,14 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
 
-int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
-                         bool printStats) {
+int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out, bool printStats,
+                         int width, int height) {
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;
     engine::render::ScreenshotOptions options;
+    options.width = width;
+    options.height = height;
     options.onGlReady = [](engine::World& w, int width, int height) {
         auto& ui = w.GetSystem<engine::ui::UiRenderer>();
         ui.InitGl();

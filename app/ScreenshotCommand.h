@@ -6,4 +6,4 @@
 #include <string>
 
 int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
-                         bool printStats = false);
+                         bool printStats = false, int width = 1280, int height = 720);

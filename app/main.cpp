@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/LevelsCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/ServiceCommands.h"
 #include "app/WindowedRun.h"
@@ -86,7 +87,15 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     screenshot->add_option("--out", shotOut, "Output PNG file")->required();
     screenshot->add_flag("--stats", shotStats, "Print draw calls, triangles and CPU frame time");
-    for (auto* sub : {events, notifications, screenshot}) sub->fallthrough();
+    int shotWidth = 1280, shotHeight = 720;
+    screenshot->add_option("--width", shotWidth, "Picture width in pixels")->check(CLI::Range(64, 4096));
+    screenshot->add_option("--height", shotHeight, "Picture height in pixels")->check(CLI::Range(64, 4096));
+    std::optional<int> level;
+    app.add_option("--level", level, "Play this gameplay level (from 1) in the next match; progress is kept");
+    auto* levels = app.add_subcommand("levels", "List the levels: environment, bots, trap set and traps");
+    bool levelsJson = false;
+    levels->add_flag("--json", levelsJson, "Print them as JSON");
+    for (auto* sub : {events, notifications, screenshot, levels}) sub->fallthrough();
     app.require_subcommand(0, 1);
     prefs->fallthrough();
     prefsSet->fallthrough();
@@ -134,9 +143,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (*prefs) return PrintPrefs();
+    if (*levels) return RunLevelsCommand(levelsJson);
+    if (!ChooseLevelForNextMatch(level)) return 2;
     if (*events) return RunEventsCommand(options.dataDir, eventsJson);
     if (*notifications) return RunNotificationsCommand(options.dataDir);
-    if (*screenshot) return RunScreenshotCommand(shotScene, shotAt, shotOut, shotStats);
+    if (*screenshot)
+        return RunScreenshotCommand(shotScene, shotAt, shotOut, shotStats, shotWidth, shotHeight);
 
     engine::sdk::ServiceSettings services;
     try {

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/arenas/TrapTemplates.h"
 #include "content/bots/BotTemplates.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
@@ -7,6 +8,7 @@
 #include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
+#include "content/levels/LevelCatalog.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
@@ -26,6 +28,8 @@ void RegisterAll() {
     RegisterNavTestTemplates();
     RegisterBotTemplates();
     RegisterRenderTestScene();
+    RegisterTrapTemplates();
+    RegisterLevelTemplates();
 }
 
 }  // namespace content

@@ -25,6 +25,7 @@ ENGINE_CALLABLE(AnimalAiController, ColliderBackAfterRod);
 ENGINE_CALLABLE(AnimalAiController, DestroySelf);
 ENGINE_CALLABLE(AnimalAiController, TriggerAnimation);
 ENGINE_CALLABLE(AnimalAiController, Jump);
+ENGINE_CALLABLE(AnimalAiController, LineOfSightScaling);
 // Attack animations open and close the hit volume by these events.
 ENGINE_CALLABLE(AnimalAiController, WeaponColliderActive);
 
