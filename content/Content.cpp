@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/arenas/TrapTemplates.h"
+#include "content/bots/BotTemplates.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
 #include "content/fighters/CombatScenes.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterAnimalTemplates();
     RegisterFighterScenes();
     RegisterNavTestTemplates();
+    RegisterBotTemplates();
     RegisterRenderTestScene();
     RegisterTrapTemplates();
     RegisterLevelTemplates();

@@ -20,6 +20,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "game/bots/ThrowPointForPlayer.h"
+#include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/hazards/DeathZone.h"
 #include "game/hazards/SharkSpawner.h"
@@ -478,6 +480,10 @@ void Points(GameObject& env, const ArenaLayout& L, const Materials& m,
         t->SetTag("ThrowPoint");
         auto* volume = AddBox(*t, {2.4f, 2.0f, 2.4f}, {0, 1.0f, 0});
         volume->SetTrigger(true);
+        // A bot carrying a fighter throws it from here, and so may the player.
+        t->AddComponent<ThrowPointsInteraction>()->interactableTags =
+            InteractableTags::Named("ThrowPointUsers");
+        t->AddComponent<ThrowPointForPlayer>()->interactableTags = InteractableTags::Named("ThrowPointUsers");
         // A striped pad with an arrow pointing out to sea.
         Piece(*t, "Pad", r::MeshBuilder().AddCylinder(1.1f, 0.06f, 28).Build(), m.marker, {0, 0.04f, 0},
               false);

@@ -2,6 +2,7 @@
 
 #include "content/arenas/ArenaBuilder.h"
 #include "content/arenas/ArenaLayout.h"
+#include "content/bots/BotBrawlScene.h"
 #include "content/levels/LevelCatalog.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
@@ -109,6 +110,9 @@ void BuildMainScene(World& w) {
     GameObject* menu = w.CreateGameObject("MainMenuHandler");
     auto* handler = menu->AddComponent<MainMenuHandler>();
     handler->gameManager = driverObj;
+
+    // The level set-up says how many bots; these are the animals they are drawn from.
+    SetUpBotRoster(w, *botsManager, *driver);
 }
 }  // namespace
 

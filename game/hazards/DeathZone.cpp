@@ -15,5 +15,10 @@ void DeathZone::OnCollisionEnter(const engine::Collision& collision) {
 
 void DeathZone::Eliminate(engine::GameObject& object) {
     if (!interactableTags || !interactableTags->HasTag(object.tag())) return;
-    if (auto* fighter = object.GetComponentInParent<Controller>()) fighter->Dead();
+    auto* fighter = object.GetComponentInParent<Controller>();
+    if (!fighter) return;
+    // The match record says how it left, unless a throw already said so.
+    if (fighter->eliminationCause == EliminationCause::None)
+        fighter->eliminationCause = EliminationCause::DeathZone;
+    fighter->Dead();
 }

@@ -8,8 +8,6 @@
 
 #include "engine/sdk/GameAnalytics.h"
 
-struct BotName;
-
 class Constant {
 public:
     using GAProgressionStatus = engine::sdk::ProgressionStatus;
@@ -28,7 +26,8 @@ public:
     static inline bool RegisterFirebasePaidEvents = true;
     // Design events logged before analytics started: name and fields.
     static inline std::vector<std::pair<std::string, std::map<std::string, std::string>>> cachedLogs;
-    static inline std::vector<BotName*> assignedBotNames;
+    // Indices into the bot names list drawn this match; names are re-drawn while they are taken.
+    static inline std::vector<int> assignedBotNames;
     static inline bool canInterstitalPlay = true;
 
     // 11 s: ten count-down numbers and "Fight!", one second each.
