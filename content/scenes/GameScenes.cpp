@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/scenes/CameraRig.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
@@ -66,6 +67,7 @@ void BuildMainScene(World& w) {
     driver->aiBotsManager = botsManager;
     driver->zoneDamageController = zoneController;
     driver->trapsMainObject = traps;
+    BuildCameraRig(*driverObj, *driver);
 
     GameObject* menu = w.CreateGameObject("MainMenuHandler");
     auto* handler = menu->AddComponent<MainMenuHandler>();
