@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/interface/Autopilot.h"
 #include "game/interface/CameraShake.h"
 #include "game/interface/LookToTarget.h"
 #include "game/interface/ManualCameraClipping.h"
@@ -43,6 +44,11 @@ void BuildCameraRig(GameObject& driverObject, GameManager& driver) {
     close->AddComponent<LookToTarget>();
     close->SetActive(false);
     driver.propHitCamera = close;
+}
+
+void BuildAutopilot(GameObject& driverObject) {
+    GameObject* pilot = driverObject.world().CreateGameObject("Autopilot", &driverObject.transform());
+    pilot->AddComponent<Autopilot>()->SetEnabled(Autopilot::autoplay);
 }
 
 }  // namespace content

@@ -11,5 +11,7 @@ class GameManager;
 namespace content {
 
 void BuildCameraRig(engine::GameObject& driverObject, GameManager& driver);
+// The match's autopilot (game/interface/Autopilot.h), switched on when `Autopilot::autoplay` is.
+void BuildAutopilot(engine::GameObject& driverObject);
 
 }  // namespace content

@@ -68,6 +68,7 @@ void BuildMainScene(World& w) {
     driver->zoneDamageController = zoneController;
     driver->trapsMainObject = traps;
     BuildCameraRig(*driverObj, *driver);
+    BuildAutopilot(*driverObj);
 
     GameObject* menu = w.CreateGameObject("MainMenuHandler");
     auto* handler = menu->AddComponent<MainMenuHandler>();
