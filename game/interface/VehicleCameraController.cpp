@@ -5,7 +5,9 @@
 #include "engine/core/Callables.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "game/fighters/CameraRequests.h"
 #include "game/fighters/PlayerController.h"
+#include "game/interface/CameraShake.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/GameManager.h"
@@ -35,7 +37,28 @@ float LerpAngle(float from, float to, float t) {
 }  // namespace
 
 void VehicleCameraController::Awake() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    // The fighters' requests reach the match cameras through this rig while it lives.
+    CameraRequests::Kick = [](float duration, float amount) { CameraShake::Kick(duration, amount); };
+    CameraRequests::Follow = [](engine::Transform* t, bool canRotate) {
+        if (Instance) Instance->SetTargetAndRotation(t, canRotate);
+    };
+    CameraRequests::PropHitShake = [](float duration, float amount) {
+        if (!GameManager::instance || !GameManager::instance->propHitCamera) return;
+        if (auto* shake = GameManager::instance->propHitCamera->GetComponent<CameraShake>()) {
+            shake->SetEnabled(true);
+            shake->CameraShakeValueSetter(duration, amount);
+        }
+    };
+}
+
+void VehicleCameraController::OnDestroy() {
+    if (Instance.get() != this) return;
+    Instance = nullptr;
+    CameraRequests::Kick = nullptr;
+    CameraRequests::Follow = nullptr;
+    CameraRequests::PropHitShake = nullptr;
 }
 
 void VehicleCameraController::OnEnable() {

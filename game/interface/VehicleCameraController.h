@@ -12,6 +12,10 @@
 //
 // The camera key (C) or the controller's Back button cycles the mode; `CameraButtonClicked`
 // toggles follow and orbit.
+//
+// While it lives, the first rig answers the fighters' camera requests (CameraRequests): the
+// kick of a heavy blow, the follow target while a bot holds the player, and the trap
+// camera's shake.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -69,6 +73,7 @@ protected:
     void OnEnable() override;
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     bool CameraKeyPressed() const;

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
 #include "game/interface/CameraController.h"
 #include "game/interface/CameraShake.h"
@@ -64,10 +65,6 @@ protected:
         camObj->AddComponent<render::Camera>();
         shake = camObj->AddComponent<CameraShake>();
         world->AdvanceFrames(2);
-    }
-    void TearDown() override {
-        VehicleCameraController::Instance = nullptr;
-        GameFixture::TearDown();
     }
     // Moves the target by `velocity` every frame for `seconds`.
     void Walk(const Vector3& velocity, double seconds) {
@@ -341,6 +338,24 @@ TEST_F(CameraRigTest, AKickJoltsTheRigsCameraAndFadesOut) {
     // Without a rig a kick is harmless.
     VehicleCameraController::Instance = nullptr;
     CameraShake::Kick(0.2f, 0.2f);
+}
+
+TEST_F(CameraRigTest, TheFightersCameraRequestsReachTheRigWhileItLives) {
+    CameraRequests::RequestKick(0.2f, 0.1f);
+    EXPECT_GT(shake->kickRemaining(), 0);
+    GameObject* holder = world->CreateGameObject("Holder");
+    CameraRequests::RequestFollow(&holder->transform(), false);
+    EXPECT_EQ(rig->target.get(), &holder->transform());
+    EXPECT_FALSE(rig->rotation);
+    CameraRequests::RequestFollow(&targetObj->transform(), true);
+    EXPECT_EQ(rig->target.get(), &targetObj->transform());
+    EXPECT_TRUE(rig->rotation);
+    world->Destroy(rigObj);
+    world->AdvanceFrames(1);
+    EXPECT_FALSE(VehicleCameraController::Instance);
+    EXPECT_FALSE(CameraRequests::Kick);
+    CameraRequests::RequestKick(0.2f, 0.1f);  // nothing left to shake: harmless
+    CameraRequests::RequestFollow(&holder->transform(), true);
 }
 
 TEST_F(CameraRigTest, ScenerySeenBetweenCameraAndPlayerIsHiddenAndShownAgain) {
