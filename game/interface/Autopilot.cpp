@@ -10,8 +10,10 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
+#include "game/bots/ThrowPointForPlayer.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
+#include "game/fighters/Weapon.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
@@ -97,9 +99,35 @@ bool Autopilot::ControlsShown() const {
 }
 
 Controller* Autopilot::Carried() const {
+    if (auto* player = dynamic_cast<PlayerController*>(fighter.get()))
+        return player->Grabbing && player->_GrabbedOpponent
+                   ? player->_GrabbedOpponent->GetComponent<Controller>()
+                   : nullptr;
     for (Controller* c : world().FindObjectsOfType<Controller>())
         if (c != fighter.get() && c->grabByOther.get() == fighter.get() && InPlay(*c)) return c;
     return nullptr;
+}
+
+bool Autopilot::Helpless() const {
+    if (!InPlay(*fighter) || !fighter->isActive || KnockedDown(*fighter)) return true;
+    if (auto* p = dynamic_cast<const PlayerController*>(fighter.get()))
+        return p->isKnockDown || p->GrabbedByOthers || p->isRolledBack || p->isDead || p->isEliminated;
+    return false;
+}
+
+engine::GameObject* Autopilot::NearestWeapon(float within) const {
+    const Vector3 at = fighter->transform().position();
+    engine::GameObject* best = nullptr;
+    float bestDistance = within;
+    for (Weapon* w : world().FindObjectsOfType<Weapon>()) {
+        if (w->isPickedUp()) continue;
+        const float d = math::Distance(Flat(at), Flat(w->transform().position()));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &w->gameObject();
+        }
+    }
+    return best;
 }
 
 Controller* Autopilot::NearestOpponent(bool knockedDownOnly) const {
@@ -122,12 +150,18 @@ engine::Transform* Autopilot::NearestThrowPoint() const {
     const Vector3 at = fighter->transform().position();
     engine::Transform* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const auto& t : throwPoints) {
-        if (!t || !t->gameObject().activeInHierarchy()) continue;
+    std::vector<engine::Transform*> points;
+    for (const auto& t : throwPoints)
+        if (t) points.push_back(t.get());
+    if (throwPoints.empty())
+        for (ThrowPointForPlayer* p : world().FindObjectsOfType<ThrowPointForPlayer>())
+            points.push_back(&p->transform());
+    for (engine::Transform* t : points) {
+        if (!t->gameObject().activeInHierarchy()) continue;
         const float d = math::Distance(Flat(at), Flat(t->position()));
         if (d < bestDistance) {
             bestDistance = d;
-            best = t.get();
+            best = t;
         }
     }
     return best;
@@ -165,7 +199,7 @@ void Autopilot::WatchForStuck(float dt) {
 
 void Autopilot::Think() {
     opponent_ = nullptr;
-    if (!fighter || !InPlay(*fighter) || !fighter->isActive || KnockedDown(*fighter) || !ControlsShown()) {
+    if (!fighter || Helpless() || !ControlsShown()) {
         goal_ = Goal::Wait;
         Hold({0, 0});
         return;
@@ -211,6 +245,16 @@ void Autopilot::Think() {
     }
 
     Controller* target = NearestOpponent(false);
+    // Empty hands and a weapon closer than the fight: fetch it first (touching picks it up).
+    if (!fighter->isMeleeWeaponEquipped) {
+        const float fight =
+            target ? math::Distance(Flat(at), Flat(target->transform().position())) : weaponReach;
+        if (engine::GameObject* weapon = NearestWeapon(std::min(weaponReach, fight + 1.0f))) {
+            goal_ = Goal::FetchWeapon;
+            Steer(weapon->transform().position(), 1);
+            return;
+        }
+    }
     if (!target) {
         goal_ = Goal::Wait;
         Hold({0, 0});

@@ -12,6 +12,7 @@
 //   - outside the safe circle: back towards its centre;
 //   - carrying a fighter: to the nearest throw point (walking in throws it out by itself);
 //   - a knocked-down opponent in play: walk into it (touching it grabs it);
+//   - empty-handed with a weapon nearer than the fight: fetch it (touching picks it up);
 //   - otherwise: the nearest opponent; in reach it turns to face it with a light push of the
 //     stick and punches at a human pace; stuck against something, it jumps and sidesteps.
 // Its choices of timing come from the engine's random generator, so a seeded run plays the
@@ -22,11 +23,12 @@
 //   Autopilot::instance->SetEnabled(on);   // at any time during a match
 // The match scene carries one autopilot, on an object under the match driver (see
 // content/scenes/CameraRig); `fighter` defaults to the match's player fighter and
-// `throwPoints` to the arena's. Switched off, it lets go of the stick.
+// `throwPoints` to the arena's player throw points. Switched off, it lets go of the stick.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Key.h"
@@ -42,7 +44,7 @@ public:
     static inline bool autoplay = false;
     static inline engine::Ref<Autopilot> instance;
 
-    enum class Goal { Wait, BackToZone, CarryToThrowPoint, Grab, Fight, Unstick };
+    enum class Goal { Wait, BackToZone, CarryToThrowPoint, Grab, FetchWeapon, Fight, Unstick };
 
     engine::Ref<Controller> fighter;
     std::vector<engine::Ref<engine::Transform>> throwPoints;
@@ -51,6 +53,7 @@ public:
     float minAttackInterval = 0.35f;
     float maxAttackInterval = 0.7f;
     float stuckTime = 1.2f;  // pushing this long without getting anywhere means stuck
+    float weaponReach = 8;   // a weapon lying farther than this is not worth the walk
 
     Goal goal() const { return goal_; }
     Controller* opponent() const { return opponent_.get(); }
@@ -71,6 +74,8 @@ private:
     void Think();
     bool ControlsShown() const;
     Controller* Carried() const;
+    bool Helpless() const;  // knocked down, held, pushed back, out: nothing to press
+    engine::GameObject* NearestWeapon(float within) const;
     Controller* NearestOpponent(bool knockedDownOnly) const;
     engine::Transform* NearestThrowPoint() const;
     void Steer(const engine::Vector3& towards, float push);
