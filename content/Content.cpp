@@ -6,6 +6,7 @@
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
+#include "content/scenes/CameraFollowScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/weapons/WeaponTemplates.h"
 
@@ -20,6 +21,7 @@ void RegisterAll() {
     RegisterNavTestTemplates();
     RegisterBotTemplates();
     RegisterRenderTestScene();
+    RegisterCameraFollowScene();
 }
 
 }  // namespace content

@@ -15,16 +15,23 @@ namespace content {
 
 using engine::GameObject;
 
+void TuneFollowRig(VehicleCameraController& rig) {
+    // Closer and lower than the record's defaults: the fighters are small and the arenas
+    // tight, and a view from 10 m up shows them as dots on a phone.
+    rig.smoothFollowSettings.distance = 7.5f;
+    rig.smoothFollowSettings.height = 4.2f;
+    rig.smoothFollowSettings.viewHeightRatio = 0.25f;
+    // A reversal swings the view half round: at 3 per second that starts as a whip pan of
+    // 9 degrees a frame; 2 per second keeps it readable and still settles within a second.
+    rig.smoothFollowSettings.rotationDamping = 2;
+    rig.orbitSettings.distance = 8;
+}
+
 void BuildCameraRig(GameObject& driverObject, GameManager& driver) {
     engine::World& w = driverObject.world();
     GameObject* rig = w.CreateGameObject("CameraRig", &driverObject.transform());
     auto* follow = rig->AddComponent<VehicleCameraController>();
-    // Closer and lower than the record's defaults: the fighters are small and the arenas
-    // tight, and a view from 10 m up shows them as dots on a phone.
-    follow->smoothFollowSettings.distance = 7.5f;
-    follow->smoothFollowSettings.height = 4.2f;
-    follow->smoothFollowSettings.viewHeightRatio = 0.25f;
-    follow->orbitSettings.distance = 8;
+    TuneFollowRig(*follow);
     driver.playerCamera = follow;
 
     GameObject* cam = w.CreateGameObject("Main Camera", &rig->transform());

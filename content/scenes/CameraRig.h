@@ -7,10 +7,13 @@ namespace engine {
 class GameObject;
 }
 class GameManager;
+class VehicleCameraController;
 
 namespace content {
 
 void BuildCameraRig(engine::GameObject& driverObject, GameManager& driver);
+// The match's follow distances, shared by every scene that shows the rig.
+void TuneFollowRig(VehicleCameraController& rig);
 // The match's autopilot (game/interface/Autopilot.h), switched on when `Autopilot::autoplay` is.
 void BuildAutopilot(engine::GameObject& driverObject);
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
+#include "content/scenes/CameraFollowScene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -458,6 +460,41 @@ TEST_F(CameraRigTest, DesktopFollowCameraEasesBehindThePlayerAndEscapeQuits) {
     script->PressKey(Key::Escape);
     world->AdvanceFrames(1);
     EXPECT_TRUE(in.quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// A fighter running a course of straights, turns, a stop, a reversal and a zigzag: the rig
+// turns smoothly and the fighter never leaves the middle of the picture.
+TEST_F(CameraRigTest, TheFollowCameraNeverLosesARunningFighterAndTurnsSmoothly) {
+    world->LoadSceneNow(content::kCameraFollowScene);
+    world->AdvanceFrames(1);
+    auto* rigNow = world->FindObjectOfType<VehicleCameraController>();
+    ASSERT_TRUE(rigNow && rigNow->target);
+    auto* cam = render::Camera::main();
+    ASSERT_TRUE(cam);
+    float previousYaw = Yaw(rigNow->transform());
+    float worstTurn = 0, worstX = 0, lowest = 1, highest = -1;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        world->AdvanceFrames(1);
+        const float yaw = Yaw(rigNow->transform());
+        worstTurn = std::max(worstTurn, HeadingGap(yaw, previousYaw));
+        previousYaw = yaw;
+        const Vector4 clip =
+            cam->ProjectionMatrix(16.0f / 9.0f) * cam->ViewMatrix() * Vector4(rigNow->target->position(), 1);
+        ASSERT_GT(clip.w, 0) << "behind the camera at frame " << frame;
+        const Vector3 ndc = Vector3(clip) / clip.w;
+        worstX = std::max(worstX, std::fabs(ndc.x));
+        lowest = std::min(lowest, ndc.y);
+        highest = std::max(highest, ndc.y);
+    }
+    EXPECT_LT(worstTurn, 6.5f);  // degrees in one frame at 60 frames a second, on the reversal
+    EXPECT_LT(worstX, 0.05f);
+    EXPECT_GT(lowest, -0.5f);
+    EXPECT_LT(highest, 0.1f);
+    std::printf("worst turn %.2f deg/frame, x %.3f, y [%.3f, %.3f]\n", worstTurn, worstX, lowest, highest);
 }
 
 }  // namespace
