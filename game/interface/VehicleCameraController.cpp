@@ -5,6 +5,7 @@
 #include "engine/core/Callables.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/CameraShake.h"
@@ -68,6 +69,7 @@ void VehicleCameraController::OnEnable() {
 }
 
 void VehicleCameraController::Start() {
+    TakeTheView();
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     GameplayHud* hud = PreferenceManager::IsTutorialLevel() ? static_cast<GameplayHud*>(gm->tutorialHud.get())
@@ -75,6 +77,13 @@ void VehicleCameraController::Start() {
     if (hud) touchpad = hud->touchPad;
     if (gm->playerController) target = &gm->playerController->transform();
     ResetSmoothFollow();
+}
+
+void VehicleCameraController::TakeTheView() {
+    // An overview camera the scene showed before the match would otherwise stay the "main"
+    // one, and the stick would steer relative to it instead of to the view on screen.
+    for (engine::render::Camera* c : world().FindObjectsOfType<engine::render::Camera>())
+        if (c->CompareTag("MainCamera") && !c->transform().IsChildOf(transform())) c->SetEnabled(false);
 }
 
 void VehicleCameraController::InitializeMouseOrbit() {

@@ -13,6 +13,9 @@
 // The camera key (C) or the controller's Back button cycles the mode; `CameraButtonClicked`
 // toggles follow and orbit.
 //
+// Before its first frame the rig switches off any other camera tagged "MainCamera" (an
+// overview the scene showed before the match), so that its own camera is the main one.
+//
 // While it lives, the first rig answers the fighters' camera requests (CameraRequests): the
 // kick of a heavy blow, the follow target while a bot holds the player, and the trap
 // camera's shake.
@@ -76,6 +79,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Switches off the other cameras tagged "MainCamera": the rig's camera is the view now.
+    void TakeTheView();
     bool CameraKeyPressed() const;
     void FixedStep(engine::Transform* viewpoint);
     void SmoothFollowStep(float dt);

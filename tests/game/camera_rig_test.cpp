@@ -148,6 +148,24 @@ TEST_F(CameraRigTest, ThePausedFrameMovesNothing) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }
 
+TEST_F(CameraRigTest, TheRigsCameraTakesTheViewFromAnOverviewCamera) {
+    GameObject* overview = world->CreateGameObject("Overview");
+    overview->SetTag("MainCamera");
+    auto* overviewCam = overview->AddComponent<render::Camera>();
+    GameObject* other = world->CreateGameObject("CloseUp");  // not the main camera: left alone
+    auto* otherCam = other->AddComponent<render::Camera>();
+    GameObject* secondRig = world->CreateGameObject("LaterRig");
+    secondRig->AddComponent<VehicleCameraController>();
+    GameObject* secondCam = world->CreateGameObject("RigCamera", &secondRig->transform());
+    secondCam->SetTag("MainCamera");
+    auto* rigCam = secondCam->AddComponent<render::Camera>();
+    world->AdvanceFrames(1);
+    EXPECT_FALSE(overviewCam->enabled());
+    EXPECT_TRUE(otherCam->enabled());
+    EXPECT_TRUE(rigCam->enabled());
+    EXPECT_EQ(render::Camera::main(), rigCam);
+}
+
 TEST_F(CameraRigTest, TheCameraKeyAndButtonCycleTheModes) {
     struct Case {
         Mode from;
