@@ -7,12 +7,15 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/HealthSystem.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
+#include "game/match/GameManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -158,6 +161,39 @@ TEST_F(AutopilotTest, HiddenControlsOrADownedFighterLeaveTheStickAlone) {
     pilot->SetEnabled(false);
     world->AdvanceFrames(2);
     EXPECT_EQ(hud->joystick->Direction(), Vector2(0, 0));
+}
+
+TEST_F(AutopilotTest, InAMatchItWaitsOutTheCountDownAndHeadsBackIntoTheZone) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);  // a gameplay match: controls after the count-down
+    GameObject* zone = world->CreateGameObject("Zone");
+    zone->transform().SetPosition({-6, 0, -2});
+    GameObject* driverObj = world->CreateGameObject("GameManager");
+    driverObj->SetActive(false);
+    auto* driver = driverObj->AddComponent<GameManager>();
+    driver->zoneDamageController = zone->AddComponent<ZoneDamageController>();
+    driverObj->SetActive(true);
+    ASSERT_TRUE(driver->gameplayHud);
+    driver->gameplayHud->loadingScreen->SetActive(false);
+    auto& matchAttacks = attacks;
+    driver->gameplayHud->attackBtn->GetComponent<ui::Button>()->AddListener(
+        [&matchAttacks, this] { matchAttacks.push_back(world->time()); });
+    them->transform().SetPosition({0.9f, 0, 0.6f});
+    attacks.clear();
+    world->Advance(driver->totalCountDownDelay - 0.5);
+    EXPECT_EQ(pilot->goal(), Autopilot::Goal::Wait);  // the controls are still hidden
+    EXPECT_TRUE(attacks.empty());
+    world->Advance(2);
+    EXPECT_EQ(pilot->goal(), Autopilot::Goal::Fight);
+    EXPECT_FALSE(attacks.empty());
+
+    me->isOutFromZone = true;
+    world->Advance(0.3);
+    EXPECT_EQ(pilot->goal(), Autopilot::Goal::BackToZone);
+    Vector3 toZone = zone->transform().position() - me->transform().position();
+    toZone.y = 0;
+    EXPECT_LT(math::Angle(RunDirection(cam->transform(), driver->gameplayHud->joystick->Direction()),
+                          math::Normalized(toZone)),
+              1.5f);
 }
 
 TEST_F(AutopilotTest, PushingWithoutGettingAnywhereJumpsAndStepsAside) {
