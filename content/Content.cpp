@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
 #include "content/bots/BotTemplates.h"
+#include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
+#include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
@@ -18,6 +20,8 @@ void RegisterAll() {
     RegisterWeaponTemplates();
     RegisterCombatEffects();
     RegisterFighterTemplates();
+    RegisterAnimalTemplates();
+    RegisterFighterScenes();
     RegisterNavTestTemplates();
     RegisterBotTemplates();
     RegisterRenderTestScene();

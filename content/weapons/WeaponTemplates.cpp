@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "content/fighters/FighterLineupScene.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -208,14 +209,15 @@ void ValidateWeaponTemplate(const engine::GameObject& root, const std::string& p
                                   "damage must not be negative, found " + std::to_string(handler->damage));
 }
 
-void AddWeaponsInHand(GameObject& hand, Controller& fighter) {
+void AddWeaponsInHand(GameObject& hand, Controller& fighter, const engine::Quaternion& grip) {
     auto* holder = fighter.GetComponent<WeaponHandler>();
     if (!holder) holder = fighter.gameObject().AddComponent<WeaponHandler>();
     holder->controller = &fighter;
     holder->weaponsInHand.clear();
     for (const WeaponKind& kind : WeaponKinds()) {
         GameObject* weapon = hand.world().Instantiate(WeaponInHandPath(kind), &hand.transform());
-        weapon->SetLayerRecursively(hand.layer());
+        weapon->transform().SetLocalRotation(grip);
+        weapon->SetLayerRecursively(fighter.gameObject().layer());
         weapon->GetComponent<AttackHandler>()->controller = &fighter;
         weapon->SetActive(false);
         holder->weaponsInHand.emplace_back(weapon);
@@ -224,6 +226,13 @@ void AddWeaponsInHand(GameObject& hand, Controller& fighter) {
 }
 
 void RegisterWeaponTemplates() {
+    // The lineup's panda shows the bat in its hand.
+    lineupWeaponHook = [](GameObject& slot) {
+        auto* fighter = slot.GetComponentInParent<Controller>();
+        if (!fighter || !fighter->weaponHandler) return;
+        const WeaponKind& bat = WeaponKinds().front();
+        if (fighter->weaponHandler->enableWeapon(bat.id, bat.damage)) fighter->isMeleeWeaponEquipped = true;
+    };
     for (const WeaponKind& kind : WeaponKinds()) {
         const std::string inHand = WeaponInHandPath(kind);
         engine::Prefabs::Register(inHand, [kind, inHand](GameObject& root) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 
 class Controller;
 
@@ -39,8 +40,11 @@ std::string WeaponPickupPath(const WeaponKind& kind);
 void ValidateWeaponTemplate(const engine::GameObject& root, const std::string& path);
 
 // Puts every in-hand weapon, hidden, under `hand`, owned by `fighter`, and gives the fighter a
-// WeaponHandler holding them by id.
-void AddWeaponsInHand(engine::GameObject& hand, Controller& fighter);
+// WeaponHandler holding them by id. A weapon grows along its +Y from the grip; `grip` turns it
+// into the hand's frame. Its hit volume takes the fighter's own layer, which meets fighters'
+// bodies but not limbs.
+void AddWeaponsInHand(engine::GameObject& hand, Controller& fighter,
+                      const engine::Quaternion& grip = engine::Quaternion(1, 0, 0, 0));
 
 void RegisterWeaponTemplates();
 

@@ -97,23 +97,51 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const asset::
         const asset::Node states = ln["states"];
         if (states.size() == 0) states.Fail("at least one state");
         for (const asset::Node& sn : states.Items()) {
-            sn.Only({"name", "clip", "speed", "loop"});
+            sn.Only({"name", "clip", "blend", "speed", "loop"});
             AnimatorState st;
             st.name = sn.String("name");
             if (st.name.empty()) sn["name"].Fail("a state name");
             if (layer.FindState(st.name) >= 0)
                 sn["name"].Fail("a unique state name, \"" + st.name + "\" is repeated");
-            const std::string clipFile = sn.String("clip", "");
-            if (!clipFile.empty()) {
+            auto loadClip = [&](const asset::Node& at) {
+                const std::string clipFile = at.String();
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
                     const std::filesystem::path p = baseDir / clipFile;
                     if (!std::filesystem::exists(p))
-                        sn["clip"].Fail("an existing clip file (" + p.string() + " is not there)");
+                        at.Fail("an existing clip file (" + p.string() + " is not there)");
                     it = clipsByFile.emplace(clipFile, AnimationClip::Load(p)).first;
                     ctl->animationClips.push_back(it->second);
                 }
-                st.clip = it->second;
+                return it->second;
+            };
+            if (auto clip = sn.Find("clip"); clip && !clip->String().empty()) st.clip = loadClip(*clip);
+            if (auto b = sn.Find("blend")) {
+                if (st.clip) b->Fail("either \"clip\" or \"blend\", not both");
+                b->Only({"x", "y", "motions"});
+                BlendTree tree;
+                auto floatParam = [&](const asset::Node& n) {
+                    const int i = ctl->FindParameter(n.String());
+                    if (i < 0 || ctl->parameters[static_cast<size_t>(i)].type != ParameterType::Float)
+                        n.Fail("the name of a float parameter");
+                    return i;
+                };
+                tree.parameterX = floatParam((*b)["x"]);
+                tree.parameterY = floatParam((*b)["y"]);
+                const asset::Node motions = (*b)["motions"];
+                if (motions.size() == 0) motions.Fail("at least one motion");
+                for (const asset::Node& mn : motions.Items()) {
+                    mn.Only({"clip", "at"});
+                    BlendMotion motion;
+                    motion.clip = loadClip(mn["clip"]);
+                    const asset::Node at = mn["at"];
+                    if (!at.IsArray() || at.size() != 2 || !at[0].IsNumber() || !at[1].IsNumber())
+                        at.Fail("[x, y]");
+                    motion.x = at[0].Float();
+                    motion.y = at[1].Float();
+                    tree.motions.push_back(std::move(motion));
+                }
+                st.blend = std::move(tree);
             }
             st.speed = sn.Float("speed", 1);
             st.loop = sn.Bool("loop", false);

@@ -33,6 +33,31 @@ float Heading(const engine::Quaternion& q) {
     return engine::math::EulerAngles(q).y;
 }
 
+// The tutorial level's lessons follow the player's attacks; its component is reached by the
+// name of that operation.
+void TellTutorialOfAttack() {
+    for (engine::Behaviour* b : engine::World::Current().FindObjectsOfType<engine::Behaviour>())
+        if (engine::Callables::Find(*b, "AfterAttackScenerio")) {
+            engine::Callables::Call(*b, "AfterAttackScenerio", engine::CallArg::None());
+            return;
+        }
+}
+
+// The fling of a thrown fighter. The whole body takes the throw's speed, limbs included, and the
+// limbs stop touching anything: with the capsule a trigger, the fighter sails out and falls
+// through the arena. (A plain impulse on the capsule alone would barely lift a body that drags
+// its limbs along.)
+void Fling(Controller& thrown, const engine::Vector3& velocityChange) {
+    if (thrown.rigidBody) thrown.rigidBody->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+    for (const auto& joint : thrown.ragdollParts) {
+        if (!joint) continue;
+        if (auto* limb = joint->GetComponent<engine::Rigidbody>())
+            limb->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+        for (auto* collider : joint->gameObject().GetComponents<engine::Collider>())
+            collider->SetEnabled(false);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- attacks
@@ -51,6 +76,7 @@ void PlayerController::PlayerAttack() {
         animator->SetTrigger("MeleeAttack");
         Constant::LogDesignEvent("Gameplay:player:playerAttacked");
     }
+    if (PreferenceManager::IsTutorialLevel()) TellTutorialOfAttack();
     if (isRotationActive) StartRoutine(RotateJoint());
 }
 
@@ -184,9 +210,7 @@ void PlayerController::ThrowScenerioAfterDelay() {
             thrown->isAlreadyLeaderBoardListUpdated = true;
             ++noOfKills;
             Invoke("CheckCrownScenerio", 1);
-            if (thrown->rigidBody)
-                thrown->rigidBody->AddForce(transform().forward() * 3.0f + transform().up() * 8.0f,
-                                            engine::ForceMode::Impulse);
+            Fling(*thrown, transform().forward() * 3.0f + transform().up() * 8.0f);
             engine::World::Current().Destroy(&thrown->gameObject(), 5);
         }
     }
@@ -199,6 +223,7 @@ void PlayerController::UnGrab() {
 }
 
 engine::Routine PlayerController::UnGrabbingScenerio() {
+    if (myAnimator && myAnimator->HasParameter("Carry")) myAnimator->SetBool("Carry", false);
     Grabbing = false;
     _GrabbedOpponent = nullptr;
     co_await engine::WaitForSeconds(1);
@@ -229,12 +254,4 @@ void PlayerController::TurorialCheck() {
     PreferenceManager::UpdateNoOfSessionPlayed();
     PreferenceManager::TutorialSetter();
     Logger::Log("Turtorial COmpleted");
-}
-
-// ---------------------------------------------------------------- animation helper
-
-bool PlayerController::isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const {
-    if (!animator || animLayer >= animator->layerCount()) return false;
-    const engine::anim::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(animLayer);
-    return info.IsName(stateName) && info.normalizedTime < 1;
 }

@@ -11,9 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/CameraRequests.h"
-#include "game/fighters/FighterRagdoll.h"
 #include "game/fighters/HitFeedback.h"
 #include "game/fighters/HitStop.h"
 #include "game/fighters/PlayerController.h"
@@ -22,6 +22,8 @@
 #include "game/interface/ButtonFunctionality.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
+#include "game/match/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -233,7 +235,7 @@ TEST_F(CombatTest, KnockDownGoesLimpAndTheRevivalStandsUp) {
     EXPECT_EQ(player->bodyCollider->material(), player->bouncyPhysicsmaterial);
     EXPECT_FALSE(player->dustParticlesVfx->activeSelf());
     world->Advance(2);
-    EXPECT_TRUE(player->GetComponent<FighterRagdoll>()->isLimp());
+    EXPECT_TRUE(player->GetComponent<ActiveRagdoll>()->isLimp());
     EXPECT_GT(TiltDegrees(player->transform()), 50) << "a knocked-down fighter lies on the ground";
     EXPECT_TRUE(player->isKnockDown) << "still down while the health is below 30";
     world->Advance(12);
@@ -242,7 +244,7 @@ TEST_F(CombatTest, KnockDownGoesLimpAndTheRevivalStandsUp) {
     EXPECT_FALSE(player->myAnimator->GetBool("KnockDown"));
     EXPECT_EQ(player->bodyCollider->material(), player->normalPhysicsmaterial);
     EXPECT_TRUE(player->dustParticlesVfx->activeSelf());
-    EXPECT_FALSE(player->GetComponent<FighterRagdoll>()->isLimp());
+    EXPECT_FALSE(player->GetComponent<ActiveRagdoll>()->isLimp());
     world->Advance(1);
     EXPECT_LT(TiltDegrees(player->transform()), 10) << "revived upright";
     const Vector3 p = player->transform().position();
@@ -292,6 +294,7 @@ TEST_F(CombatTest, AWeaponPushBackIsStrongerFromStandstill) {
         body->SetUseGravity(false);
         auto* p = g->AddComponent<PlayerController>();
         p->ragdollPlayer = g;
+        p->SetEnabled(false);  // no stick: movement would hold the body still
         world->Advance(0.05);
         p->rigidBody = body;
         body->SetVelocity({0, 0, c.speed});
@@ -338,13 +341,13 @@ TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
     world->Advance(0.2);
     player->PlayerAttack();
     world->AdvanceFrames(1);
-    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(0).name;
+    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(1).name;
     EXPECT_TRUE(attack == "HeadAttack" || attack == "HandAttack") << attack;
     EXPECT_EQ(DesignEvents().back(), "Gameplay:player:playerAttacked");
     world->Advance(1);
     player->PlayerFlyingKick();
     world->AdvanceFrames(1);
-    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(0).name, "FlyingKick");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "FlyingKick");
     world->Advance(1);
     for (auto set : {+[](PlayerController& p) { p.isActive = false; },
                      +[](PlayerController& p) { p.isKnockDown = true; },
@@ -356,7 +359,7 @@ TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
         q->PlayerAttack();
         q->PlayerFlyingKick();
         world->AdvanceFrames(1);
-        EXPECT_EQ(q->myAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle");
+        EXPECT_EQ(q->myAnimator->GetCurrentAnimatorStateInfo(1).name, "Empty");
         EXPECT_EQ(DesignEvents().size(), events);
         world->Destroy(&q->gameObject());
         world->AdvanceFrames(1);
@@ -367,7 +370,7 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     Prefs::Instance().SetInt("TutorialLevel", 1);
     world->LoadSceneNow("MainScene");
     Floor();
-    PlayerController* player = Player();
+    PlayerController* player = Player({30, 0.7f, 30});  // clear of the menu's brawlers
     GameManager::instance->playerController = player;
     world->Advance(0.2);
     ASSERT_TRUE(player->weaponHandler->enableWeapon(3, 15));
@@ -386,7 +389,7 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     player->PlayerAttack();
     world->AdvanceFrames(2);
     player->PlayerAttack();
-    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(0).name, "MeleeAttack");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "MeleeAttack");
 }
 
 TEST_F(CombatTest, HeavyBlowsFreezeBothFightersForAFewFramesAndKickTheCamera) {
@@ -425,9 +428,10 @@ TEST_F(CombatTest, TheHudButtonsReachThePlayersOperations) {
     for (auto* button : hud->GetComponentsInChildren<ButtonFunctionality>(true))
         names.insert(button->functionName);
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names)
-        if (name != "PlayerJump")  // movement's own button
-            EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
+    for (const std::string& name : names) {
+        if (name == "PlayerJump") continue;  // movement's own button
+        EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
+    }
     for (const char* name : {"PlayerAttack", "PlayerMeleeAttack", "PlayerFlyingKick", "Attack", "Throw",
                              "GetHit", "UnGrabBeforeHealthRevival"})
         EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
@@ -454,6 +458,173 @@ TEST_F(CombatTest, DeathReportsOnceAndStopsTheFighter) {
     zoned->healthSystem->isDead = true;
     zoned->StartDeadRoutine();
     EXPECT_TRUE(zoned->isDead);
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        Prefs::Instance().SetInt("TutorialLevel", 1);  // a gameplay match, not the tutorial
+        world->LoadSceneNow("MainScene");
+        Floor();
+        player = Player();
+        GameManager::instance->playerController = player;
+        GameManager::instance->InSessionPlayersFunc(player);
+        world->Advance(0.2);
+    }
+    // A knocked-down fighter carried at the player's hold point for its kind.
+    Controller* Carry(CharacterType kind) {
+        GameObject* g = world->Instantiate(content::kTestFighterPath, {2, 0.7f, 0}, math::Identity());
+        g->name = "Rex";
+        auto* victim = g->GetComponent<Controller>();
+        victim->characterType = kind;
+        GameManager::instance->InSessionPlayersFunc(victim);
+        world->Advance(0.1);
+        victim->GetHurt(100);
+        player->PlayerGrabbingPositions(victim);
+        victim->rigidBody->SetKinematic(true);
+        player->Grabbing = true;
+        player->_GrabbedOpponent = g;
+        return victim;
+    }
+    int RecordsOf(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : LeaderBoard::instance->playersDataArray) n += r.playerName == name ? 1 : 0;
+        return n;
+    }
+    PlayerController* player = nullptr;
+};
+
+TEST_F(ThrowTest, ACarriedFighterHangsAtTheHoldPointForItsKind) {
+    struct Case {
+        CharacterType kind;
+        const char* holdPoint;
+    };
+    for (const Case c :
+         {Case{CharacterType::Dino, "DinoGrabbedPos"}, Case{CharacterType::Panda, "PandaGrabbedPos"},
+          Case{CharacterType::Penguin, "PenguinGrabbedPos"}}) {
+        SCOPED_TRACE(c.holdPoint);
+        Controller* victim = Carry(c.kind);
+        engine::Transform* hold = player->transform().Find(c.holdPoint);
+        ASSERT_NE(hold, nullptr);
+        EXPECT_EQ(victim->transform().parent(), hold);
+        world->Advance(1);  // carried along: it stays on the hold point however the carrier moves
+        EXPECT_LT(math::Distance(victim->transform().position(), hold->position()), 1e-3f);
+        world->Destroy(&victim->gameObject());
+        player->Grabbing = false;
+        player->_GrabbedOpponent = nullptr;
+        world->AdvanceFrames(1);
+    }
+}
+
+TEST_F(ThrowTest, AThrowAtAThrowPointFlingsTheCarriedFighterOutAndReportsItOnce) {
+    Controller* victim = Carry(CharacterType::Panda);
+    Ref<GameObject> thrown(&victim->gameObject());
+    const Vector3 throwPoint{0, 90, 0};  // facing +x, out of the arena
+    player->ThrowGrabbedPlayer(throwPoint);
+    EXPECT_TRUE(player->isEliminateButtonClick);
+    EXPECT_TRUE(player->isThrowing);
+    world->Advance(0.12);  // the turn takes 0.1 s
+    EXPECT_NEAR(player->transform().eulerAngles().y, 90, 5);
+    EXPECT_EQ(RecordsOf("Rex"), 0) << "the fling comes 0.2 s after the entry";
+    // A second throw point on the way starts nothing.
+    player->ThrowGrabbedPlayer({0, 180, 0});
+    world->Advance(0.1);
+    EXPECT_EQ(RecordsOf("Rex"), 1);
+    EXPECT_TRUE(victim->isAlreadyLeaderBoardListUpdated);
+    EXPECT_EQ(victim->transform().parent(), nullptr);
+    EXPECT_FALSE(player->Grabbing);
+    EXPECT_EQ(player->noOfKills, 1);
+    const Vector3 start = victim->transform().position();
+    world->Advance(0.5);
+    EXPECT_GT(victim->transform().position().y, start.y + 1) << "in a high arc";
+    world->Advance(1);
+    const Vector3 flown = victim->transform().position() - start;
+    EXPECT_GT(flown.x, 2.5f) << "flung along the player's new facing";
+    world->Advance(2);
+    EXPECT_LT(victim->transform().position().y, -1)
+        << "and down through the arena: its capsule is a trigger now";
+    // The death zone reaching the flying fighter reports nothing more.
+    victim->Dead();
+    EXPECT_EQ(RecordsOf("Rex"), 1);
+    world->Advance(2);
+    EXPECT_FALSE(thrown) << "destroyed 5 s after the fling";
+    EXPECT_FALSE(player->isThrowing);
+    EXPECT_FALSE(player->isEliminateButtonClick);
+}
+
+TEST_F(ThrowTest, AThrowPointWithoutACarriedFighterDoesNothing) {
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    EXPECT_FALSE(player->isEliminateButtonClick);
+    EXPECT_FALSE(player->isThrowing);
+    world->Advance(0.5);
+    EXPECT_EQ(player->noOfKills, 0);
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty());
+}
+
+TEST_F(ThrowTest, TheSecondKillAsksForTheCrownOneSecondAfterTheFling) {
+    for (int kill = 1; kill <= 2; ++kill) {
+        Controller* victim = Carry(CharacterType::Dino);
+        victim->gameObject().name = "Bot" + std::to_string(kill);
+        player->ThrowGrabbedPlayer({0, 90, 0});
+        world->Advance(0.3);
+        EXPECT_EQ(player->noOfKills, kill);
+        world->Advance(1.2);
+        EXPECT_TRUE(player->highlighterPaticle->activeSelf()) << "the kill follow-up lit the player";
+        player->ExitFromBoundryCollider();
+        world->Advance(1);
+    }
+    EXPECT_TRUE(player->hasCrown) << "two kills make the player the leader";
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the tutorial level's lessons: counts the attacks it is told of.
+class LessonProbe : public engine::Behaviour {
+public:
+    int attacks = 0;
+    void AfterAttackScenerio() { ++attacks; }
+};
+ENGINE_CALLABLE(LessonProbe, AfterAttackScenerio);
+
+TEST_F(CombatTest, InTheTutorialEveryAttackPressReachesTheLessonsAndTheThrowCompletesIt) {
+    ASSERT_TRUE(PreferenceManager::IsTutorialLevel());
+    world->LoadSceneNow("MainScene");
+    Floor();
+    auto* lessons = world->CreateGameObject("Tutorial")->AddComponent<LessonProbe>();
+    PlayerController* player = Player();
+    GameManager::instance->playerController = player;
+    world->Advance(0.2);
+    player->PlayerAttack();
+    world->AdvanceFrames(1);
+    player->PlayerAttack();  // the attack still plays: nothing fires, the lesson still hears of it
+    EXPECT_EQ(lessons->attacks, 2);
+
+    GameObject* bot = world->Instantiate(content::kTestFighterPath, {2, 0.7f, 0}, math::Identity());
+    Ref<GameObject> thrown(bot);
+    auto* victim = bot->GetComponent<Controller>();
+    world->Advance(0.1);
+    player->PlayerGrabbingPositions(victim);
+    player->Grabbing = true;
+    player->_GrabbedOpponent = bot;
+    const int sessions = PreferenceManager::TotalNoOfSession();
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    world->Advance(0.5);
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty()) << "the tutorial records nothing";
+    EXPECT_TRUE(victim->isAlreadyLeaderBoardListUpdated);
+    for (const auto& e : DesignEvents()) EXPECT_NE(e, "Tutorial:End");
+    world->Advance(1.1);
+    EXPECT_EQ(DesignEvents().back(), "Tutorial:End");
+    EXPECT_EQ(PreferenceManager::TotalNoOfSession(), sessions + 1);
+    EXPECT_FALSE(PreferenceManager::IsTutorialLevel());
+    world->Advance(4);
+    EXPECT_FALSE(thrown);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "content/fighters/FighterLineupScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "content/fighters/AnimalBody.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "game/fighters/PlayerController.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+using engine::World;
+namespace r = engine::render;
+
+// Pushes a fighter's stick round a figure-eight: straight runs, turns both ways, a stop.
+class StickDriver : public engine::Behaviour {
+public:
+    engine::Ref<PlayerController> fighter;
+
+protected:
+    void Update() override {
+        if (!fighter) return;
+        const float t = static_cast<float>(engine::Time::time());
+        const float cycle = std::fmod(t, 8.0f);
+        if (cycle > 7.0f) {  // stand still for a second: the stop and the idle
+            fighter->horizontal = fighter->vertical = 0;
+            return;
+        }
+        const float a = cycle / 7.0f * 6.2832f;
+        fighter->horizontal = std::sin(a);
+        fighter->vertical = std::cos(2 * a) > 0 ? 1.0f : -1.0f;
+        fighter->horizontal = std::clamp(std::sin(a) * 1.5f, -1.0f, 1.0f);
+    }
+};
+
+// A chase camera at the game's distance: behind and above, looking at the fighter.
+class ChaseCamera : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> target;
+
+protected:
+    void LateUpdate() override {
+        if (!target) return;
+        const Vector3 goal = target->position() + Vector3(0, 5.5f, -7.5f);
+        const float k = std::min(1.0f, engine::Time::deltaTime() * 4);
+        transform().SetPosition(transform().position() + (goal - transform().position()) * k);
+        transform().LookAt(target->position() + Vector3(0, 0.4f, 0));
+    }
+};
+
+// Punches its fighter's opponent every few seconds through the animator and the health.
+class Sparring : public engine::Behaviour {
+public:
+    engine::Ref<Controller> fighter;
+    engine::Ref<Controller> victim;
+    float every = 2.5f;
+
+protected:
+    void Update() override {
+        if (!fighter || !victim) return;
+        next_ -= engine::Time::deltaTime();
+        if (next_ > 0) return;
+        next_ = every;
+        fighter->myAnimator->SetTrigger(flip_ ? "HeadAttack" : "HandAttack");
+        flip_ = !flip_;
+        victim->healthSystem->currentHealth = std::max(victim->healthSystem->currentHealth - 12, 40.0f);
+        victim->myAnimator->SetTrigger("GotHit");
+    }
+
+private:
+    float next_ = 1.2f;
+    bool flip_ = false;
+};
+
+void Ground(World& w, float size) {
+    auto grass = std::make_shared<r::Material>();
+    grass->name = "Grass";
+    grass->color = Color(0.33f, 0.62f, 0.27f, 1);
+    grass->texture = r::ProceduralTexture::Checker;
+    grass->textureColor = Color(0.37f, 0.68f, 0.31f, 1);
+    grass->textureScale = size / 2;
+    GameObject* floor = w.CreateGameObject("Floor");
+    floor->SetTag("Ground");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({size, 1, size});
+    auto* mr = floor->AddComponent<r::MeshRenderer>();
+    mr->mesh = r::MeshBuilder::Box({size, 1, size});
+    mr->material = grass;
+}
+
+void Lights(World& w, GameObject*& cameraOut) {
+    GameObject* cam = w.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<r::Camera>();
+    camera->backgroundColor = Color(0.55f, 0.8f, 0.98f, 1);
+    GameObject* sun = w.CreateGameObject("Sun");
+    sun->transform().SetRotation(engine::math::Euler(50, -30, 0));
+    sun->AddComponent<r::Light>();
+    cameraOut = cam;
+}
+
+GameObject* Animal(World& w, const char* path, const Vector3& at, float yaw, const char* name) {
+    GameObject* g = w.Instantiate(path, at, engine::math::Euler(0, yaw, 0));
+    g->name = name;
+    return g;
+}
+
+void BuildLineup(World& w) {
+    GameObject* cam = nullptr;
+    Lights(w, cam);
+    // The game camera's distance: about 7 m away and 5 m up.
+    cam->transform().SetPosition({0, 4.2f, 6.8f});
+    cam->transform().LookAt({0, 0.5f, 0});
+    Ground(w, 30);
+    Animal(w, kDinoPlayerPath, {1.6f, 0.7f, 0}, 0, "Dino");
+    GameObject* panda = Animal(w, kPandaPlayerPath, {0, 0.7f, 0}, 0, "Panda");
+    Animal(w, kPenguinPlayerPath, {-1.6f, 0.7f, 0}, 0, "Penguin");
+    if (lineupWeaponHook)
+        if (engine::Transform* slot = panda->transform().FindDeep("WeaponSlot"))
+            lineupWeaponHook(slot->gameObject());
+}
+
+void BuildRun(World& w) {
+    GameObject* cam = nullptr;
+    Lights(w, cam);
+    cam->transform().SetPosition({0, 5.5f, -7.5f});
+    Ground(w, 60);
+    GameObject* dino = Animal(w, kDinoPlayerPath, {0, 0.7f, 0}, 0, "Dino");
+    cam->AddComponent<ChaseCamera>()->target = &dino->transform();
+    cam->transform().LookAt(dino->transform().position());
+    w.CreateGameObject("Stick")->AddComponent<StickDriver>()->fighter =
+        dino->GetComponent<PlayerController>();
+    GameObject* panda = Animal(w, kPandaPlayerPath, {3, 0.7f, 4}, 200, "Panda");
+    GameObject* penguin = Animal(w, kPenguinPlayerPath, {3.6f, 0.7f, 2.8f}, 20, "Penguin");
+    auto* spar = w.CreateGameObject("Sparring")->AddComponent<Sparring>();
+    spar->fighter = penguin->GetComponent<Controller>();
+    spar->victim = panda->GetComponent<Controller>();
+}
+
+}  // namespace
+
+void RegisterFighterScenes() {
+    if (engine::SceneManager::Find(FighterLineupSceneName)) return;
+    engine::SceneManager::Register(FighterLineupSceneName, FighterLineupSceneIndex, BuildLineup);
+    engine::SceneManager::Register(FighterRunSceneName, FighterRunSceneIndex, BuildRun);
+}
+
+}  // namespace content

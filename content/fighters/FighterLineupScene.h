@@ -1,0 +1,26 @@
+#pragma once
+// Inspection scenes of the animal fighters:
+// - "FighterLineup": the three animals side by side in their idle pose, seen from the game
+//   camera's distance (a weapon goes into the panda's hand through `lineupWeaponHook`).
+// - "FighterRun": the dino runs figure-eights under a following camera while the panda and
+//   the penguin stand by and take a punch now and then, for looking at motion frame by frame.
+#include <functional>
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+constexpr const char* FighterLineupSceneName = "FighterLineup";
+constexpr int FighterLineupSceneIndex = 101;
+constexpr const char* FighterRunSceneName = "FighterRun";
+constexpr int FighterRunSceneIndex = 102;
+
+// Called with the panda's weapon slot when the lineup is built; the weapons code sets it to
+// put a weapon in that hand. Empty: the hand stays bare.
+inline std::function<void(engine::GameObject& weaponSlot)> lineupWeaponHook;
+
+void RegisterFighterScenes();
+
+}  // namespace content
