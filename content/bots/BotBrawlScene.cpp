@@ -30,11 +30,29 @@ void FillPoints(GameObject& arena, const char* group, std::vector<engine::Ref<en
 }
 }  // namespace
 
+void SetUpBotsForMatch(engine::World& w, EnvironmentManager& environment, AiBotsManager& roster,
+                       GameManager& driver) {
+    GameObject* messages = w.CreateGameObject("MessageManager");
+    auto* messageManager = messages->AddComponent<MessageManager>();
+    using Face = r::EmojiFace;
+    for (Face f : {Face::Happy, Face::Laugh, Face::Love, Face::Cool})
+        messageManager->happyEmojis.push_back(r::Sprite::Emoji(f));
+    for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
+        messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
+    driver.messageManager = messageManager;
+
+    GameObject* arena = w.Instantiate(kBotArenaPath);
+    FillPoints(*arena, "BotSpawnPoints", environment.botSpawnPoints);
+    FillPoints(*arena, "ThrowPoints", environment.throwPoints);
+    roster.animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
+                         engine::Prefab{kBotPenguinPath}};
+}
+
 void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({2, 17, -19});
-    cam->transform().LookAt({2, 0, 0});
+    cam->transform().SetPosition({3, 15, -15});
+    cam->transform().LookAt({3, 0, 1});
     cam->AddComponent<r::Camera>();
     GameObject* sun = w.CreateGameObject("Sun");
     sun->transform().SetRotation(engine::math::Euler(50, -30, 0));
@@ -50,24 +68,10 @@ void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     panel->SetActive(false);
     leaderBoard->leaderBoardUIMainObject = panel;
 
-    GameObject* messages = w.CreateGameObject("MessageManager");
-    auto* messageManager = messages->AddComponent<MessageManager>();
-    using Face = r::EmojiFace;
-    for (Face f : {Face::Happy, Face::Laugh, Face::Love, Face::Cool})
-        messageManager->happyEmojis.push_back(r::Sprite::Emoji(f));
-    for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
-        messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
-
-    GameObject* arena = w.Instantiate(kBotArenaPath);
     GameObject* env = w.CreateGameObject("EnvironmentManager");
     auto* environment = env->AddComponent<EnvironmentManager>();
-    FillPoints(*arena, "BotSpawnPoints", environment->botSpawnPoints);
-    FillPoints(*arena, "ThrowPoints", environment->throwPoints);
-
     GameObject* bots = w.CreateGameObject("AiBotsManager");
     auto* botsManager = bots->AddComponent<AiBotsManager>();
-    botsManager->animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
-                               engine::Prefab{kBotPenguinPath}};
     botsManager->totalNoOfBots = options.bots;
 
     GameObject* zone = w.CreateGameObject("DamageZone");
@@ -80,7 +84,7 @@ void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     driver->environmentManager = environment;
     driver->aiBotsManager = botsManager;
     driver->zoneDamageController = zoneController;
-    driver->messageManager = messageManager;
+    SetUpBotsForMatch(w, *environment, *botsManager, *driver);
     driverObj->SetActive(true);
     if (!options.countDown) driver->totalCountDownDelay = 1;
 }

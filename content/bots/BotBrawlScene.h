@@ -3,6 +3,10 @@
 // bots, their tests and their benchmark.
 #include <string>
 
+class AiBotsManager;
+class EnvironmentManager;
+class GameManager;
+
 namespace engine {
 class World;
 }
@@ -18,6 +22,11 @@ struct BotBrawlOptions {
     // The count-down before the brains arrive; a test may shorten it.
     bool countDown = true;
 };
+
+// The bots' side of a match scene: the test arena with its spawn and throw points handed to the
+// environment, the three animal templates to the roster, and the emoji manager to the driver.
+void SetUpBotsForMatch(engine::World& world, EnvironmentManager& environment, AiBotsManager& roster,
+                       GameManager& driver);
 
 // Builds the match into `world` and starts it (the match driver is switched on at once).
 void BuildBotBrawl(engine::World& world, const BotBrawlOptions& options);

@@ -138,7 +138,7 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     agent->speed = 3.2f;
     agent->acceleration = 10;
     agent->angularSpeed = 360;
-    agent->stoppingDistance = 0.9f;
+    agent->stoppingDistance = 0.3f;
     agent->baseOffset = 0.7f;
     agent->radius = 0.4f;
     agent->height = 1.4f;
@@ -162,10 +162,11 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     attack->damage = 12;
     bot->NormalAttackCollider = hit;
 
-    // Eyes: a box reaching 14 m ahead and 5 m behind, 16 m wide; rays from the eye point.
+    // Eyes: a box reaching 9 m ahead and 1 m behind, 8 m wide, so that a bot goes for what is
+    // in front of it rather than the whole arena piling on one fighter; rays from the eye point.
     auto* sightBox = SenseVolume<engine::BoxCollider>(root, "LineOfSight", {0, 0.5f, 0});
-    sightBox->SetSize({16, 4, 19});
-    sightBox->SetCenter({0, 0, 4.5f});
+    sightBox->SetSize({8, 4, 10});
+    sightBox->SetCenter({0, 0, 4});
     auto* sight = sightBox->gameObject().AddComponent<LineOfSight>();
     sight->collider = sightBox;
     sight->TagToDetect = InteractableTags::Named("Fighters");
@@ -189,13 +190,13 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     bot->emojiRenderer = emojiRenderer;
 }
 
+// The test player, standing where the match puts it (nothing steers it), with a panda's looks.
 void BuildPlayerDummy(GameObject& root) {
-    auto* player = root.AddComponent<PlayerController>();
-    BuildTestFighterBody(root, *player);
+    BuildTestPlayer(root);
+    auto* player = root.GetComponent<PlayerController>();
     BuildLooks(root, *player,
                {CharacterType::Panda, Color(0.95f, 0.95f, 0.95f, 1), Color(0.15f, 0.15f, 0.15f, 1),
                 Color(0.3f, 1, 0.4f, 1)});
-    root.SetTag("Player");
     // The match driver places the player where its template stands.
     root.transform().SetPosition({0, 0.72f, -3});
 }
@@ -205,9 +206,9 @@ void BuildPlayerDummy(GameObject& root) {
 void BuildArena(GameObject& root) {
     using namespace botarena;
     root.AddComponent<engine::nav::NavMeshSurface>();
-    auto grass = Toon("Tiles", Color(0.93f, 0.83f, 0.62f, 1), 0);
+    auto grass = Toon("Tiles", Color(0.86f, 0.58f, 0.4f, 1), 0);
     grass->texture = r::ProceduralTexture::Checker;
-    grass->textureColor = Color(0.98f, 0.9f, 0.72f, 1);
+    grass->textureColor = Color(0.93f, 0.7f, 0.5f, 1);
     grass->textureScale = 8;
     auto stone = Toon("Stone", Color(0.7f, 0.62f, 0.55f, 1), 0.02f);
 
@@ -242,7 +243,8 @@ void BuildArena(GameObject& root) {
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 45.0f;
         GameObject* p = Child(*spawns, "Spawn", engine::math::Euler(0, a, 0) * Vector3(0, 0.7f, 7.5f));
-        p->transform().SetRotation(engine::math::Euler(0, a + 180, 0));
+        // Facing along the ring, each bot looks at its neighbour rather than at the middle.
+        p->transform().SetRotation(engine::math::Euler(0, a + 90, 0));
     }
 
     // Throw points on the edges, facing out.

@@ -196,6 +196,8 @@ void BuildTestFighter(GameObject& root) {
     AddTestFighter<Controller>(root);
 }
 
+}  // namespace
+
 void BuildTestPlayer(GameObject& root) {
     auto* player = AddTestFighter<PlayerController>(root);
     root.SetTag("Player");
@@ -229,8 +231,6 @@ void BuildTestPlayer(GameObject& root) {
     GameObject* hand = Child(lowerArm->gameObject(), "Hand", {0.2f, 0, 0});
     AddWeaponsInHand(*hand, *player, engine::math::Euler(0, 0, -90));  // pointing along the arm
 }
-
-}  // namespace
 
 void RegisterFighterTemplates() {
     engine::Prefabs::Register(kTestFighterPath, BuildTestFighter);

@@ -29,5 +29,7 @@ void RegisterFighterTemplates();
 // Fills `root` with the test fighter's body around an already added fighter component (the
 // plain fighter, the player's or a bot's).
 void BuildTestFighterBody(engine::GameObject& root, Controller& fighter);
+// The test player's template (kTestPlayerPath), for templates that dress it up.
+void BuildTestPlayer(engine::GameObject& root);
 
 }  // namespace content

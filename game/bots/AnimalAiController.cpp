@@ -1,5 +1,7 @@
 #include "game/bots/AnimalAiController.h"
 
+#include <algorithm>
+
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -26,6 +28,9 @@ ENGINE_CALLABLE(AnimalAiController, Jump);
 ENGINE_CALLABLE(AnimalAiController, WeaponColliderActive);
 
 namespace {
+
+// How far short of its quarry a chasing bot stops.
+constexpr float kChaseGap = 0.6f;
 
 bool Is(CharacterStates s, CharacterStates a) {
     return s == a;
@@ -89,14 +94,35 @@ void AnimalAiController::AssignBrain(const AnimalAiBot* animalAiBot) {
     Invoke("TakeDecision", 1);
 }
 
+bool AnimalAiController::IsCarrying() const {
+    const Controller* held = inRangeController.get();
+    return Is(currentState, CharacterStates::Grabbing) && held && held->grabByOther.get() == this &&
+           held->transform().IsChildOf(transform());
+}
+
 void AnimalAiController::TakeDecision() {
     if (!isActive) return;
     if (Is(currentState, CharacterStates::KnockDown) || Is(currentState, CharacterStates::GrabbedByOthers))
         return;
+    // A carrier keeps walking to its throw point: a close-range check that finds another fighter
+    // down next to it would otherwise send it wandering with its catch for good.
+    if (IsCarrying()) return;
     ApplyState(CharacterStates::Searching, false);
-    const engine::Vector3 p = engine::Random::insideUnitSphere();
     const float r = RadiusAccordingToZoneFunc();
-    StartMovementToDestination({p.x * r, 0, p.z * r});
+    // A point the bot cannot walk to is drawn again at once, and after a dozen misses near the
+    // bot itself: a bot cut off on an island would otherwise stand there most of the time. When
+    // nothing is reachable the leg ends at the next tick.
+    for (int draw = 0; draw < 18; ++draw) {
+        const engine::Vector3 p = engine::Random::insideUnitSphere();
+        engine::Vector3 target{p.x * r, 0, p.z * r};
+        if (draw >= 12) {
+            const engine::Vector3 here = transform().position();
+            const float nearby = std::min(r, 6.0f);
+            target = {here.x + p.x * nearby, 0, here.z + p.z * nearby};
+        }
+        StartMovementToDestination(target);
+        if (!navMeshAgent || navMeshAgent->hasPath()) break;
+    }
     StartJumpRoutine();
     if (gameObject().activeInHierarchy()) StartRoutine(WayPointMovement());
 }
@@ -170,7 +196,21 @@ engine::Routine AnimalAiController::ChaseKidRoutine(engine::Ref<Controller> cont
                 TakeDecision();  // out of sight: forgotten
                 co_return;
             }
-            StartMovementToDestination(controller->transform().position());
+            const engine::Vector3 here = transform().position();
+            const engine::Vector3 there = controller->transform().position();
+            engine::Vector3 toward = there - here;
+            toward.y = 0;
+            const float distance = engine::math::Magnitude(toward);
+            // Stop a step short: two bots chasing each other would otherwise meet in one spot.
+            const engine::Vector3 goal =
+                distance > kChaseGap ? there - toward * (kChaseGap / distance) : here;
+            StartMovementToDestination(goal);
+            // Standing next to its quarry with no close-range loop running (the fighter was
+            // already inside the sphere when the last loop ended): take it up again, or the two
+            // would stand face to face for good.
+            if (!inRangeController && animalInteractionCollider && animalInteractionCollider->enabled() &&
+                distance <= animalInteractionCollider->radius())
+                OnInteractStart(controller.get());
         }
         co_await engine::WaitForSeconds(1);
     }
@@ -218,6 +258,14 @@ engine::Routine AnimalAiController::AfterInterationRoutine() {
         TakeDecision();
     co_await engine::WaitForSeconds(engine::Random::Range(4.0f, 6.0f));
     if (lineOfSight) lineOfSight->EnableLineOfSight();
+    interactionRoutine = true;
+}
+
+void AnimalAiController::StopDisengageTimer() {
+    if (!_afterInterationRoutine) return;
+    StopRoutine(_afterInterationRoutine);
+    // A timer stopped half way may start again; left false, the bot would never walk away from a
+    // brawl again, and two such bots could stand face to face for the rest of the match.
     interactionRoutine = true;
 }
 
@@ -336,7 +384,7 @@ void AnimalAiController::SetAttackAnimation() {
 void AnimalAiController::GrabPlayer() {
     GrabPlayerAnimation();
     StopMovement();
-    if (_afterInterationRoutine) StopRoutine(_afterInterationRoutine);
+    StopDisengageTimer();
     ApplyState(CharacterStates::Grabbing, false);
     OnGrabbing();
     TakeDecisionOnPlayerGrabbed();
@@ -428,6 +476,9 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     v->Dead();
     v->StopAllRoutines();
     v->transform().SetParent(nullptr, true);
+    // Whoever the victim was holding drops where it is instead of going over the edge with it.
+    for (auto* held : v->gameObject().GetComponentsInChildren<Controller>(true))
+        if (held != v) held->transform().SetParent(nullptr, true);
     if (v->healthSystem) v->healthSystem->StopHealthSystemRoutines();
 
     // The fling is a change of velocity of 3 forward and 8 up for the body and each limb, so a
@@ -479,7 +530,7 @@ engine::Routine AnimalAiController::DizzySparrow() {
 void AnimalAiController::KnockDown() {
     Controller::KnockDown();
     ApplyState(CharacterStates::KnockDown, false);
-    if (_afterInterationRoutine) StopRoutine(_afterInterationRoutine);
+    StopDisengageTimer();
     StopMovement();
     SetAnimatorBool("KnockDown", true);
     StartRoutine(StartReviving(0));

@@ -47,6 +47,8 @@ public:
     virtual bool ApplyState(CharacterStates characterStates, bool isForced);
 
     void TakeDecision();
+    // Holding a fighter on its way to a throw point.
+    bool IsCarrying() const;
     float RadiusAccordingToZoneFunc();
     void StartMovementToDestination(engine::Vector3 target);
     void StopMovement();
@@ -120,6 +122,7 @@ protected:
 private:
     // The end shared by the three trap reactions.
     void AfterTrapHit();
+    void StopDisengageTimer();
     void SetAnimatorFloat(const char* name, float value);
     void SetAnimatorBool(const char* name, bool value);
     void SetAnimatorTrigger(const std::string& name);
