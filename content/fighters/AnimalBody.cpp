@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/asset/AssetError.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -56,7 +58,7 @@ struct Look {
 Look LookOf(CharacterType kind) {
     switch (kind) {
         case CharacterType::Dino:
-            return {Color(0.36f, 0.78f, 0.3f, 1), Color(0.98f, 0.9f, 0.55f, 1), Color(0.36f, 0.78f, 0.3f, 1),
+            return {Color(0.22f, 0.62f, 0.2f, 1), Color(0.98f, 0.88f, 0.5f, 1), Color(0.22f, 0.62f, 0.2f, 1),
                     Color(0.98f, 0.55f, 0.2f, 1)};
         case CharacterType::Panda:
             return {Color(0.97f, 0.97f, 0.95f, 1), Color(0.97f, 0.97f, 0.95f, 1), Color(0.1f, 0.1f, 0.12f, 1),
@@ -123,7 +125,7 @@ struct BoneSpec {
 // parent limb is exactly its bone's local rotation.
 const std::vector<BoneSpec>& Bones(CharacterType kind) {
     static const std::vector<BoneSpec> base = {
-        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.0f, {320, 16, 4000}, Motion::Limited, 60},
+        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.5f, {320, 16, 4000}, Motion::Limited, 60},
         {"Spine", "SpineBody", "Hips", {0, 0.1f, 0}, 1.2f, {360, 17, 4000}, Motion::Limited, 70},
         {"Neck", "HeadBody", "Spine", {0, 0.5f, 0}, 0.6f, {40, 1.6f, 600}, Motion::Limited, 70},
         {"UpperArmL", "UpperArmLBody", "Spine", {-0.36f, 0.4f, 0}, 0.3f, {20, 0.8f, 300}, Motion::Free, 0},
@@ -162,7 +164,7 @@ void AddCollider(GameObject& limb, const std::string& bone) {
         s->SetRadius(radius);
         s->SetCenter(centre);
     };
-    if (bone == "Hips") sphere(0.22f, {0, 0, 0});
+    if (bone == "Hips") sphere(0.24f, {0, 0, 0});
     if (bone == "Spine") sphere(0.32f, {0, 0.22f, 0});
     if (bone == "Neck") sphere(0.28f, {0, 0.26f, 0.02f});
     if (bone.rfind("UpperArm", 0) == 0) capsule(0.08f, 0.26f, {0, -0.1f, 0});
@@ -592,7 +594,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     capsule->SetDirection(1);
     auto normal = std::make_shared<engine::PhysicMaterial>();
     normal->name = "FighterNormal";
-    normal->friction = 0.4f;
+    normal->friction = 0.2f;  // low: the movement sets the speed, the ground should not eat it
     capsule->SetMaterial(normal);
     root.AddComponent<engine::audio::AudioSource>();
     root.AddComponent<r::HighlightEffect>();
@@ -645,7 +647,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
 
     // Animation.
     auto* animator = root.AddComponent<engine::anim::Animator>();
-    animator->SetController(engine::anim::AnimatorController::Load(kFighterControllerAsset));
+    animator->SetController(LoadFighterAnimations());
     c.myAnimator = animator;
     out.animator = animator;
 
@@ -698,8 +700,32 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     emojiSprite->size = 0.7f;
     c.emojiRenderer = emojiSprite;
     if (auto* pc = dynamic_cast<PlayerController*>(&c)) pc->emojis = emojiSprite;
+    ragdoll->overhead = {root.transform().Find("HealthBar"), &emoji->transform()};
     AddCombatParts(out, c);
     return out;
+}
+
+std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(const std::string& file) {
+    // What the fighters' event handler answers to.
+    static const std::set<std::string> events = {
+        "WeaponColliderEnabler", "PlayJumpSound",        "PlayGetHitSound",        "PlaySimpleAttackSound",
+        "PlayFlyingAttackSound", "ToggleWeaponTrailVfx", "ChangeNeckTransformName"};
+    std::set<std::string> bones;
+    for (const BoneSpec& b : Bones(CharacterType::Dino)) bones.insert(b.bone);
+    auto controller = engine::anim::AnimatorController::Load(file);
+    for (const auto& clip : controller->animationClips) {
+        for (size_t c = 0; c < clip->curves.size(); ++c)
+            if (!bones.count(clip->curves[c].path))
+                throw engine::asset::AssetError(
+                    clip->sourceFile, "curves[" + std::to_string(c) + "].path",
+                    "expected a bone of the animal skeleton, got \"" + clip->curves[c].path + "\"");
+        for (size_t e = 0; e < clip->events.size(); ++e)
+            if (!events.count(clip->events[e].functionName))
+                throw engine::asset::AssetError(
+                    clip->sourceFile, "events[" + std::to_string(e) + "].function",
+                    "expected a fighter animation event, got \"" + clip->events[e].functionName + "\"");
+    }
+    return controller;
 }
 
 void RegisterAnimalTemplates() {

@@ -22,6 +22,9 @@
 // The builder fills every template field of the controller (kind, body parts, effects, hold
 // points, attack volume, materials) and tags the root "AnimalBot", or "Player" when the
 // controller is a player's; a player's body also gets the turning joint on the capsule.
+#include <memory>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/fighters/ActiveRagdoll.h"
@@ -52,5 +55,11 @@ AnimalBody BuildAnimalBody(engine::GameObject& root, CharacterType kind, Control
 
 // The three player templates ("Players/..."), which the match driver picks from.
 void RegisterAnimalTemplates();
+
+// Loads the fighters' animation controller and checks it: every clip's bones exist in the
+// animal skeleton and every event is one the fighters receive. A bad file throws
+// engine::asset::AssetError naming the file, the field and the name.
+std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(
+    const std::string& file = kFighterControllerAsset);
 
 }  // namespace content

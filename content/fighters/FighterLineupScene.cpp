@@ -47,7 +47,7 @@ protected:
     }
 };
 
-// A chase camera at the game's distance: behind and above, looking at the fighter.
+// A chase camera close behind and above the fighter, for a good look at the body.
 class ChaseCamera : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> target;
@@ -55,43 +55,61 @@ public:
 protected:
     void LateUpdate() override {
         if (!target) return;
-        const Vector3 goal = target->position() + Vector3(0, 5.5f, -7.5f);
-        const float k = std::min(1.0f, engine::Time::deltaTime() * 4);
+        const Vector3 goal = target->position() + Vector3(0, 2.6f, -4.2f);
+        const float k = std::min(1.0f, engine::Time::deltaTime() * 6);
         transform().SetPosition(transform().position() + (goal - transform().position()) * k);
         transform().LookAt(target->position() + Vector3(0, 0.4f, 0));
     }
 };
 
-// Punches its fighter's opponent every few seconds through the animator and the health.
+// Punches its fighter's opponent every few seconds through the animator and the health;
+// every third blow knocks the opponent down for a while, as the game's knock-down does.
 class Sparring : public engine::Behaviour {
 public:
     engine::Ref<Controller> fighter;
-    engine::Ref<Controller> victim;
-    float every = 2.5f;
+    engine::Ref<PlayerController> victim;
+    float every = 2.0f;
+    float downFor = 3.0f;
 
 protected:
     void Update() override {
         if (!fighter || !victim) return;
-        next_ -= engine::Time::deltaTime();
+        const float dt = engine::Time::deltaTime();
+        if (down_ > 0) {
+            down_ -= dt;
+            if (down_ <= 0) {
+                victim->myAnimator->SetBool("KnockDown", false);
+                victim->isKnockDown = victim->ragdollMode = false;
+                victim->healthSystem->currentHealth = 60;
+            }
+            return;
+        }
+        next_ -= dt;
         if (next_ > 0) return;
         next_ = every;
-        fighter->myAnimator->SetTrigger(flip_ ? "HeadAttack" : "HandAttack");
-        flip_ = !flip_;
-        victim->healthSystem->currentHealth = std::max(victim->healthSystem->currentHealth - 12, 40.0f);
+        fighter->myAnimator->SetTrigger(blows_ % 2 ? "HeadAttack" : "HandAttack");
+        ++blows_;
+        victim->healthSystem->currentHealth -= 12;
         victim->myAnimator->SetTrigger("GotHit");
+        if (blows_ % 3 == 0) {
+            victim->myAnimator->SetBool("KnockDown", true);
+            victim->isKnockDown = victim->ragdollMode = true;
+            down_ = downFor;
+        }
     }
 
 private:
-    float next_ = 1.2f;
-    bool flip_ = false;
+    float next_ = 1.0f;
+    float down_ = 0;
+    int blows_ = 0;
 };
 
 void Ground(World& w, float size) {
     auto grass = std::make_shared<r::Material>();
-    grass->name = "Grass";
-    grass->color = Color(0.33f, 0.62f, 0.27f, 1);
+    grass->name = "Sand";
+    grass->color = Color(0.6f, 0.54f, 0.45f, 1);
     grass->texture = r::ProceduralTexture::Checker;
-    grass->textureColor = Color(0.37f, 0.68f, 0.31f, 1);
+    grass->textureColor = Color(0.54f, 0.48f, 0.4f, 1);
     grass->textureScale = size / 2;
     GameObject* floor = w.CreateGameObject("Floor");
     floor->SetTag("Ground");
@@ -148,7 +166,20 @@ void BuildRun(World& w) {
     GameObject* penguin = Animal(w, kPenguinPlayerPath, {3.6f, 0.7f, 2.8f}, 20, "Penguin");
     auto* spar = w.CreateGameObject("Sparring")->AddComponent<Sparring>();
     spar->fighter = penguin->GetComponent<Controller>();
-    spar->victim = panda->GetComponent<Controller>();
+    spar->victim = panda->GetComponent<PlayerController>();
+}
+
+void BuildSpar(World& w) {
+    GameObject* cam = nullptr;
+    Lights(w, cam);
+    cam->transform().SetPosition({4.6f, 2.4f, 0.4f});
+    cam->transform().LookAt({0, 0.3f, 0});
+    Ground(w, 30);
+    GameObject* penguin = Animal(w, kPenguinPlayerPath, {0, 0.7f, -0.75f}, 0, "Penguin");
+    GameObject* panda = Animal(w, kPandaPlayerPath, {0, 0.7f, 0.75f}, 180, "Panda");
+    auto* spar = w.CreateGameObject("Sparring")->AddComponent<Sparring>();
+    spar->fighter = penguin->GetComponent<Controller>();
+    spar->victim = panda->GetComponent<PlayerController>();
 }
 
 }  // namespace
@@ -157,6 +188,7 @@ void RegisterFighterScenes() {
     if (engine::SceneManager::Find(FighterLineupSceneName)) return;
     engine::SceneManager::Register(FighterLineupSceneName, FighterLineupSceneIndex, BuildLineup);
     engine::SceneManager::Register(FighterRunSceneName, FighterRunSceneIndex, BuildRun);
+    engine::SceneManager::Register(FighterSparSceneName, FighterSparSceneIndex, BuildSpar);
 }
 
 }  // namespace content

@@ -3,7 +3,9 @@
 // - "FighterLineup": the three animals side by side in their idle pose, seen from the game
 //   camera's distance (a weapon goes into the panda's hand through `lineupWeaponHook`).
 // - "FighterRun": the dino runs figure-eights under a following camera while the panda and
-//   the penguin stand by and take a punch now and then, for looking at motion frame by frame.
+//   the penguin spar, for looking at motion frame by frame.
+// - "FighterSpar": close up, the penguin punches and head-butts the panda every 2 s; every
+//   third blow knocks it down for 3 s, then it gets up.
 #include <functional>
 
 namespace engine {
@@ -16,6 +18,8 @@ constexpr const char* FighterLineupSceneName = "FighterLineup";
 constexpr int FighterLineupSceneIndex = 101;
 constexpr const char* FighterRunSceneName = "FighterRun";
 constexpr int FighterRunSceneIndex = 102;
+constexpr const char* FighterSparSceneName = "FighterSpar";
+constexpr int FighterSparSceneIndex = 103;
 
 // Called with the panda's weapon slot when the lineup is built; the weapons code sets it to
 // put a weapon in that hand. Empty: the hand stays bare.

@@ -652,6 +652,10 @@ void PhysicsWorld::SyncJoints() {
 
 // ---------------------------------------------------------------- step
 
+namespace {
+constexpr int kDrivePasses = 4;
+}  // namespace
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& im = *impl_;
     SyncNow();
@@ -667,36 +671,41 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 
     // Angular drives, as implicit springs so that stiff drives stay stable at this step.
-    for (auto& [id, je] : im.joints) {
-        auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
-        if (!cj || !je.c) continue;
-        const JointDrive& d = cj->angularDrive;
-        if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
-        btRigidBody& a = *je.a;
-        btRigidBody& b = *je.b;
-        const btQuaternion qa = a.getWorldTransform().getRotation();
-        const btQuaternion qb = b.getWorldTransform().getRotation();
-        const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
-        btQuaternion err = desired * qa.inverse();
-        if (err.w() < 0) err = -err;
-        btVector3 axis(err.x(), err.y(), err.z());
-        const btScalar s = axis.length();
-        btVector3 theta(0, 0, 0);
-        if (s > 1e-7f) theta = axis / s * (2 * std::atan2(s, err.w()));
-        const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
-        btVector3 n = theta.length2() > 1e-12f ? theta.normalized()
-                                               : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
-        btScalar invI = n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
-        if (invI <= 1e-9f) continue;
-        const btScalar inertia = 1 / invI;
-        const btScalar k = d.positionSpring, c = d.positionDamper;
-        const btVector3 wNew = (w * inertia + theta * (dt * k)) / (inertia + dt * dt * k + dt * c);
-        btVector3 torque = (wNew - w) * (inertia / dt);
-        if (std::isfinite(d.maximumForce) && torque.length() > d.maximumForce)
-            torque *= d.maximumForce / torque.length();
-        a.applyTorqueImpulse(torque * dt);
-        if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-torque * dt);
-    }
+    // Chained drives (a ragdoll's hips, spine, arms) act on shared bodies: a few passes,
+    // each aiming every pair's relative spin at the spring's answer given the others, let
+    // a light limb between two heavy ones settle instead of taking every push itself.
+    for (int pass = 0; pass < kDrivePasses; ++pass)
+        for (auto& [id, je] : im.joints) {
+            auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
+            if (!cj || !je.c) continue;
+            const JointDrive& d = cj->angularDrive;
+            if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
+            btRigidBody& a = *je.a;
+            btRigidBody& b = *je.b;
+            const btQuaternion qa = a.getWorldTransform().getRotation();
+            const btQuaternion qb = b.getWorldTransform().getRotation();
+            const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
+            btQuaternion err = desired * qa.inverse();
+            if (err.w() < 0) err = -err;
+            btVector3 axis(err.x(), err.y(), err.z());
+            const btScalar s = axis.length();
+            btVector3 theta(0, 0, 0);
+            if (s > 1e-7f) theta = axis / s * (2 * std::atan2(s, err.w()));
+            const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
+            btVector3 n = theta.length2() > 1e-12f
+                              ? theta.normalized()
+                              : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
+            btScalar invI = n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
+            if (invI <= 1e-9f) continue;
+            const btScalar inertia = 1 / invI;
+            const btScalar k = d.positionSpring, c = d.positionDamper;
+            const btVector3 wNew = (w * inertia + theta * (dt * k)) / (inertia + dt * dt * k + dt * c);
+            btVector3 torque = (wNew - w) * (inertia / dt);
+            if (std::isfinite(d.maximumForce) && torque.length() > d.maximumForce)
+                torque *= d.maximumForce / torque.length();
+            a.applyTorqueImpulse(torque * dt);
+            if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-torque * dt);
+        }
 
     im.dyn.stepSimulation(dt, 0, dt);
 

@@ -23,6 +23,14 @@ void ActiveRagdoll::Start() {
     for (auto& j : limbs) firm_.push_back(j ? j->angularDrive : engine::JointDrive{});
     if (turnJoint) turnDrive_ = turnJoint->angularDrive;
     if (controller_ && controller_->healthSystem) lastHealth_ = controller_->healthSystem->currentHealth;
+    overheadOffsets_.clear();
+    for (auto& t : overhead) overheadOffsets_.push_back(t ? t->localPosition() : engine::Vector3(0, 0, 0));
+}
+
+void ActiveRagdoll::LateUpdate() {
+    const engine::Vector3 centre = transform().position();
+    for (size_t i = 0; i < overhead.size() && i < overheadOffsets_.size(); ++i)
+        if (overhead[i]) overhead[i]->SetPosition(centre + overheadOffsets_[i]);
 }
 
 void ActiveRagdoll::FixedUpdate() {
@@ -32,7 +40,10 @@ void ActiveRagdoll::FixedUpdate() {
         if (!down && limp_) StandUp();
     }
     if (standingUp_) StepStandUp();
-    if (!limp_ && !standingUp_) WatchHitsAndLandings();
+    if (!limp_ && !standingUp_) {
+        WatchHitsAndLandings();
+        CarryLimbs();
+    }
 
     float share = 1;
     if (limp_) {
@@ -45,6 +56,22 @@ void ActiveRagdoll::FixedUpdate() {
         share = wobbleShare_ + (1 - wobbleShare_) * back * back;
     }
     if (std::abs(share - strength_) > 1e-4f) ApplyStrength(share);
+}
+
+// The game moves the fighter by setting the capsule's velocity. Left to the joints, the limbs
+// would take a share of every change and the fighter would answer the stick sluggishly; so
+// whatever changed the capsule's velocity since the last step (the hips, pinned under it,
+// still move as the step left them) is given to the whole body at once.
+void ActiveRagdoll::CarryLimbs() {
+    if (!body || body->isKinematic() || limbs.empty() || !limbs[0]) return;
+    auto* hips = limbs[0]->GetComponent<engine::Rigidbody>();
+    if (!hips || hips->isKinematic()) return;
+    const engine::Vector3 change = body->velocity() - hips->velocity();
+    if (glm::dot(change, change) < 1e-6f) return;
+    for (auto& j : limbs)
+        if (j)
+            if (auto* rb = j->GetComponent<engine::Rigidbody>(); rb && !rb->isKinematic())
+                rb->SetVelocity(rb->velocity() + change);
 }
 
 void ActiveRagdoll::ApplyStrength(float share) {

@@ -32,6 +32,9 @@ public:
     float standUpTime = 0.45f;    // seconds to get back on the feet
     float standingHeight = 0.7f;  // capsule centre above the ground when up
     uint32_t groundMask = 1;      // layers the stand-up looks for the ground on
+    // Things over the fighter (health bar, name, emoji) that stay above the capsule's centre
+    // in the world's up even while the capsule lies on the ground.
+    std::vector<engine::Ref<engine::Transform>> overhead;
 
     bool isLimp() const { return limp_; }
     bool isStandingUp() const { return standingUp_; }
@@ -43,14 +46,17 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
 
 private:
     void ApplyStrength(float share);
     void StepStandUp();
     void WatchHitsAndLandings();
+    void CarryLimbs();
 
     engine::Ref<Controller> controller_;
     std::vector<engine::JointDrive> firm_;
+    std::vector<engine::Vector3> overheadOffsets_;
     engine::JointDrive turnDrive_;
     bool limp_ = false;
     bool standingUp_ = false;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/LookatCamera.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
@@ -92,7 +93,7 @@ void PlayerController::PlayerMovement() {
     if (!rigidBody) return;
     Direction = {horizontal, 0, vertical};
     // Relative to the camera's view: its right is the stick's right, its forward flattened.
-    if (engine::render::Camera* cam = engine::render::Camera::main()) {
+    if (engine::GameObject* cam = LookatCamera::MainCamera()) {
         Direction = cam->transform().TransformDirection(Direction);
         Direction.y = 0;
     }

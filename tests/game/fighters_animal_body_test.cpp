@@ -82,6 +82,92 @@ TEST_P(AnimalBodyTest, Stands30SecondsUprightAndInPlace) {
     for (auto& j : c->ragdollParts) EXPECT_FALSE(j->broken()) << j->gameObject().name;
 }
 
+// The stick held one way for 2 s (no camera: the stick's axes are the world's).
+TEST_P(AnimalBodyTest, ARunEndsFacingTheStickAtFullSpeed) {
+    PlayerController* c = Spawn();
+    world->Advance(0.5);
+    const struct { float x, y; } sticks[] = {{1, 0}, {0, -1}, {-0.7f, 0.7f}};
+    for (const auto& stick : sticks) {
+        float worstTilt = 0;
+        for (int f = 0; f < 120; ++f) {
+            c->horizontal = stick.x;
+            c->vertical = stick.y;
+            world->Frame(1.0f / 60);
+            worstTilt = std::max(worstTilt, TrunkTilt(*c));
+        }
+        const Vector3 want = math::Normalized({stick.x, 0, stick.y});
+        const Vector3 v = c->rigidBody->velocity();
+        EXPECT_NEAR(math::Magnitude(Vector3(v.x, 0, v.z)),
+                    c->moveSpeed * math::Magnitude(Vector3(stick.x, 0, stick.y)), 0.3f);
+        const Vector3 f = c->transform().forward();
+        EXPECT_LT(math::Angle(Vector3(f.x, 0, f.z), want), 10) << stick.x << "," << stick.y;
+        EXPECT_LT(math::Angle(Vector3(v.x, 0, v.z), want), 3);
+        EXPECT_LT(worstTilt, 40) << "the trunk leans into the run but does not topple";
+        EXPECT_NEAR(c->transform().position().y, 0.7f, 0.08f);
+        ASSERT_TRUE(AllFinite(*c));
+        EXPECT_LT(Spread(*c), 1.0f);
+    }
+    // Let go: it stops at once and stands.
+    c->horizontal = c->vertical = 0;
+    world->Advance(1);
+    EXPECT_LT(math::Magnitude(c->rigidBody->velocity()), 0.1f);
+    EXPECT_LT(TrunkTilt(*c), 20);
+}
+
+// The game's knock-down sets the animator's "KnockDown" and stops the movement; the revival
+// clears both.
+TEST_P(AnimalBodyTest, AKnockDownGoesLimpAndTheRevivalStandsUp) {
+    PlayerController* c = Spawn();
+    auto* ragdoll = c->GetComponent<ActiveRagdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    world->Advance(1);
+    c->myAnimator->SetBool("KnockDown", true);
+    c->isKnockDown = c->ragdollMode = true;
+    world->Advance(3);
+    EXPECT_TRUE(ragdoll->isLimp());
+    EXPECT_GT(TrunkTilt(*c), 50) << "lies on the ground";
+    EXPECT_LT(c->transform().position().y, 0.5f);
+    for (auto& j : c->ragdollParts)
+        EXPECT_LT(j->angularDrive.positionSpring, 0.1f * 400) << j->gameObject().name;
+    const Vector3 down = c->transform().position();
+    world->Advance(2);
+    EXPECT_LT(math::Distance(c->transform().position(), down), 0.1f) << "lies still";
+    ASSERT_TRUE(AllFinite(*c));
+
+    c->myAnimator->SetBool("KnockDown", false);
+    c->isKnockDown = c->ragdollMode = false;
+    world->Advance(1.5);
+    EXPECT_FALSE(ragdoll->isLimp());
+    EXPECT_FALSE(ragdoll->isStandingUp());
+    EXPECT_LT(TrunkTilt(*c), 20);
+    EXPECT_NEAR(c->transform().position().y, 0.7f, 0.08f);
+    EXPECT_NEAR(c->transform().up().y, 1, 1e-3f);
+    EXPECT_EQ(c->rigidBody->constraints(),
+              RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    // And it runs again.
+    for (int f = 0; f < 60; ++f) {
+        c->horizontal = 1;
+        world->Frame(1.0f / 60);
+    }
+    EXPECT_GT(c->rigidBody->velocity().x, 5);
+    EXPECT_LT(TrunkTilt(*c), 40);
+    ASSERT_TRUE(AllFinite(*c));
+}
+
+// A dead fighter stays down.
+TEST_P(AnimalBodyTest, DeadStaysLimp) {
+    PlayerController* c = Spawn();
+    world->Advance(0.5);
+    c->myAnimator->SetBool("Dead", true);
+    c->isDead = true;
+    c->isActive = false;
+    world->Advance(4);
+    EXPECT_TRUE(c->GetComponent<ActiveRagdoll>()->isLimp());
+    EXPECT_GT(TrunkTilt(*c), 50);
+    ASSERT_TRUE(AllFinite(*c));
+    EXPECT_LT(Spread(*c), 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalBodyTest,
                          ::testing::Values(Animal{content::kDinoPlayerPath, CharacterType::Dino, 12},
                                            Animal{content::kPandaPlayerPath, CharacterType::Panda, 11},
