@@ -5,17 +5,22 @@
 #include <cmath>
 #include <vector>
 
+#include "content/bots/BotTemplates.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bots/AnimalAiController.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/HealthSystem.h"
+#include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -215,6 +220,85 @@ TEST_F(AutopilotTest, TheSameSeedPlaysTheSameWay) {
     std::vector<double> again = run();
     ASSERT_EQ(first.size(), again.size());
     for (size_t i = 1; i < first.size(); ++i) EXPECT_NEAR(first[i] - first[0], again[i] - again[0], 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A gameplay match in the bots' test arena (floor, walls, throw points at the edges): the
+// player's dino and one standing penguin bot that never gets a brain. The autopilot plays
+// the dino from the count-down on, through the HUD's joystick and buttons only.
+class AutopilotMatchTest : public testing_support::GameFixture {
+protected:
+    struct Match {
+        PlayerController* player = nullptr;
+        AnimalAiController* dummy = nullptr;
+        Autopilot* pilot = nullptr;
+    };
+    Match Start(unsigned seed) {
+        Random::InitState(seed);
+        Prefs::Instance().SetInt("TutorialLevel", 1);
+        world->Instantiate(content::kBotArenaPath);
+        world->CreateGameObject("LeaderBoard")->AddComponent<LeaderBoard>();
+        GameObject* driverObj = world->CreateGameObject("GameManager");
+        driverObj->SetActive(false);
+        auto* driver = driverObj->AddComponent<GameManager>();
+        driver->players = {Prefab{"Players/Dino"}};
+        driverObj->SetActive(true);
+        // Where the level set-up puts the player: standing on the floor.
+        GameObject* spawn = world->CreateGameObject("Spawn");
+        spawn->transform().SetPosition({0, 0.7f, 0});
+        driver->SetPlayerPositionAndRotation(&spawn->transform());
+        Match m;
+        m.player = driver->playerController.get();
+        m.dummy = world->Instantiate(content::kBotPenguinPath, {1.5f, 0.7f, 4}, math::Euler(0, 180, 0))
+                      ->GetComponent<AnimalAiController>();
+        driver->InSessionPlayersFunc(m.dummy);
+        m.pilot = world->CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+        return m;
+    }
+};
+
+TEST_F(AutopilotMatchTest, LandsBlowsOnAStandingDummyThenGrabsItAndThrowsItOut) {
+    const Match m = Start(5);
+    ASSERT_TRUE(m.player && m.dummy);
+    float lowest = 100;
+    bool grabbed = false;
+    for (int i = 0; i < 60 * 45 && !m.dummy->isAlreadyLeaderBoardListUpdated; ++i) {
+        world->AdvanceFrames(1);
+        lowest = std::min(lowest, m.dummy->healthSystem->currentHealth);
+        grabbed = grabbed || m.player->Grabbing;
+    }
+    EXPECT_EQ(lowest, 0);  // punched down to nothing
+    EXPECT_TRUE(grabbed);
+    EXPECT_TRUE(m.dummy->isAlreadyLeaderBoardListUpdated) << "thrown out and reported";
+    EXPECT_EQ(m.player->noOfKills, 1);
+    ASSERT_TRUE(LeaderBoard::instance);
+    ASSERT_EQ(LeaderBoard::instance->playersDataArray.size(), 2u);  // the thrown bot, then the winner
+    EXPECT_EQ(LeaderBoard::instance->playersDataArray[0].playerName, m.dummy->name());
+    // Flung clear of the arena, falling into the sea.
+    world->Advance(3);
+    EXPECT_LT(m.dummy->transform().position().y, -5);
+}
+
+TEST_F(AutopilotMatchTest, TheSameSeedPlaysTheSameMatch) {
+    auto trace = [&] {
+        const Match m = Start(11);
+        std::vector<Vector3> at;
+        for (int s = 0; s < 25; ++s) {
+            world->Advance(1);
+            at.push_back(m.player->transform().position());
+        }
+        return at;
+    };
+    const std::vector<Vector3> first = trace();
+    world.reset();
+    world = std::make_unique<World>();
+    const std::vector<Vector3> second = trace();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "second " << i + 1;
+    EXPECT_GT(math::Distance(first.front(), first.back()), 1);  // it did play
 }
 
 }  // namespace
