@@ -8,6 +8,7 @@
 #include "content/hud/HudTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
+#include "content/scenes/AutopilotDuelScene.h"
 #include "content/scenes/CameraFollowScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/weapons/WeaponTemplates.h"
@@ -26,6 +27,7 @@ void RegisterAll() {
     RegisterBotTemplates();
     RegisterRenderTestScene();
     RegisterCameraFollowScene();
+    RegisterAutopilotDuelScene();
 }
 
 }  // namespace content

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/bots/BotTemplates.h"
+#include "content/scenes/AutopilotDuelScene.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -226,9 +226,9 @@ TEST_F(AutopilotTest, TheSameSeedPlaysTheSameWay) {
 
 namespace {
 
-// A gameplay match in the bots' test arena (floor, walls, throw points at the edges): the
-// player's dino and one standing penguin bot that never gets a brain. The autopilot plays
-// the dino from the count-down on, through the HUD's joystick and buttons only.
+// The duel scene: a gameplay match in the bots' test arena (floor, walls, throw points at the
+// edges) between the player's dino and one standing penguin bot that never gets a brain. The
+// autopilot plays the dino from the count-down on, through the HUD's joystick and buttons only.
 class AutopilotMatchTest : public testing_support::GameFixture {
 protected:
     struct Match {
@@ -239,23 +239,11 @@ protected:
     Match Start(unsigned seed) {
         Random::InitState(seed);
         Prefs::Instance().SetInt("TutorialLevel", 1);
-        world->Instantiate(content::kBotArenaPath);
-        world->CreateGameObject("LeaderBoard")->AddComponent<LeaderBoard>();
-        GameObject* driverObj = world->CreateGameObject("GameManager");
-        driverObj->SetActive(false);
-        auto* driver = driverObj->AddComponent<GameManager>();
-        driver->players = {Prefab{"Players/Dino"}};
-        driverObj->SetActive(true);
-        // Where the level set-up puts the player: standing on the floor.
-        GameObject* spawn = world->CreateGameObject("Spawn");
-        spawn->transform().SetPosition({0, 0.7f, 0});
-        driver->SetPlayerPositionAndRotation(&spawn->transform());
+        world->LoadSceneNow(content::kAutopilotDuelScene);
         Match m;
-        m.player = driver->playerController.get();
-        m.dummy = world->Instantiate(content::kBotPenguinPath, {1.5f, 0.7f, 4}, math::Euler(0, 180, 0))
-                      ->GetComponent<AnimalAiController>();
-        driver->InSessionPlayersFunc(m.dummy);
-        m.pilot = world->CreateGameObject("Autopilot")->AddComponent<Autopilot>();
+        m.player = GameManager::instance->playerController.get();
+        m.dummy = world->Find("Dummy")->GetComponent<AnimalAiController>();
+        m.pilot = Autopilot::instance.get();
         return m;
     }
 };
