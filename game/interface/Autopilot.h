@@ -22,7 +22,8 @@
 //   Autopilot::autoplay = true;     // before the match scene loads: its autopilot starts on
 //   Autopilot::instance->SetEnabled(on);   // at any time during a match
 // The match scene carries one autopilot, on an object under the match driver (see
-// content/scenes/CameraRig); `fighter` defaults to the match's player fighter and
+// content/scenes/CameraRig; the "AutopilotDuel" scene shows it on its own against a
+// standing bot); `fighter` defaults to the match's player fighter and
 // `throwPoints` to the arena's player throw points. Switched off, it lets go of the stick.
 #include <memory>
 #include <vector>

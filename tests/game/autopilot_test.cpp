@@ -19,6 +19,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/VehicleCameraController.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "support/GameFixture.h"
@@ -251,6 +252,14 @@ protected:
 TEST_F(AutopilotMatchTest, LandsBlowsOnAStandingDummyThenGrabsItAndThrowsItOut) {
     const Match m = Start(5);
     ASSERT_TRUE(m.player && m.dummy);
+    world->AdvanceFrames(1);
+    // The match's rig follows the player's fighter, and its camera is the one the stick is
+    // relative to.
+    ASSERT_TRUE(VehicleCameraController::Instance);
+    EXPECT_EQ(VehicleCameraController::Instance->target.get(), &m.player->transform());
+    ASSERT_TRUE(render::Camera::main());
+    EXPECT_TRUE(
+        render::Camera::main()->transform().IsChildOf(VehicleCameraController::Instance->transform()));
     float lowest = 100;
     bool grabbed = false;
     for (int i = 0; i < 60 * 45 && !m.dummy->isAlreadyLeaderBoardListUpdated; ++i) {
