@@ -232,10 +232,11 @@ namespace {
 // autopilot plays the dino from the count-down on, through the HUD's joystick and buttons only.
 class AutopilotMatchTest : public testing_support::GameFixture {
 protected:
+    // Weak: the match's end destroys the fighters still in play.
     struct Match {
-        PlayerController* player = nullptr;
-        AnimalAiController* dummy = nullptr;
-        Autopilot* pilot = nullptr;
+        Ref<PlayerController> player;
+        Ref<AnimalAiController> dummy;
+        Ref<Autopilot> pilot;
     };
     Match Start(unsigned seed) {
         Random::InitState(seed);
@@ -244,7 +245,7 @@ protected:
         Match m;
         m.player = GameManager::instance->playerController.get();
         m.dummy = world->Find("Dummy")->GetComponent<AnimalAiController>();
-        m.pilot = Autopilot::instance.get();
+        m.pilot = Autopilot::instance;
         return m;
     }
 };
@@ -283,9 +284,10 @@ TEST_F(AutopilotMatchTest, TheSameSeedPlaysTheSameMatch) {
     auto trace = [&] {
         const Match m = Start(11);
         std::vector<Vector3> at;
-        for (int s = 0; s < 25; ++s) {
+        for (int s = 0; s < 20 && m.player && m.dummy; ++s) {
             world->Advance(1);
             at.push_back(m.player->transform().position());
+            at.push_back(m.dummy->transform().position());
         }
         return at;
     };
@@ -294,7 +296,8 @@ TEST_F(AutopilotMatchTest, TheSameSeedPlaysTheSameMatch) {
     world = std::make_unique<World>();
     const std::vector<Vector3> second = trace();
     ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "second " << i + 1;
+    ASSERT_GE(first.size(), 30u);
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "sample " << i;
     EXPECT_GT(math::Distance(first.front(), first.back()), 1);  // it did play
 }
 
