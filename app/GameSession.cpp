@@ -11,6 +11,7 @@
 #include "game/bots/BotNames.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
+#include "game/interface/Autopilot.h"
 
 GameSession::GameSession(const SessionOptions& options) : options_(options) {
     const auto& dir = options_.dataDir;
@@ -31,6 +32,8 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
         }
     }
     if (options_.seed) engine::Random::InitState(*options_.seed);
+    // Every match of the run is then played by the autopilot.
+    Autopilot::autoplay = options_.autoplay;
     content::RegisterAll();
     // Shared data assets are checked now, so a bad file stops the game before it starts.
     StateHandler::Default();

@@ -11,6 +11,8 @@
 #include "content/levels/LevelCatalog.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
+#include "content/scenes/AutopilotDuelScene.h"
+#include "content/scenes/CameraFollowScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/weapons/WeaponTemplates.h"
 
@@ -30,6 +32,8 @@ void RegisterAll() {
     RegisterRenderTestScene();
     RegisterTrapTemplates();
     RegisterLevelTemplates();
+    RegisterCameraFollowScene();
+    RegisterAutopilotDuelScene();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/arenas/ArenaLayout.h"
 #include "content/bots/BotBrawlScene.h"
 #include "content/levels/LevelCatalog.h"
+#include "content/scenes/CameraRig.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
@@ -81,11 +82,6 @@ void BuildMainScene(World& w) {
     GameObject* sun = w.CreateGameObject("Sun");
     sun->transform().SetRotation(engine::math::Euler(52, -35, 0));
     sun->AddComponent<engine::render::Light>();
-    // The trap close-up camera: off until a trap launches the player.
-    GameObject* propHit = w.CreateGameObject("PropHitCamera");
-    propHit->AddComponent<engine::render::Camera>();
-    propHit->AddComponent<CameraShake>();
-    propHit->SetActive(false);
 
     GameObject* levels = w.CreateGameObject("LevelSpawner");
     auto* spawner = levels->AddComponent<LevelSpawner>();
@@ -104,8 +100,10 @@ void BuildMainScene(World& w) {
     driver->environmentManager = environment;
     driver->aiBotsManager = botsManager;
     driver->trapsMainObject = traps;
-    driver->propHitCamera = propHit;
     driver->objectsToEnable = levels;
+    // The follow rig, its trap close-up camera (the driver's propHitCamera) and the autopilot.
+    BuildCameraRig(*driverObj, *driver);
+    BuildAutopilot(*driverObj);
 
     GameObject* menu = w.CreateGameObject("MainMenuHandler");
     auto* handler = menu->AddComponent<MainMenuHandler>();
