@@ -5,11 +5,25 @@
 #include "content/Content.h"
 #include "content/render_test/RenderTestScene.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/match/PreferenceManager.h"
+
+namespace {
+// A picture must not change the player's progress: the shot plays on a copy of the profile's
+// preferences, as a fresh launch (which shows the main menu on the first arrival).
+void UseThrowawayPreferences() {
+    auto copy = engine::Prefs::InMemory();
+    for (const auto& [key, value] : engine::Prefs::Instance().Entries()) copy->SetInt(key, value);
+    copy->SetInt(PreferenceManager::mainMenuEnabler, 0);
+    engine::Prefs::SetInstance(std::move(copy));
+}
+}  // namespace
 
 int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
                          bool printStats) {
+    UseThrowawayPreferences();
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;

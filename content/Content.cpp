@@ -2,6 +2,7 @@
 
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
+#include "content/menu/MenuTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
@@ -10,6 +11,7 @@ namespace content {
 
 void RegisterAll() {
     RegisterHudTemplates();
+    RegisterMenuTemplates();
     RegisterGameScenes();
     RegisterFighterTemplates();
     RegisterNavTestTemplates();

@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/menu/MenuTemplates.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
@@ -36,9 +37,7 @@ void BuildMainScene(World& w) {
 
     GameObject* leaderBoardObj = w.CreateGameObject("LeaderBoard");
     auto* leaderBoard = leaderBoardObj->AddComponent<LeaderBoard>();
-    GameObject* panel = w.CreateGameObject("LeaderBoardPanel", &leaderBoardObj->transform());
-    panel->SetActive(false);
-    leaderBoard->leaderBoardUIMainObject = panel;
+    BuildLeaderBoardPanel(w, *leaderBoard);
 
     GameObject* env = w.CreateGameObject("EnvironmentManager");
     auto* environment = env->AddComponent<EnvironmentManager>();
@@ -67,9 +66,7 @@ void BuildMainScene(World& w) {
     driver->zoneDamageController = zoneController;
     driver->trapsMainObject = traps;
 
-    GameObject* menu = w.CreateGameObject("MainMenuHandler");
-    auto* handler = menu->AddComponent<MainMenuHandler>();
-    handler->gameManager = driverObj;
+    BuildMainMenu(w, *driverObj);
 }
 }  // namespace
 

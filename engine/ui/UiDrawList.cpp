@@ -1,5 +1,8 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -37,6 +40,18 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
                 q.picture = img->texture;
             }
             q.owner = p.object;
+            if (auto* b = p.object->GetComponent<Button>(); b && b->isFocused()) {
+                // The keyboard / controller focus: a bright rim around the button.
+                UiQuad rim = q;
+                const float pad = std::max(6.0f, 0.06f * std::min(r.w, r.h));
+                rim.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+                rim.color = Color(1, 0.93f, 0.35f, 1);
+                if (rim.shape == QuadShape::Rect || rim.shape == QuadShape::Picture)
+                    rim.shape = QuadShape::Rounded;
+                rim.picture = nullptr;
+                rim.radialFill = 1;
+                out.push_back(rim);
+            }
             const float fill = math::Clamp01(img->fillAmount);
             if (img->fillMethod == FillMethod::Horizontal) {
                 q.rect.w *= fill;
@@ -50,7 +65,31 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
             font && text && text->enabled() && !text->text().empty()) {
             const float size = text->fontSize * p.scale.y * p.scaleFactor * screenScale;
             if (size < 0.5f) continue;
-            for (const GlyphQuad& g : font->Layout(text->text(), size, text->alignment, r)) {
+            const auto glyphs = font->Layout(text->text(), size, text->alignment, r);
+            const float unit = p.scale.y * p.scaleFactor * screenScale;
+            auto copies = [&](Color c, Vector2 offset) {
+                for (const GlyphQuad& g : glyphs) {
+                    UiQuad q;
+                    q.rect = g.rect;
+                    q.rect.x += offset.x;
+                    q.rect.y += offset.y;
+                    q.uv0 = g.uv0;
+                    q.uv1 = g.uv1;
+                    q.color = c;
+                    q.shape = QuadShape::Glyph;
+                    q.owner = p.object;
+                    out.push_back(q);
+                }
+            };
+            if (text->shadowColor.a > 0.001f) copies(text->shadowColor, text->shadowOffset * unit);
+            if (text->outlineColor.a > 0.001f && text->outlineWidth > 0) {
+                const float w = text->outlineWidth * unit;
+                for (int i = 0; i < 8; ++i) {
+                    const float a = static_cast<float>(i) * 0.785398f;
+                    copies(text->outlineColor, {std::cos(a) * w, std::sin(a) * w});
+                }
+            }
+            for (const GlyphQuad& g : glyphs) {
                 UiQuad q;
                 q.rect = g.rect;
                 q.uv0 = g.uv0;

@@ -68,6 +68,9 @@ protected:
     void OnEnable() override;
     void Start() override;
 
+    // Which of `players` the player's fighter is made from.
+    size_t PlayerTemplateIndex() const;
+
 private:
     void CrownTo(Controller& leader);
     engine::Routine AdsRequests();

@@ -1,0 +1,21 @@
+#pragma once
+// The start-up and main-menu interface: the consent pop-up, the main menu with its panels,
+// the character-selection stage, the menu's scenery with the showcase bots, and the
+// leaderboard panel with its row template.
+#include "engine/core/GameObject.h"
+
+class LeaderBoard;
+class MainMenuhud;
+
+namespace content {
+
+inline constexpr const char* kPrivacyPolicyUrl = "https://wobbleton.example.com/privacy";
+inline constexpr const char* kLeaderBoardRowPath = "Hud/LeaderBoardRow";
+
+void RegisterMenuTemplates();
+// The menu of the main scene; `driver` is the match driver's (inactive) object.
+MainMenuhud* BuildMainMenu(engine::World& w, engine::GameObject& driver);
+// The leaderboard's panel, hidden until the table is built.
+void BuildLeaderBoardPanel(engine::World& w, LeaderBoard& board);
+
+}  // namespace content
