@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -17,11 +18,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiRenderer.h"
 
-int RunWindowed(double seconds, bool timed) {
+int RunWindowed(std::optional<double> seconds) {
     std::string error;
     std::unique_ptr<engine::platform::Window> window = engine::platform::Window::Open({}, error);
     if (!window) {
-        std::cerr << "wobbleton: " << error << "\n";
+        engine::Log::Error(error);
         return 1;
     }
     // A missing audio device leaves the game silent (said once), not stopped.
@@ -38,7 +39,7 @@ int RunWindowed(double seconds, bool timed) {
             render.AttachWindow(window.get());
             ui.InitGl();
         } catch (const std::exception& e) {
-            std::cerr << "wobbleton: " << e.what() << "\n";
+            engine::Log::Error(e.what());
             code = 1;
         }
         if (code == 0) {
@@ -46,7 +47,7 @@ int RunWindowed(double seconds, bool timed) {
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             while (!input.quitRequested() && !window->closeRequested()) {
-                if (timed && world.time() >= seconds - 1e-9) break;
+                if (seconds && world.time() >= *seconds - 1e-9) break;
                 // Pointers come in window points, drawing goes to drawable pixels.
                 input.screenSize = {static_cast<float>(window->width()),
                                     static_cast<float>(window->height())};

@@ -1,11 +1,13 @@
 #include "content/Content.h"
 
+#include "content/fighters/CombatEffects.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/menu/MenuTemplates.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
+#include "content/weapons/WeaponTemplates.h"
 
 namespace content {
 
@@ -13,6 +15,8 @@ void RegisterAll() {
     RegisterHudTemplates();
     RegisterMenuTemplates();
     RegisterGameScenes();
+    RegisterWeaponTemplates();
+    RegisterCombatEffects();
     RegisterFighterTemplates();
     RegisterNavTestTemplates();
     RegisterRenderTestScene();

@@ -1,6 +1,7 @@
 #include "content/scenes/GameScenes.h"
 
 #include "content/menu/MenuTemplates.h"
+#include "content/scenes/CameraRig.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
@@ -65,6 +66,8 @@ void BuildMainScene(World& w) {
     driver->aiBotsManager = botsManager;
     driver->zoneDamageController = zoneController;
     driver->trapsMainObject = traps;
+    BuildCameraRig(*driverObj, *driver);
+    BuildAutopilot(*driverObj);
 
     BuildMainMenu(w, *driverObj);
 }

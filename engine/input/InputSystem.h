@@ -69,6 +69,8 @@ public:
     float GetAxis(std::string_view name) const;
 
     bool quitRequested() const { return quit_; }
+    // The game asks to close (a quit key); the run loop ends at the next frame.
+    void RequestQuit() { quit_ = true; }
 
     // The interface claims a pointer that pressed one of its widgets (other than the
     // touch pad), so that dragging the joystick with the mouse does not also turn the

@@ -10,7 +10,6 @@
 #include "game/interface/GameplayHud.h"
 #include "game/interface/SoundManager.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/AutopilotHook.h"
 #include "game/match/CharacterChoice.h"
 #include "game/match/Constant.h"
 #include "game/match/EnvironmentManager.h"
@@ -47,10 +46,7 @@ void GameManager::Awake() {
         GameObject* player = engine::Instantiate(players[PlayerTemplateIndex()]);
         if (player) {
             playerController = player->GetComponent<PlayerController>();
-            if (playerController) {
-                InSessionPlayersFunc(playerController.get());
-                if (AutopilotHook::onPlayerCreated) AutopilotHook::onPlayerCreated(*playerController);
-            }
+            if (playerController) InSessionPlayersFunc(playerController.get());
         }
     }
 
