@@ -6,6 +6,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/EventStore.h"
+#include "game/bots/AnimalAiBotBrain.h"
+#include "game/bots/BotNames.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
 #include "game/interface/Autopilot.h"
@@ -34,6 +36,8 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     content::RegisterAll();
     // Shared data assets are checked now, so a bad file stops the game before it starts.
     StateHandler::Default();
+    AnimalAiBotBrain::Default();
+    BotNames::Default();
     InteractableTags::KnownTags();
 }
 

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/bots/BotTemplates.h"
 #include "content/fighters/CombatEffects.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
     RegisterCombatEffects();
     RegisterFighterTemplates();
     RegisterNavTestTemplates();
+    RegisterBotTemplates();
     RegisterRenderTestScene();
 }
 

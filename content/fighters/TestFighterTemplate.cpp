@@ -63,8 +63,10 @@ engine::CapsuleCollider* Capsule(GameObject& o, float radius, float height, int 
     return c;
 }
 
-template <class Kind>
-Kind* BuildTestFighterBody(GameObject& root) {
+}  // namespace
+
+void BuildTestFighterBody(GameObject& root, Controller& fighter) {
+    Controller* controller = &fighter;
     auto& physics = engine::PhysicsWorld::Of(root.world());
     physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
     physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
@@ -92,7 +94,6 @@ Kind* BuildTestFighterBody(GameObject& root) {
     turn->angularDrive = engine::JointDrive{300, 30, 2000};
 
     auto* health = root.AddComponent<HealthSystem>();
-    auto* controller = root.AddComponent<Kind>();
     controller->characterType = CharacterType::Dino;
     controller->nameColour = engine::Color(1, 0.9f, 0.2f, 1);
     controller->ragdollPlayer = &root;
@@ -179,15 +180,25 @@ Kind* BuildTestFighterBody(GameObject& root) {
     health->healthBar = barImage;
     GameObject* label = Child(root, "NameLabel", {0, 1.6f, 0});
     health->playerName = label->AddComponent<engine::ui::Text>();
-    return controller;
+}
+
+namespace {
+
+template <class Kind>
+Kind* AddTestFighter(GameObject& root) {
+    auto* fighter = root.AddComponent<Kind>();
+    BuildTestFighterBody(root, *fighter);
+    return fighter;
 }
 
 void BuildTestFighter(GameObject& root) {
-    BuildTestFighterBody<Controller>(root);
+    AddTestFighter<Controller>(root);
 }
 
+}  // namespace
+
 void BuildTestPlayer(GameObject& root) {
-    auto* player = BuildTestFighterBody<PlayerController>(root);
+    auto* player = AddTestFighter<PlayerController>(root);
     root.SetTag("Player");
     auto* animator = root.AddComponent<engine::anim::Animator>();
     animator->SetController(
@@ -212,8 +223,6 @@ void BuildTestPlayer(GameObject& root) {
     hand->SetLayer(kHitVolumeLayer);
     AddWeaponsInHand(*hand, *player);
 }
-
-}  // namespace
 
 void RegisterFighterTemplates() {
     engine::Prefabs::Register(kTestFighterPath, BuildTestFighter);

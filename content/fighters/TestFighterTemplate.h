@@ -4,6 +4,11 @@
 // volume, a health bar and name label, and the effect objects the fighter base switches.
 #include <string>
 
+class Controller;
+namespace engine {
+class GameObject;
+}
+
 namespace content {
 
 inline constexpr const char* kTestFighterPath = "Fighters/TestFighter";
@@ -20,5 +25,11 @@ inline constexpr int kLimbLayer = 10;
 inline constexpr int kHitVolumeLayer = 11;
 
 void RegisterFighterTemplates();
+
+// Fills `root` with the test fighter's body around an already added fighter component (the
+// plain fighter, the player's or a bot's).
+void BuildTestFighterBody(engine::GameObject& root, Controller& fighter);
+// The test player's template (kTestPlayerPath), for templates that dress it up.
+void BuildTestPlayer(engine::GameObject& root);
 
 }  // namespace content

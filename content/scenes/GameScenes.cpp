@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/bots/BotBrawlScene.h"
 #include "content/menu/MenuTemplates.h"
 #include "content/scenes/CameraRig.h"
 #include "content/services/ServiceObjects.h"
@@ -70,6 +71,10 @@ void BuildMainScene(World& w) {
     BuildAutopilot(*driverObj);
 
     BuildMainMenu(w, *driverObj);
+
+    // Until the arenas have their own, the bots brawl in their test arena.
+    botsManager->totalNoOfBots = 7;
+    SetUpBotsForMatch(w, *environment, *botsManager, *driver);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // for its kind.
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
+#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 
 #if __has_include("game/bots/AnimalAiController.h")

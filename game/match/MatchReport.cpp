@@ -1,21 +1,34 @@
 #include "game/match/MatchReport.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/core/GameObject.h"
 #include "game/fighters/Controller.h"
 #include "game/match/CharacterChoice.h"
 
 namespace {
-struct Cause {
-    std::string cause;
-    std::optional<std::string> by;
-};
+const char* CauseName(EliminationCause c) {
+    switch (c) {
+        case EliminationCause::ThrownOut:
+            return "thrown";
+        case EliminationCause::Zone:
+            return "zone";
+        case EliminationCause::TrapLanding:
+            return "ground";
+        case EliminationCause::DeathZone:
+            return "deathzone";
+        case EliminationCause::Shark:
+            return "shark";
+        case EliminationCause::Survivor:
+            return "survivor";
+        case EliminationCause::None:
+            break;
+    }
+    return nullptr;
+}
 struct State {
     MatchRecord record;
     double startedAt = 0;
-    std::map<const Controller*, Cause> causes;
     int finished = 0;
 };
 State& S() {
@@ -33,13 +46,6 @@ void MatchReport::Begin(bool tutorial, int level, double now) {
     s.record.environment = environment;
     s.record.seed = runSeed;
     s.startedAt = now;
-    s.causes.clear();
-}
-
-void MatchReport::NoteCause(const Controller& fighter, const std::string& cause, const Controller* by) {
-    Cause c{cause, std::nullopt};
-    if (by) c.by = by->name();
-    S().causes[&fighter] = c;
 }
 
 FighterOutcome MatchReport::Outcome(const Controller& fighter, int rank, double now) {
@@ -55,10 +61,9 @@ FighterOutcome MatchReport::Outcome(const Controller& fighter, int rank, double 
 
 void MatchReport::Out(const Controller& fighter, int rank, double now) {
     FighterOutcome o = Outcome(fighter, rank, now);
-    auto& causes = S().causes;
-    if (auto it = causes.find(&fighter); it != causes.end()) {
-        o.out = it->second.cause;
-        o.by = it->second.by;
+    if (const char* cause = CauseName(fighter.eliminationCause)) {
+        o.out = cause;
+        if (!fighter.eliminatedBy.empty()) o.by = fighter.eliminatedBy;
     } else if (fighter.grabByOther) {
         // Nobody said otherwise: carried off by another fighter means thrown out by it.
         o.out = "thrown";

@@ -1,7 +1,7 @@
 #pragma once
 // The record of one match as it ends: how and when every fighter left, who put it out, the
-// coins paid. The match driver fills it; headless runs print it. Hazards and attacks that
-// know how a fighter is about to leave say so through NoteCause before it is reported out.
+// coins paid. The match driver fills it from the fighters' own elimination causes; headless
+// runs print it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,8 +45,6 @@ public:
 
     // A new match begins at game time `now`.
     static void Begin(bool tutorial, int level, double now);
-    // How `fighter` is about to leave, and who caused it (null for nobody).
-    static void NoteCause(const Controller& fighter, const std::string& cause, const Controller* by);
     // The match driver records a fighter out of play with its rank.
     static void Out(const Controller& fighter, int rank, double now);
     static void Survivor(const Controller& fighter, int rank, double now);
