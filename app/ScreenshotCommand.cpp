@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/interface/FrontEndAutoplay.h"
 #include "game/match/PreferenceManager.h"
 
 namespace {
@@ -27,6 +28,11 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;
+    if (request.autoplay) {
+        // Made before the scene loads; it survives the loads of the run.
+        auto* player = world.CreateGameObject("FrontEndAutoplay")->AddComponent<FrontEndAutoplay>();
+        player->takeDoubledReward = request.autoplayDouble;
+    }
     engine::render::ScreenshotOptions options;
     options.onGlReady = [](engine::World& w, int width, int height) {
         auto& ui = w.GetSystem<engine::ui::UiRenderer>();

@@ -89,6 +89,8 @@ int Screenshot(const CommandLine& line) {
     request.files = ScreenshotFileNames(line.shotOut, line.shotTimes.size());
     request.printStats = line.shotStats;
     request.stop = &stopRequested;
+    request.autoplay = line.autoplay;
+    request.autoplayDouble = line.autoplayDouble;
     return RunScreenshotCommand(request);
 }
 

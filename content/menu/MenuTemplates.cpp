@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "content/bots/BotTemplates.h"
 #include "content/menu/UiKit.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -228,6 +230,10 @@ GameObject* BuildScenery(World& w, MainMenuHandler*& handlerOut) {
     auto* floor = grass->AddComponent<engine::BoxCollider>();
     floor->SetSize({28, 1, 28});
     grass->SetTag("Ground");
+    // The showcase bots walk the island.
+    auto* walk = grass->AddComponent<engine::nav::NavMeshSource>();
+    walk->walkable = true;
+    walk->boxes = {engine::nav::NavBox{{0, 0, 0}, {26, 1, 26}}};
 
     auto trunk = Toon("Trunk", Color(0.55f, 0.36f, 0.2f, 1));
     auto leaves = Toon("Leaves", Color(0.22f, 0.62f, 0.28f, 1));
@@ -253,11 +259,9 @@ GameObject* BuildScenery(World& w, MainMenuHandler*& handlerOut) {
         p->transform().SetLocalRotation(engine::math::Euler(0, 180.0f + 40.0f * static_cast<float>(i), 0));
         handlerOut->aiBotSpawnPoint.emplace_back(&p->transform());
     }
-    // The bots of a match when they exist, else the stand-in fighter.
-    for (const auto& path : engine::Prefabs::Paths())
-        if (path.rfind("Bots/", 0) == 0) handlerOut->animalAiControllers.push_back(engine::Prefab{path});
-    if (handlerOut->animalAiControllers.empty() && engine::Prefabs::Find("Fighters/TestFighter"))
-        handlerOut->animalAiControllers.push_back(engine::Prefab{"Fighters/TestFighter"});
+    // The same three animal bots as in a match.
+    for (const char* path : {kBotDinoPath, kBotPandaPath, kBotPenguinPath})
+        handlerOut->animalAiControllers.push_back(engine::Prefab{path});
     return root;
 }
 

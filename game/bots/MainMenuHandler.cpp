@@ -1,10 +1,10 @@
 #include "game/bots/MainMenuHandler.h"
 
-#include "engine/core/Callables.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/fighters/Controller.h"
+#include "game/bots/AnimalAiBotBrain.h"
+#include "game/bots/AnimalAiController.h"
 #include "game/interface/MainMenuhud.h"
 #include "game/match/PreferenceManager.h"
 
@@ -35,7 +35,7 @@ void MainMenuHandler::InstantiateAiBots() {
         bot->transform().SetParent(&transform(), false);
         bot->transform().SetLocalPosition(point->position());
         bot->transform().SetLocalRotation(point->rotation());
-        if (auto* c = bot->GetComponent<Controller>()) activatedAnimalAi.emplace_back(c);
+        if (auto* c = bot->GetComponent<AnimalAiController>()) activatedAnimalAi.emplace_back(c);
     }
 }
 
@@ -52,6 +52,7 @@ engine::Transform* MainMenuHandler::GetBotAnimalRandomSpawnPoint() {
 
 void MainMenuHandler::BrainAssigning() {
     // The bots take a brain drawn from the same brain asset as in a match.
+    if (!animalAiBotBrain) animalAiBotBrain = AnimalAiBotBrain::Default();
     for (auto& bot : activatedAnimalAi)
-        if (bot) engine::Callables::Send(bot->gameObject(), "AssignRandomBrain", engine::CallArg::None());
+        if (bot) bot->AssignBrain(animalAiBotBrain->GetRandomAiBotBrain());
 }

@@ -7,8 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 
+#include <memory>
+
 class MainMenuhud;
-class Controller;
+class AnimalAiController;
+class AnimalAiBotBrain;
 
 class MainMenuHandler : public engine::Behaviour {
 public:
@@ -16,7 +19,9 @@ public:
     // The bot templates to draw from.
     std::vector<engine::Prefab> animalAiControllers;
     int noOfBots = 4;
-    std::vector<engine::Ref<Controller>> activatedAnimalAi;
+    // The brain asset shared with the match's bots (the default one when unset).
+    std::shared_ptr<const AnimalAiBotBrain> animalAiBotBrain;
+    std::vector<engine::Ref<AnimalAiController>> activatedAnimalAi;
     std::vector<engine::Ref<engine::Transform>> aiBotSpawnPoint;
     // The match driver's object when the scene has no menu interface to take it from.
     engine::Ref<engine::GameObject> gameManager;

@@ -95,6 +95,11 @@ void FrontEndAutoplay::Press(PadButton b) {
     input_->Push(InputEvent::PadPress(b, false));
 }
 
+bool FrontEndAutoplay::ReadResults() {
+    lookedAtResults_ += pace;
+    return lookedAtResults_ >= resultsLookTime;
+}
+
 bool FrontEndAutoplay::LeaveMatch() {
     // Once per finished match: the run may want to end on this panel.
     if (MatchReport::finishedCount() > leftMatches_) {
@@ -134,7 +139,8 @@ void FrontEndAutoplay::Think() {
     if (GameObject* done = Shown("TutorialCompleted")) {
         Hold({0, 0});
         HoldRight({0, 0});
-        if (LeaveMatch()) Tap("NextButton", done);
+        if (!ReadResults()) return;
+        if (LeaveMatch() && Tap("NextButton", done)) lookedAtResults_ = 0;
         return;
     }
     if (LeaderBoard::instance && LeaderBoard::instance->leaderBoardUIMainObject &&
@@ -153,7 +159,11 @@ void FrontEndAutoplay::Think() {
             doubleWait_ += pace;
             return;
         }
-        if (LeaveMatch() && Tap("NextButton", panel)) doubleTried_ = false;
+        if (!ReadResults()) return;
+        if (LeaveMatch() && Tap("NextButton", panel)) {
+            doubleTried_ = false;
+            lookedAtResults_ = 0;
+        }
         return;
     }
     ThinkTutorial();

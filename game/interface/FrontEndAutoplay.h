@@ -28,6 +28,8 @@ public:
     bool takeDoubledReward = false;
     // Seconds between two presses.
     float pace = 0.6f;
+    // Real seconds it reads a results panel (leaderboard, tutorial completed) before Next.
+    float resultsLookTime = 3.0f;
     // Asked before leaving a finished match (Next on its last panel); false stops pressing
     // there, so that a run can end on that match's panel.
     std::function<bool(const MatchRecord&)> beforeLeavingMatch;
@@ -51,6 +53,8 @@ private:
     void HoldRight(engine::Vector2 stick);
     void Press(engine::input::PadButton button);
     bool LeaveMatch();
+    // True once the results panel has been looked at long enough.
+    bool ReadResults();
 
     std::shared_ptr<engine::input::ScriptedInputSource> input_;
     float waitFor_ = 0;
@@ -58,6 +62,7 @@ private:
     int characterStep_ = 0;
     bool doubleTried_ = false;
     float doubleWait_ = 0;
+    float lookedAtResults_ = 0;
     bool stopped_ = false;
     engine::Vector2 stick_{0, 0}, rightStick_{0, 0};
     std::string lastPress_;
