@@ -76,10 +76,15 @@ std::string KeyList() {
 
 const std::vector<std::string>& KnownPreferenceKeys() {
     static const std::vector<std::string> keys = {
-        PreferenceManager::Tutoriallevel,      PreferenceManager::LevelUnlock,
-        PreferenceManager::character,          PreferenceManager::mainMenuEnabler,
-        PreferenceManager::totalCoins,         PreferenceManager::ADS,
-        PreferenceManager::totalSessionPlayed, "GDPR",
+        PreferenceManager::Tutoriallevel,
+        PreferenceManager::LevelUnlock,
+        PreferenceManager::character,
+        PreferenceManager::mainMenuEnabler,
+        PreferenceManager::totalCoins,
+        PreferenceManager::ADS,
+        PreferenceManager::totalSessionPlayed,
+        "GDPR",
+        "Character",
     };
     return keys;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/sdk/UrlOpener.h"
 #include "game/interface/Splash.h"
 #include "game/match/Constant.h"
@@ -12,7 +13,12 @@ void GDPRpopup::OnEnable() {
 }
 
 void GDPRpopup::acceptGDPR() {
-    if (Splash::_instance) Splash::_instance->SetGDPRStatus(true);
+    if (Splash::_instance) {
+        Splash::_instance->SetGDPRStatus(true);
+    } else {
+        engine::Prefs::Instance().SetInt("GDPR", 1);
+        Constant::LogDesignEvent("GDPRpopup:accepted");
+    }
     const auto* scene = engine::SceneManager::GetActiveScene();
     const int index = scene ? scene->buildIndex : -1;
     if (index == 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Callables.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/sdk/UrlOpener.h"
 #include "game/interface/Splash.h"
 #include "game/match/Constant.h"
@@ -99,6 +100,10 @@ void MainMenuhud::withdrawConsent() {
     if (Splash::_instance) {
         Splash::_instance->SetGDPRStatus(false);
         Splash::_instance->showGDPRpopup();
+    } else {
+        // A main scene started without the start-up scene (tools, tests) still withdraws.
+        engine::Prefs::Instance().SetInt("GDPR", 0);
+        engine::Instantiate("Hud/GDPR_Popup");
     }
     closeAllPanels();
 }

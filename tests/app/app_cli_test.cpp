@@ -175,6 +175,8 @@ TEST(AppCli, CorruptEventAndNotificationStoresAreKeptAsideAndStartFresh) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
+    // A returning player: consent was given, so start-up starts the services at once.
+    ASSERT_EQ(RunGame("prefs set GDPR 1" + data).code, 0);
     std::ofstream(dir.path() / "events.db") << std::string(4096, 'e');
     std::ofstream(dir.path() / "notifications.db") << std::string(4096, 'n');
     Result r = RunGame("--headless --seconds 1" + data);
@@ -382,13 +384,14 @@ double LastStamp(const std::string& transcript) {
 TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
     testing_support::TempDir dir;
     const auto log = dir.path() / "log";
-    // A gameplay match: its count-down prints a line a second for ten seconds.
+    // A gameplay match, reached through the menus by autoplay: its count-down prints a line a
+    // second for ten seconds.
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1 --data-dir " + (dir.path() / "p").string()).code, 0);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t game = Spawn(
-        std::string("exec ") + WOBBLETON_BINARY + " --headless --data-dir " + (dir.path() / "p").string(),
-        log);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const pid_t game = Spawn(std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay --data-dir " +
+                                 (dir.path() / "p").string(),
+                             log);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     kill(game, SIGTERM);
     const auto code = WaitForExit(game, std::chrono::seconds(30));
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -429,13 +432,14 @@ TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
 TEST(AppCli, HeadlessRunShowsTutorialThenGameplayCountDown) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
-    Result tutorial = RunGame("--headless --seconds 13 --seed 3" + data);
+    // Autoplay presses through the consent pop-up and the menu.
+    Result tutorial = RunGame("--headless --autoplay --seconds 16 --seed 3" + data);
     EXPECT_EQ(tutorial.code, 0);
     EXPECT_NE(tutorial.out.find("design Tutorial:Start"), std::string::npos) << tutorial.out;
     EXPECT_EQ(tutorial.out.find("CountDownText"), std::string::npos) << tutorial.out;
 
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
-    Result match = RunGame("--headless --seconds 13 --seed 3" + data);
+    Result match = RunGame("--headless --autoplay --seconds 18 --seed 3" + data);
     EXPECT_EQ(match.code, 0);
     for (const char* line : {"design splash", "design gameplay:started", "CountDownText: 10",
                              "CountDownText: 1\n", "CountDownText: Fight!", "sound     countDown",

@@ -37,6 +37,8 @@ protected:
         s.seed = 11;
         network = std::make_shared<engine::sdk::OfflineAdNetwork>(s);
         engine::sdk::MobileAds::SetService(network);
+        // A returning player: consent was given, so the services start with the launch.
+        engine::Prefs::Instance().SetInt("GDPR", 1);
     }
     void TearDown() override {
         world.reset();
