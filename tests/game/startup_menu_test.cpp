@@ -178,8 +178,8 @@ TEST_F(StartUpMenuTest, PanelsAndTheirEvents) {
     menu.enableMainMenu();
     ASSERT_TRUE(Press("PlayButton"));
     world->AdvanceFrames(2);
-    EXPECT_NE(std::find(DesignEvents().begin(), DesignEvents().end(), "mainmenu:play:pressed"),
-              DesignEvents().end());
+    const auto events = DesignEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "mainmenu:play:pressed"), events.end());
     ASSERT_TRUE(GameManager::instance);
     EXPECT_TRUE(GameManager::instance->gameObject().activeInHierarchy());
     EXPECT_FALSE(world->FindObjectOfType<MainMenuHandler>());
