@@ -85,8 +85,10 @@ GameObject* ActionButton(GameObject& parent, const char* name, Vector2 pos, floa
     return o;
 }
 
-// A button bound to an operation of the HUD itself, called by name.
+// A button bound to an operation of the HUD itself, called by name. A name the HUD does not
+// register stops the template build.
 void BindToHud(ui::Button& button, GameplayHud& hud, const char* operation, engine::CallArg arg) {
+    engine::Callables::Require(hud, operation, "HUD button \"" + button.gameObject().name + "\"");
     engine::Ref<GameplayHud> ref(&hud);
     const std::string op = operation;
     button.AddListener([ref, op, arg] {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <sstream>
 
-#include "engine/anim/JsonFields.h"
+#include "engine/asset/AssetReader.h"
 #include "engine/platform/Paths.h"
 
 namespace engine::anim {
@@ -31,6 +32,12 @@ float Blend(Interpolation mode, float u) {
     return u;
 }
 
+std::string Seconds(float s) {
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
 }  // namespace
 
 Vector3 AnimationCurve::SampleVector(float time) const {
@@ -51,91 +58,73 @@ Quaternion AnimationCurve::SampleRotation(float time) const {
     return math::Slerp(a.rotation, b.rotation, u);
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::json& j,
-                                                             const std::string& file) {
-    using namespace json;
-    if (!j.is_object()) throw AnimAssetError(file, "(file)", "expected a JSON object");
+std::shared_ptr<const AnimationClip> AnimationClip::Read(const asset::Node& j) {
+    j.Only({"name", "length", "curves", "events"});
     auto clip = std::make_shared<AnimationClip>();
-    clip->sourceFile = file;
-    clip->name = String(j, "name", file, "");
-    if (clip->name.empty()) throw AnimAssetError(file, "name", "expected a non-empty clip name");
-    clip->length = NonNegative(j, "length", 0, true, file, "");
+    clip->sourceFile = j.file();
+    clip->name = j.String("name");
+    if (clip->name.empty()) j["name"].Fail("a non-empty clip name");
+    if (!j.Has("length")) j.FailField("length", "a number of at least 0");
+    clip->length = j["length"].Float();
+    if (clip->length < 0) j["length"].Fail("a number of at least 0");
+    // A key or event time within the clip.
+    auto timeOf = [&](const asset::Node& n) {
+        if (!n.Has("time"))
+            n.FailField("time", "a number from 0 to the clip's length " + Seconds(clip->length));
+        const asset::Node t = n["time"];
+        const float v = t.Float();
+        if (v < 0 || v > clip->length)
+            t.Fail("a number from 0 to the clip's length " + Seconds(clip->length));
+        return v;
+    };
 
-    const auto& curves = Array(j, "curves", false, file, "");
-    for (size_t c = 0; c < curves.size(); ++c) {
-        const std::string where = Index("", "curves", c);
-        AnimationCurve curve;
-        curve.path = StringOr(curves[c], "path", "", file, where);
-        const std::string prop = String(curves[c], "property", file, where);
-        if (prop == "localPosition")
-            curve.property = CurveProperty::LocalPosition;
-        else if (prop == "localRotation")
-            curve.property = CurveProperty::LocalRotation;
-        else if (prop == "localScale")
-            curve.property = CurveProperty::LocalScale;
-        else
-            throw AnimAssetError(
-                file, where + "property",
-                "expected \"localPosition\", \"localRotation\" or \"localScale\", got \"" + prop + "\"");
-        const std::string interp = StringOr(curves[c], "interpolation", "linear", file, where);
-        if (interp == "linear")
-            curve.interpolation = Interpolation::Linear;
-        else if (interp == "step")
-            curve.interpolation = Interpolation::Step;
-        else if (interp == "smooth")
-            curve.interpolation = Interpolation::Smooth;
-        else
-            throw AnimAssetError(file, where + "interpolation",
-                                 "expected \"linear\", \"step\" or \"smooth\", got \"" + interp + "\"");
-        const auto& keys = Array(curves[c], "keys", true, file, where);
-        if (keys.empty()) throw AnimAssetError(file, where + "keys", "expected at least one key");
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const std::string kw = Index(where, "keys", k);
-            Keyframe key;
-            key.time = NonNegative(keys[k], "time", 0, true, file, kw);
-            if (key.time > clip->length)
-                throw AnimAssetError(
-                    file, kw + "time",
-                    "expected a time within the clip's length " + std::to_string(clip->length));
-            if (!curve.keys.empty() && key.time <= curve.keys.back().time)
-                throw AnimAssetError(file, kw + "time", "expected times in increasing order");
-            key.value = Vec3(Field(keys[k], "value", file, kw), file, kw + "value");
-            key.rotation = math::Euler(key.value);
-            curve.keys.push_back(key);
+    if (auto curves = j.Find("curves")) {
+        for (const asset::Node& c : curves->Items()) {
+            c.Only({"path", "property", "interpolation", "keys"});
+            AnimationCurve curve;
+            curve.path = c.String("path", "");
+            curve.property =
+                c.Enum<CurveProperty>("property", {{"localPosition", CurveProperty::LocalPosition},
+                                                   {"localRotation", CurveProperty::LocalRotation},
+                                                   {"localScale", CurveProperty::LocalScale}});
+            curve.interpolation = c.Enum<Interpolation>("interpolation",
+                                                        {{"linear", Interpolation::Linear},
+                                                         {"step", Interpolation::Step},
+                                                         {"smooth", Interpolation::Smooth}},
+                                                        Interpolation::Linear);
+            const asset::Node keys = c["keys"];
+            if (keys.size() == 0) keys.Fail("at least one key");
+            for (const asset::Node& k : keys.Items()) {
+                k.Only({"time", "value"});
+                Keyframe key;
+                key.time = timeOf(k);
+                if (!curve.keys.empty() && key.time <= curve.keys.back().time)
+                    k["time"].Fail("a time after the previous key's " + Seconds(curve.keys.back().time));
+                key.value = k.Vec3("value");
+                key.rotation = math::Euler(key.value);
+                curve.keys.push_back(key);
+            }
+            clip->curves.push_back(std::move(curve));
         }
-        clip->curves.push_back(std::move(curve));
     }
 
-    const auto& events = Array(j, "events", false, file, "");
-    for (size_t e = 0; e < events.size(); ++e) {
-        const std::string where = Index("", "events", e);
-        AnimationEvent ev;
-        ev.time = NonNegative(events[e], "time", 0, true, file, where);
-        if (ev.time > clip->length)
-            throw AnimAssetError(file, where + "time",
-                                 "expected a time within the clip's length " + std::to_string(clip->length));
-        ev.functionName = String(events[e], "function", file, where);
-        if (ev.functionName.empty())
-            throw AnimAssetError(file, where + "function", "expected an operation name");
-        int kinds = 0;
-        if (events[e].contains("int")) {
-            const auto& v = events[e].at("int");
-            if (!v.is_number_integer()) throw AnimAssetError(file, where + "int", "expected a whole number");
-            ev.argument = CallArg::Int(v.get<int>());
-            ++kinds;
+    if (auto events = j.Find("events")) {
+        for (const asset::Node& e : events->Items()) {
+            e.Only({"time", "function", "int", "float", "string"});
+            AnimationEvent ev;
+            ev.time = timeOf(e);
+            ev.functionName = e.String("function");
+            if (ev.functionName.empty()) e["function"].Fail("an operation name");
+            if (e.Has("int") + e.Has("float") + e.Has("string") > 1)
+                e.Fail("at most one of \"int\", \"float\", \"string\"");
+            if (e.Has("int"))
+                ev.argument = CallArg::Int(e.Int("int"));
+            else if (e.Has("float"))
+                ev.argument = CallArg::Float(e.Float("float"));
+            else if (e.Has("string"))
+                ev.argument = CallArg::String(e.String("string"));
+            clip->events.push_back(std::move(ev));
         }
-        if (events[e].contains("float")) {
-            ev.argument = CallArg::Float(Number(events[e], "float", file, where));
-            ++kinds;
-        }
-        if (events[e].contains("string")) {
-            ev.argument = CallArg::String(String(events[e], "string", file, where));
-            ++kinds;
-        }
-        if (kinds > 1)
-            throw AnimAssetError(file, where + "int",
-                                 "expected at most one of \"int\", \"float\", \"string\"");
-        clip->events.push_back(std::move(ev));
     }
     std::stable_sort(clip->events.begin(), clip->events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
@@ -151,7 +140,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::filesystem::
         std::lock_guard lock(mutex);
         if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
-    auto clip = FromJson(json::ReadFile(full), key);
+    auto clip = Read(asset::Node::Load(key));
     std::lock_guard lock(mutex);
     cache[key] = clip;
     return clip;

@@ -3,10 +3,10 @@
 // animation events. Clips are read-only data shared by every animator that plays them.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/asset/AssetReader.h"
 #include "engine/core/Callables.h"
 #include "engine/core/Math.h"
 
@@ -45,8 +45,8 @@ public:
     std::vector<AnimationEvent> events;  // sorted by time
     std::string sourceFile;
 
-    // Parses a clip; `file` names it in error messages. Throws AnimAssetError.
-    static std::shared_ptr<const AnimationClip> FromJson(const nlohmann::json& j, const std::string& file);
+    // Reads a clip document. Throws asset::AssetError naming the file and the field.
+    static std::shared_ptr<const AnimationClip> Read(const asset::Node& root);
     // Loads (and caches) a clip file; relative paths are taken from the assets folder.
     static std::shared_ptr<const AnimationClip> Load(const std::filesystem::path& file);
 };

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/asset/AssetError.h"
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -72,9 +72,9 @@ void Animator::Bind() {
             const AnimationCurve& curve = clip->curves[c];
             Transform* t = Resolve(transform(), curve.path);
             if (!t)
-                throw AnimAssetError(clip->sourceFile, "curves[" + std::to_string(c) + "].path",
-                                     "expected a transform below \"" + gameObject().name +
-                                         "\", none is at \"" + curve.path + "\"");
+                throw asset::AssetError(clip->sourceFile, "curves[" + std::to_string(c) + "].path",
+                                        "expected a transform below \"" + gameObject().name +
+                                            "\", none is at \"" + curve.path + "\"");
             int found = -1;
             for (size_t b = 0; b < bindings_.size(); ++b)
                 if (bindings_[b].target.get() == t && bindings_[b].property == curve.property)
@@ -332,7 +332,7 @@ void Animator::CollectEvents(const AnimatorState& st, float from, float to, bool
     auto due = [&](float e) { return (e > from || (inclusiveStart && e == from)) && e <= to; };
     if (!st.loop || len <= 0) {
         for (const auto& ev : st.clip->events)
-            if (due(ev.time)) pending_.push_back({&ev});
+            if (due(ev.time)) pending_.push_back({&ev, st.clip.get()});
         return;
     }
     // One firing per pass over the event's time, however many passes a frame covers.
@@ -343,7 +343,7 @@ void Animator::CollectEvents(const AnimatorState& st, float from, float to, bool
         for (const auto& ev : st.clip->events) {
             // The end of one pass is the start of the next: count an event at the end once.
             if (ev.time >= len && k != lastPass) continue;
-            if (due(base + ev.time)) pending_.push_back({&ev});
+            if (due(base + ev.time)) pending_.push_back({&ev, st.clip.get()});
         }
     }
 }
@@ -405,12 +405,9 @@ void Animator::Evaluate(float dt) {
         auto keep = runtimeAnimatorController;
         std::vector<PendingEvent> events;
         events.swap(pending_);
-        for (const auto& p : events) {
-            if (!Callables::Send(gameObject(), p.event->functionName, p.event->argument) &&
-                warned_.insert("event:" + p.event->functionName).second)
-                Log::Warn("Animator on \"" + gameObject().name + "\": animation event \"" +
-                          p.event->functionName + "\" has no receiver");
-        }
+        for (const auto& p : events)
+            Callables::SendRequired(gameObject(), p.event->functionName, p.event->argument,
+                                    "animation event of clip \"" + p.clip->name + "\"");
     }
 }
 

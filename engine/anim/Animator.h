@@ -104,6 +104,7 @@ private:
     };
     struct PendingEvent {
         const AnimationEvent* event;
+        const AnimationClip* clip;  // names the event in messages
     };
 
     void Bind();

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/anim/JsonFields.h"
+#include "engine/asset/AssetReader.h"
 #include "engine/platform/Paths.h"
 
 namespace engine::anim {
@@ -23,155 +23,149 @@ int AnimatorController::FindParameter(const std::string& parameterName) const {
 
 namespace {
 
-ParameterType ParseType(const std::string& t, const std::string& file, const std::string& field) {
-    if (t == "trigger") return ParameterType::Trigger;
-    if (t == "bool") return ParameterType::Bool;
-    if (t == "float") return ParameterType::Float;
-    if (t == "int") return ParameterType::Int;
-    throw AnimAssetError(file, field,
-                         "expected \"trigger\", \"bool\", \"float\" or \"int\", got \"" + t + "\"");
+ConditionMode ReadMode(const asset::Node& cond, ParameterType type) {
+    switch (type) {
+        case ParameterType::Trigger:
+            return cond.Enum<ConditionMode>("mode", {{"if", ConditionMode::If}}, ConditionMode::If);
+        case ParameterType::Bool:
+            return cond.Enum<ConditionMode>(
+                "mode", {{"if", ConditionMode::If}, {"ifNot", ConditionMode::IfNot}}, ConditionMode::If);
+        case ParameterType::Float:
+            return cond.Enum<ConditionMode>(
+                "mode", {{"greater", ConditionMode::Greater}, {"less", ConditionMode::Less}},
+                ConditionMode::If);
+        case ParameterType::Int:
+            break;
+    }
+    return cond.Enum<ConditionMode>("mode",
+                                    {{"greater", ConditionMode::Greater},
+                                     {"less", ConditionMode::Less},
+                                     {"equals", ConditionMode::Equals},
+                                     {"notEqual", ConditionMode::NotEqual}},
+                                    ConditionMode::If);
 }
 
-ConditionMode ParseMode(const std::string& m, ParameterType type, const std::string& file,
-                        const std::string& field) {
-    const bool flag = type == ParameterType::Trigger || type == ParameterType::Bool;
-    if (m == "if" && flag) return ConditionMode::If;
-    if (m == "ifNot" && type == ParameterType::Bool) return ConditionMode::IfNot;
-    if (!flag) {
-        if (m == "greater") return ConditionMode::Greater;
-        if (m == "less") return ConditionMode::Less;
-        if (m == "equals" && type == ParameterType::Int) return ConditionMode::Equals;
-        if (m == "notEqual" && type == ParameterType::Int) return ConditionMode::NotEqual;
-    }
-    const char* expected = type == ParameterType::Trigger ? "expected \"if\" for a trigger"
-                           : type == ParameterType::Bool  ? "expected \"if\" or \"ifNot\" for a bool"
-                           : type == ParameterType::Float
-                               ? "expected \"greater\" or \"less\" for a float"
-                               : "expected \"greater\", \"less\", \"equals\" or \"notEqual\" for an int";
-    throw AnimAssetError(file, field, std::string(expected) + ", got \"" + m + "\"");
+float AtLeastZero(const asset::Node& n) {
+    const float v = n.Float();
+    if (v < 0) n.Fail("a number of at least 0");
+    return v;
 }
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
-                                                                       const std::string& file,
-                                                                       const std::filesystem::path& baseDir) {
-    using namespace json;
-    if (!j.is_object()) throw AnimAssetError(file, "(file)", "expected a JSON object");
+std::shared_ptr<const AnimatorController> AnimatorController::Read(const asset::Node& j,
+                                                                   const std::filesystem::path& baseDir) {
+    j.Only({"name", "parameters", "layers"});
     auto ctl = std::make_shared<AnimatorController>();
-    ctl->sourceFile = file;
-    ctl->name = StringOr(j, "name", std::filesystem::path(file).stem().string(), file, "");
+    ctl->sourceFile = j.file();
+    ctl->name = j.String("name", std::filesystem::path(j.file()).stem().string());
 
-    const auto& params = Array(j, "parameters", false, file, "");
-    for (size_t i = 0; i < params.size(); ++i) {
-        const std::string where = Index("", "parameters", i);
-        AnimatorParameter p;
-        p.name = String(params[i], "name", file, where);
-        if (p.name.empty()) throw AnimAssetError(file, where + "name", "expected a parameter name");
-        if (ctl->FindParameter(p.name) >= 0)
-            throw AnimAssetError(file, where + "name",
-                                 "expected a unique name, \"" + p.name + "\" is repeated");
-        p.type = ParseType(String(params[i], "type", file, where), file, where + "type");
-        if (params[i].contains("default")) {
-            const auto& d = params[i].at("default");
-            if (p.type == ParameterType::Bool || p.type == ParameterType::Trigger) {
-                if (!d.is_boolean()) throw AnimAssetError(file, where + "default", "expected true or false");
-                p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-            } else {
-                if (!d.is_number()) throw AnimAssetError(file, where + "default", "expected a number");
-                if (p.type == ParameterType::Int && !d.is_number_integer())
-                    throw AnimAssetError(file, where + "default", "expected a whole number");
-                p.defaultValue = d.get<float>();
+    if (auto params = j.Find("parameters")) {
+        for (const asset::Node& n : params->Items()) {
+            n.Only({"name", "type", "default"});
+            AnimatorParameter p;
+            p.name = n.String("name");
+            if (p.name.empty()) n["name"].Fail("a parameter name");
+            if (ctl->FindParameter(p.name) >= 0)
+                n["name"].Fail("a unique name, \"" + p.name + "\" is repeated");
+            p.type = n.Enum<ParameterType>("type", {{"trigger", ParameterType::Trigger},
+                                                    {"bool", ParameterType::Bool},
+                                                    {"float", ParameterType::Float},
+                                                    {"int", ParameterType::Int}});
+            if (auto d = n.Find("default")) {
+                if (p.type == ParameterType::Bool || p.type == ParameterType::Trigger)
+                    p.defaultValue = d->Bool() ? 1.0f : 0.0f;
+                else if (p.type == ParameterType::Int)
+                    p.defaultValue = static_cast<float>(d->Int());
+                else
+                    p.defaultValue = d->Float();
             }
+            ctl->parameters.push_back(p);
         }
-        ctl->parameters.push_back(p);
     }
 
     std::map<std::string, std::shared_ptr<const AnimationClip>> clipsByFile;
-    const auto& layers = Array(j, "layers", true, file, "");
-    if (layers.empty()) throw AnimAssetError(file, "layers", "expected at least one layer");
+    const asset::Node layers = j["layers"];
+    if (layers.size() == 0) layers.Fail("at least one layer");
     for (size_t l = 0; l < layers.size(); ++l) {
-        const std::string lw = Index("", "layers", l);
+        const asset::Node ln = layers[l];
+        ln.Only({"name", "weight", "defaultState", "states", "transitions"});
         AnimatorLayer layer;
-        layer.name = StringOr(layers[l], "name", "Layer " + std::to_string(l), file, lw);
-        layer.weight = NonNegative(layers[l], "weight", 1, false, file, lw);
-        if (layer.weight > 1) throw AnimAssetError(file, lw + "weight", "expected a weight between 0 and 1");
+        layer.name = ln.String("name", "Layer " + std::to_string(l));
+        layer.weight = ln.FloatIn("weight", 0, 1, 1);
 
-        const auto& states = Array(layers[l], "states", true, file, lw);
-        if (states.empty()) throw AnimAssetError(file, lw + "states", "expected at least one state");
-        for (size_t s = 0; s < states.size(); ++s) {
-            const std::string sw = Index(lw, "states", s);
+        const asset::Node states = ln["states"];
+        if (states.size() == 0) states.Fail("at least one state");
+        for (const asset::Node& sn : states.Items()) {
+            sn.Only({"name", "clip", "speed", "loop"});
             AnimatorState st;
-            st.name = String(states[s], "name", file, sw);
-            if (st.name.empty()) throw AnimAssetError(file, sw + "name", "expected a state name");
+            st.name = sn.String("name");
+            if (st.name.empty()) sn["name"].Fail("a state name");
             if (layer.FindState(st.name) >= 0)
-                throw AnimAssetError(file, sw + "name",
-                                     "expected a unique state name, \"" + st.name + "\" is repeated");
-            const std::string clipFile = StringOr(states[s], "clip", "", file, sw);
+                sn["name"].Fail("a unique state name, \"" + st.name + "\" is repeated");
+            const std::string clipFile = sn.String("clip", "");
             if (!clipFile.empty()) {
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
                     const std::filesystem::path p = baseDir / clipFile;
                     if (!std::filesystem::exists(p))
-                        throw AnimAssetError(file, sw + "clip",
-                                             "expected an existing clip file, " + p.string() + " not found");
+                        sn["clip"].Fail("an existing clip file (" + p.string() + " is not there)");
                     it = clipsByFile.emplace(clipFile, AnimationClip::Load(p)).first;
                     ctl->animationClips.push_back(it->second);
                 }
                 st.clip = it->second;
             }
-            st.speed = NumberOr(states[s], "speed", 1, file, sw);
-            st.loop = BoolOr(states[s], "loop", false, file, sw);
+            st.speed = sn.Float("speed", 1);
+            st.loop = sn.Bool("loop", false);
             layer.states.push_back(std::move(st));
         }
-        const std::string def = String(layers[l], "defaultState", file, lw);
-        layer.defaultState = layer.FindState(def);
-        if (layer.defaultState < 0)
-            throw AnimAssetError(file, lw + "defaultState",
-                                 "expected a state of the layer, got \"" + def + "\"");
+        // A state of this layer, by name; "any" too where `orAny`.
+        auto stateNamed = [&](const asset::Node& n, bool orAny) {
+            const std::string name = n.String();
+            if (orAny && name == "any") return -1;
+            const int s = layer.FindState(name);
+            if (s < 0) n.Fail(orAny ? "a state of the layer or \"any\"" : "a state of the layer");
+            return s;
+        };
+        if (!ln.Has("defaultState")) ln.FailField("defaultState", "a state of the layer");
+        layer.defaultState = stateNamed(ln["defaultState"], false);
 
         std::vector<AnimatorTransition> fromAny, fromState;
-        const auto& transitions = Array(layers[l], "transitions", false, file, lw);
-        for (size_t t = 0; t < transitions.size(); ++t) {
-            const std::string tw = Index(lw, "transitions", t);
-            AnimatorTransition tr;
-            const std::string from = String(transitions[t], "from", file, tw);
-            if (from == "any") {
-                tr.from = -1;
-            } else {
-                tr.from = layer.FindState(from);
-                if (tr.from < 0)
-                    throw AnimAssetError(file, tw + "from",
-                                         "expected a state of the layer or \"any\", got \"" + from + "\"");
+        if (auto transitions = ln.Find("transitions")) {
+            for (const asset::Node& tn : transitions->Items()) {
+                tn.Only({"from", "to", "duration", "exitTime", "canTransitionToSelf", "conditions"});
+                AnimatorTransition tr;
+                if (!tn.Has("from")) tn.FailField("from", "a state of the layer or \"any\"");
+                tr.from = stateNamed(tn["from"], true);
+                if (!tn.Has("to")) tn.FailField("to", "a state of the layer");
+                tr.to = stateNamed(tn["to"], false);
+                if (auto d = tn.Find("duration")) tr.duration = AtLeastZero(*d);
+                if (auto e = tn.Find("exitTime")) tr.exitTime = AtLeastZero(*e);
+                tr.canTransitionToSelf = tn.Bool("canTransitionToSelf", false);
+                if (auto conds = tn.Find("conditions")) {
+                    for (const asset::Node& cn : conds->Items()) {
+                        cn.Only({"parameter", "mode", "threshold"});
+                        TransitionCondition cond;
+                        const std::string pname = cn.String("parameter");
+                        cond.parameter = ctl->FindParameter(pname);
+                        if (cond.parameter < 0) cn["parameter"].Fail("a declared parameter");
+                        const ParameterType type = ctl->parameters[static_cast<size_t>(cond.parameter)].type;
+                        cond.mode = ReadMode(cn, type);
+                        if (cond.mode == ConditionMode::If && type != ParameterType::Trigger &&
+                            type != ParameterType::Bool)
+                            cn.FailField("mode", type == ParameterType::Float
+                                                     ? "one of greater or less"
+                                                     : "one of greater, less, equals or notEqual");
+                        if (cond.mode != ConditionMode::If && cond.mode != ConditionMode::IfNot)
+                            cond.threshold = cn.Float("threshold");
+                        tr.conditions.push_back(cond);
+                    }
+                }
+                // Without conditions or exit time a transition would fire every frame.
+                if (tr.conditions.empty() && !tr.exitTime)
+                    tn.FailField("conditions", "at least one condition or an exitTime");
+                (tr.from < 0 ? fromAny : fromState).push_back(std::move(tr));
             }
-            const std::string to = String(transitions[t], "to", file, tw);
-            tr.to = layer.FindState(to);
-            if (tr.to < 0)
-                throw AnimAssetError(file, tw + "to", "expected a state of the layer, got \"" + to + "\"");
-            tr.duration = NonNegative(transitions[t], "duration", 0, false, file, tw);
-            if (transitions[t].contains("exitTime"))
-                tr.exitTime = NonNegative(transitions[t], "exitTime", 0, true, file, tw);
-            tr.canTransitionToSelf = BoolOr(transitions[t], "canTransitionToSelf", false, file, tw);
-            const auto& conds = Array(transitions[t], "conditions", false, file, tw);
-            for (size_t c = 0; c < conds.size(); ++c) {
-                const std::string cw = Index(tw, "conditions", c);
-                TransitionCondition cond;
-                const std::string pname = String(conds[c], "parameter", file, cw);
-                cond.parameter = ctl->FindParameter(pname);
-                if (cond.parameter < 0)
-                    throw AnimAssetError(file, cw + "parameter",
-                                         "expected a declared parameter, got \"" + pname + "\"");
-                const ParameterType type = ctl->parameters[static_cast<size_t>(cond.parameter)].type;
-                cond.mode = ParseMode(StringOr(conds[c], "mode", "if", file, cw), type, file, cw + "mode");
-                if (cond.mode != ConditionMode::If && cond.mode != ConditionMode::IfNot)
-                    cond.threshold = Number(conds[c], "threshold", file, cw);
-                tr.conditions.push_back(cond);
-            }
-            // Without conditions or exit time a transition would fire every frame.
-            if (tr.conditions.empty() && !tr.exitTime)
-                throw AnimAssetError(file, tw + "conditions",
-                                     "expected at least one condition or an exitTime");
-            (tr.from < 0 ? fromAny : fromState).push_back(std::move(tr));
         }
         layer.transitions = std::move(fromAny);
         layer.transitions.insert(layer.transitions.end(), fromState.begin(), fromState.end());
@@ -190,7 +184,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::fi
         std::lock_guard lock(mutex);
         if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
-    auto ctl = FromJson(json::ReadFile(full), key, full.parent_path());
+    auto ctl = Read(asset::Node::Load(full), full.parent_path());
     std::lock_guard lock(mutex);
     cache[key] = ctl;
     return ctl;

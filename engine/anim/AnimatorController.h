@@ -3,7 +3,6 @@
 // between them. Read-only once loaded and shared by every animator that uses it.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,10 +66,10 @@ public:
 
     int FindParameter(const std::string& parameterName) const;
 
-    // Parses a controller; clip files are resolved against `baseDir`. Throws AnimAssetError.
-    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j,
-                                                              const std::string& file,
-                                                              const std::filesystem::path& baseDir);
+    // Reads a controller document; clip files are resolved against `baseDir`. Throws
+    // asset::AssetError naming the file and the field.
+    static std::shared_ptr<const AnimatorController> Read(const asset::Node& root,
+                                                          const std::filesystem::path& baseDir);
     // Loads (and caches) a controller file; relative paths are taken from the assets folder.
     static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file);
 };

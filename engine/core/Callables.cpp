@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -31,6 +32,13 @@ const CallableEntry* Callables::Find(const Component& component, std::string_vie
     return nullptr;
 }
 
+const CallableEntry& Callables::Require(const Component& component, std::string_view name,
+                                        std::string_view use) {
+    if (const CallableEntry* e = Find(component, name)) return *e;
+    throw CallableError(TypeName(typeid(component)) + " has no operation \"" + std::string(name) +
+                        "\" that can be called by name (" + std::string(use) + ")");
+}
+
 bool Callables::Call(Component& component, std::string_view name, const CallArg& arg) {
     auto it = Registry().find(name);
     if (it == Registry().end()) return false;
@@ -45,6 +53,16 @@ bool Callables::Send(GameObject& object, std::string_view name, const CallArg& a
         if (Call(*c, name, arg)) any = true;
     }
     return any;
+}
+
+void Callables::SendRequired(GameObject& object, std::string_view name, const CallArg& arg,
+                             std::string_view use) {
+    if (Send(object, name, arg)) return;
+    std::string classes;
+    for (Component* c : object.GetComponents<Component>())
+        classes += (classes.empty() ? "" : ", ") + TypeName(typeid(*c));
+    throw CallableError("no component of \"" + object.name + "\" (" + classes + ") has an operation \"" +
+                        std::string(name) + "\" that can be called by name (" + std::string(use) + ")");
 }
 
 std::optional<CallArg> Callables::Parse(ArgKind kind, std::string_view text) {

@@ -8,6 +8,7 @@
 // An operation takes nothing, an int, a float or a string.
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,13 @@ struct CallableEntry {
     bool (*accepts)(const Component&) = nullptr;  // is the component of the registering class?
     // Returns false when the component is not of the registering class.
     std::function<bool(Component&, const CallArg&)> call;
+};
+
+// A name used for a by-name call that the component's class does not register: a fault
+// in the caller, reported where the name is first used instead of the call doing nothing.
+class CallableError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
 };
 
 class Callables {
@@ -80,10 +88,17 @@ public:
     // The entry that `component` answers to under `name`, if any (most recently registered
     // class first, so a subclass may register an operation of the same name).
     static const CallableEntry* Find(const Component& component, std::string_view name);
+    // The entry, or CallableError naming the component's class, the operation and `use`
+    // (what was calling it, e.g. "Invoke").
+    static const CallableEntry& Require(const Component& component, std::string_view name,
+                                        std::string_view use);
     // Calls the operation on the component; false when it has none of that name.
     static bool Call(Component& component, std::string_view name, const CallArg& arg);
     // Calls the operation on every component of the object that has it; false when none had.
     static bool Send(GameObject& object, std::string_view name, const CallArg& arg);
+    // As Send, but CallableError naming the object's classes and `use` when none had it.
+    static void SendRequired(GameObject& object, std::string_view name, const CallArg& arg,
+                             std::string_view use);
     // Parses `text` to the operation's argument kind (empty text for none).
     static std::optional<CallArg> Parse(ArgKind kind, std::string_view text);
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -64,16 +65,20 @@ void Component::StopAllRoutines() {
     world().scheduler().CancelInvokes(this, nullptr);
 }
 
+// A misspelt name fails here, at the call that names it, not silently when it comes due.
 void Component::Invoke(const std::string& name, float delay) {
+    Callables::Require(*this, name, "Invoke");
     world().scheduler().Invoke(this, name, delay, -1);
 }
 void Component::InvokeRepeating(const std::string& name, float delay, float rate) {
+    Callables::Require(*this, name, "InvokeRepeating");
     world().scheduler().Invoke(this, name, delay, rate > 0 ? rate : -1);
 }
 void Component::CancelInvoke() {
     world().scheduler().CancelInvokes(this, nullptr);
 }
 void Component::CancelInvoke(const std::string& name) {
+    Callables::Require(*this, name, "CancelInvoke");
     world().scheduler().CancelInvokes(this, &name);
 }
 bool Component::IsInvoking() const {

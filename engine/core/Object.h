@@ -3,10 +3,15 @@
 // reference that reads as absent once its target has been destroyed.
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
 class Object;
+
+namespace ref_detail {
+[[noreturn]] void ThrowAbsent(const std::type_info& type);
+}
 
 // Shared between an object and every reference to it; cleared when the object dies.
 struct ObjectHandle {
@@ -45,8 +50,14 @@ public:
         if (!h_ || !h_->ptr) return nullptr;
         return static_cast<T*>(h_->ptr);
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an absent reference is a fault in the caller: it fails loudly
+    // (std::logic_error naming the type) instead of touching freed memory.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* p = get();
+        if (!p) ref_detail::ThrowAbsent(typeid(T));
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

@@ -1,9 +1,11 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Callables.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -33,12 +35,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     h.promise().scheduler = this;
     routines_[id] = Record{h, owner};
     routinesByOwner_[owner].push_back(id);
+    // A routine that fails before its first wait fails its starter; a failure already
+    // pending from another routine of this pass stays pending.
+    std::exception_ptr earlier = std::exchange(pendingError_, nullptr);
     Resume(id);
-    if (pendingError_) {
-        auto e = pendingError_;
-        pendingError_ = nullptr;
-        std::rethrow_exception(e);
-    }
+    std::exception_ptr own = std::exchange(pendingError_, earlier);
+    if (own) std::rethrow_exception(own);
     return RoutineHandle{id};
 }
 
@@ -73,7 +75,7 @@ void RoutineScheduler::Resume(uint64_t id) {
         return;
     }
     if (h.done()) {
-        if (h.promise().error && !pendingError_) pendingError_ = h.promise().error;
+        if (h.promise().error) Keep(h.promise().error);
         Finish(id);
     }
 }
@@ -193,7 +195,33 @@ void RoutineScheduler::FireInvoke(uint64_t id, double wake) {
         invokes_.erase(it);
         Unindex(invokesByOwner_, rec.owner, id);
     }
-    Callables::Call(*rec.owner, rec.name, CallArg{});
+    try {
+        Callables::Call(*rec.owner, rec.name, CallArg{});
+    } catch (...) {
+        Keep(std::current_exception());
+    }
+}
+
+void RoutineScheduler::Keep(std::exception_ptr error) {
+    if (!pendingError_) {
+        pendingError_ = error;
+        return;
+    }
+    // Only the first failure of a pass is thrown; the others are not lost from sight.
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("a routine or delayed call failed as well: ") + e.what());
+    } catch (...) {
+        Log::Error("a routine or delayed call failed as well");
+    }
+}
+
+void RoutineScheduler::RethrowPending() {
+    if (!pendingError_) return;
+    auto e = pendingError_;
+    pendingError_ = nullptr;
+    std::rethrow_exception(e);
 }
 
 void RoutineScheduler::RunHeap(Heap& heap, double now) {
@@ -209,22 +237,20 @@ void RoutineScheduler::RunHeap(Heap& heap, double now) {
             Resume(t.id);
         else
             FireInvoke(t.id, t.wake);
-        if (pendingError_) break;
     }
     for (auto& t : deferred) heap.push(t);
 }
 
+// A failing routine or call does not hold up the others due in the same pass: they all run,
+// then the first failure is thrown to the frame loop.
 void RoutineScheduler::RunFrame() {
     ++pass_;
     // Routines waiting for the next frame.
     std::vector<Waiter> frame;
     frame.swap(nextFrame_);
-    for (auto& w : frame) {
-        if (pendingError_) break;
-        Resume(w.id);
-    }
+    for (auto& w : frame) Resume(w.id);
     // Conditions are polled once a frame.
-    if (!conditions_.empty() && !pendingError_) {
+    if (!conditions_.empty()) {
         std::vector<CondWaiter> conds;
         conds.swap(conditions_);
         for (auto& c : conds) {
@@ -235,13 +261,9 @@ void RoutineScheduler::RunFrame() {
                 conditions_.push_back(std::move(c));
         }
     }
-    if (!pendingError_) RunHeap(scaled_, scaledNow_);
-    if (!pendingError_) RunHeap(real_, realNow_);
-    if (pendingError_) {
-        auto e = pendingError_;
-        pendingError_ = nullptr;
-        std::rethrow_exception(e);
-    }
+    RunHeap(scaled_, scaledNow_);
+    RunHeap(real_, realNow_);
+    RethrowPending();
 }
 
 void RoutineScheduler::RunFixedStep() {
@@ -249,11 +271,7 @@ void RoutineScheduler::RunFixedStep() {
     std::vector<Waiter> fixed;
     fixed.swap(nextFixed_);
     for (auto& w : fixed) Resume(w.id);
-    if (pendingError_) {
-        auto e = pendingError_;
-        pendingError_ = nullptr;
-        std::rethrow_exception(e);
-    }
+    RethrowPending();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Runs the routines and delayed calls of one world. Waiting entries sit in time-ordered
 // heaps, so a frame costs nothing for routines that are not due yet.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <queue>
 #include <string>
@@ -89,6 +90,8 @@ private:
     void DropRecord(uint64_t id);
     void RunHeap(Heap& heap, double now);
     void FireInvoke(uint64_t id, double now);
+    void Keep(std::exception_ptr error);  // the first failure of a pass is thrown at its end
+    void RethrowPending();
 
     void Unindex(std::unordered_map<Component*, std::vector<uint64_t>>& index, Component* owner, uint64_t id);
 

@@ -10,9 +10,16 @@ namespace engine {
 
 namespace {
 World* currentWorld = nullptr;
+// Every live world in creation order: worlds may end in any order, and the current one is
+// always the newest still alive.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+}  // namespace
 
-World::World(WorldConfig config) : config_(config), previous_(currentWorld) {
+World::World(WorldConfig config) : config_(config) {
+    LiveWorlds().push_back(this);
     currentWorld = this;
 }
 
@@ -33,7 +40,9 @@ World::~World() {
     while (!objects_.empty()) objects_.pop_back();
     systemOrder_.clear();
     systems_.clear();
-    if (currentWorld == this) currentWorld = previous_;
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    currentWorld = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() {

@@ -145,7 +145,6 @@ private:
     void CompactUpdateList();
 
     WorldConfig config_;
-    World* previous_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> active_;  // enabled components on active objects, in order of enabling
     bool activeDirty_ = false;

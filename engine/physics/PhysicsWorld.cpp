@@ -425,12 +425,66 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 // ---------------------------------------------------------------- synchronisation
 
 namespace {
+
 btTransform WorldOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
+
+// What a joint's constraint is built from: a change in any of it ties the joint anew.
+std::vector<int> Signature(const Joint& j) {
+    std::vector<int> sig;
+    for (int axis = 0; axis < 6; ++axis) sig.push_back(static_cast<int>(j.Motion(axis)));
+    sig.push_back(static_cast<int>(j.LinearLimit() * 1000));
+    sig.push_back(static_cast<int>(j.AngularLimit() * 1000));
+    return sig;
+}
+
+// Bullet's limits for three axes of a joint, from `first` on: equal bounds lock, a lower bound
+// above the upper one frees.
+void Limits(const Joint& j, int first, float limit, btVector3& lo, btVector3& hi) {
+    for (int axis = 0; axis < 3; ++axis) {
+        switch (j.Motion(first + axis)) {
+            case ConfigurableJointMotion::Locked:
+                lo[axis] = hi[axis] = 0;
+                break;
+            case ConfigurableJointMotion::Limited:
+                lo[axis] = -limit;
+                hi[axis] = limit;
+                break;
+            case ConfigurableJointMotion::Free:
+                lo[axis] = 1;
+                hi[axis] = -1;
+                break;
+        }
+    }
+}
+
+// A constraint tying `a` to `b` in their current poses, which become the joint's rest pose.
+std::unique_ptr<btGeneric6DofSpring2Constraint> Tie(const Joint& j, btRigidBody& a, btRigidBody& b) {
+    const btTransform frameB = b.getWorldTransform().inverse() * a.getWorldTransform();
+    auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, btTransform::getIdentity(), frameB);
+    btVector3 lo, hi;
+    Limits(j, 0, j.LinearLimit(), lo, hi);
+    c->setLinearLowerLimit(lo);
+    c->setLinearUpperLimit(hi);
+    Limits(j, 3, j.AngularLimit() * math::Deg2Rad, lo, hi);
+    c->setAngularLowerLimit(lo);
+    c->setAngularUpperLimit(hi);
+    return c;
+}
+
 }  // namespace
 
+// The scene is the truth; Bullet's copy catches up in four passes, each building on the last.
 void PhysicsWorld::SyncNow() {
+    AttachColliders();
+    SyncColliders();
+    SyncBodies();
+    SyncJoints();
+}
+
+// Which body each collider belongs to: the nearest Rigidbody of this world up its hierarchy.
+void PhysicsWorld::AttachColliders() {
     Impl& im = *impl_;
     // A collider moved to another parent may now belong to another body.
     for (auto& [id, e] : im.colliders)
@@ -438,30 +492,32 @@ void PhysicsWorld::SyncNow() {
             e.lastParent = e.c->transform().parent();
             im.topologyDirty = true;
         }
-    if (im.topologyDirty) {
-        im.topologyDirty = false;
-        for (auto& [id, e] : im.colliders) {
-            Rigidbody* attached = nullptr;
-            for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
-                for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
-                    if (rb->physics_ == this) {
-                        attached = rb;
-                        break;
-                    }
-            }
-            const uint64_t bodyId = attached ? attached->physicsId() : 0;
-            if (bodyId != e.bodyId) {
-                if (e.bodyId)
-                    if (auto b = im.bodies.find(e.bodyId); b != im.bodies.end()) b->second.dirty = true;
-                if (bodyId) im.bodies[bodyId].dirty = true;
-                e.bodyId = bodyId;
-                e.builtVersion = 0;
-            }
-            e.c->attached_ = attached;
+    if (!im.topologyDirty) return;
+    im.topologyDirty = false;
+    for (auto& [id, e] : im.colliders) {
+        Rigidbody* attached = nullptr;
+        for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
+            for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
+                if (rb->physics_ == this) {
+                    attached = rb;
+                    break;
+                }
         }
+        const uint64_t bodyId = attached ? attached->physicsId() : 0;
+        if (bodyId != e.bodyId) {
+            if (e.bodyId)
+                if (auto b = im.bodies.find(e.bodyId); b != im.bodies.end()) b->second.dirty = true;
+            if (bodyId) im.bodies[bodyId].dirty = true;
+            e.bodyId = bodyId;
+            e.builtVersion = 0;
+        }
+        e.c->attached_ = attached;
     }
+}
 
-    // Colliders: shapes, own objects, offsets within their bodies.
+// Colliders: shapes, own objects (static colliders and triggers), offsets within their bodies.
+void PhysicsWorld::SyncColliders() {
+    Impl& im = *impl_;
     for (auto& [id, e] : im.colliders) {
         Collider& c = *e.c;
         Transform& t = c.transform();
@@ -515,8 +571,11 @@ void PhysicsWorld::SyncNow() {
         }
         e.lastTransformVersion = tv;
     }
+}
 
-    // Bodies: rebuild compounds, follow or teleport to their transforms.
+// Bodies: rebuild compounds, follow or teleport to their transforms.
+void PhysicsWorld::SyncBodies() {
+    Impl& im = *impl_;
     for (auto& [id, be] : im.bodies) {
         Rigidbody& rb = *be.rb;
         if (be.dirty) {
@@ -551,8 +610,11 @@ void PhysicsWorld::SyncNow() {
         }
     }
     im.retired.clear();
+}
 
-    // Joints: tie, re-tie after a change, or let go.
+// Joints: tie, re-tie after a change, or let go.
+void PhysicsWorld::SyncJoints() {
+    Impl& im = *impl_;
     for (auto& [id, je] : im.joints) {
         Joint& j = *je.j;
         if (j.broken_) {
@@ -561,62 +623,17 @@ void PhysicsWorld::SyncNow() {
         }
         Rigidbody* a = j.GetComponent<Rigidbody>();
         btRigidBody* ba = a ? a->body_ : nullptr;
-        btRigidBody* bb = nullptr;
-        if (j.connectedBody)
-            bb = j.connectedBody->body_;
-        else
-            bb = &btTypedConstraint::getFixedBody();
+        btRigidBody* bb = j.connectedBody ? j.connectedBody->body_ : &btTypedConstraint::getFixedBody();
         if (!ba || !bb || !a->physics_ || ba == bb) {
             im.RemoveConstraint(je);
             continue;
         }
-        std::vector<int> sig;
-        for (int axis = 0; axis < 6; ++axis) sig.push_back(static_cast<int>(j.Motion(axis)));
-        sig.push_back(static_cast<int>(j.LinearLimit() * 1000));
-        sig.push_back(static_cast<int>(j.AngularLimit() * 1000));
+        const std::vector<int> sig = Signature(j);
         if (!je.c || je.a != ba || je.b != bb || sig != je.signature) {
             im.RemoveConstraint(je);
             const btTransform wa = ba->getWorldTransform();
             const btTransform wb = bb->getWorldTransform();
-            const btTransform frameB = wb.inverse() * wa;
-            je.c = std::make_unique<btGeneric6DofSpring2Constraint>(*ba, *bb, btTransform::getIdentity(),
-                                                                    frameB);
-            btVector3 lo, hi;
-            for (int axis = 0; axis < 3; ++axis) {
-                switch (j.Motion(axis)) {
-                    case ConfigurableJointMotion::Locked:
-                        lo[axis] = hi[axis] = 0;
-                        break;
-                    case ConfigurableJointMotion::Limited:
-                        lo[axis] = -j.LinearLimit();
-                        hi[axis] = j.LinearLimit();
-                        break;
-                    case ConfigurableJointMotion::Free:
-                        lo[axis] = 1;
-                        hi[axis] = -1;
-                        break;
-                }
-            }
-            je.c->setLinearLowerLimit(lo);
-            je.c->setLinearUpperLimit(hi);
-            const float lim = j.AngularLimit() * math::Deg2Rad;
-            for (int axis = 0; axis < 3; ++axis) {
-                switch (j.Motion(axis + 3)) {
-                    case ConfigurableJointMotion::Locked:
-                        lo[axis] = hi[axis] = 0;
-                        break;
-                    case ConfigurableJointMotion::Limited:
-                        lo[axis] = -lim;
-                        hi[axis] = lim;
-                        break;
-                    case ConfigurableJointMotion::Free:
-                        lo[axis] = 1;
-                        hi[axis] = -1;
-                        break;
-                }
-            }
-            je.c->setAngularLowerLimit(lo);
-            je.c->setAngularUpperLimit(hi);
+            je.c = Tie(j, *ba, *bb);
             je.restRel = wb.getRotation().inverse() * wa.getRotation();
             je.a = ba;
             je.b = bb;

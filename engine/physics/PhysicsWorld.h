@@ -72,6 +72,10 @@ public:
     void SyncNow();
 
 private:
+    void AttachColliders();
+    void SyncColliders();
+    void SyncBodies();
+    void SyncJoints();
     void DeliverReports();
 
     struct Impl;

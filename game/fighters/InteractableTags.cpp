@@ -1,40 +1,18 @@
 #include "game/fighters/InteractableTags.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/Paths.h"
-#include "game/fighters/FighterAssetError.h"
 
 namespace {
 
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw FighterAssetError(file.string(), "(file)", "a readable tag list file");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw FighterAssetError(file.string(), "(file)", std::string("valid JSON (") + e.what() + ")");
-    }
-}
-
-std::vector<std::string> StringList(const nlohmann::json& j, const char* key, const std::string& file) {
-    if (!j.is_object() || !j.contains(key))
-        throw FighterAssetError(file, key, "a list of tag names, found nothing");
-    const auto& list = j.at(key);
-    if (!list.is_array()) throw FighterAssetError(file, key, "a list of tag names, found " + list.dump());
+// The one field of a tag file: a list of tag names.
+std::vector<std::string> TagList(const engine::asset::Node& root, const char* key) {
+    if (!root.Has(key)) root.FailField(key, "a list of tag names");
     std::vector<std::string> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_string())
-            throw FighterAssetError(file, std::string(key) + "[" + std::to_string(i) + "]",
-                                    "a tag name, found " + list[i].dump());
-        out.push_back(list[i].get<std::string>());
-    }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != key)
-            throw FighterAssetError(file, it.key(), std::string("no such field (only \"") + key + "\")");
+    for (const engine::asset::Node& n : root[key].Items()) out.push_back(n.String());
+    root.Only({key});
     return out;
 }
 
@@ -44,27 +22,27 @@ bool InteractableTags::HasTag(const std::string& tag) const {
     return std::find(TagsToInteract.begin(), TagsToInteract.end(), tag) != TagsToInteract.end();
 }
 
-InteractableTags InteractableTags::FromJson(const nlohmann::json& j, const std::string& file,
-                                            const std::vector<std::string>& knownTags) {
+InteractableTags InteractableTags::Read(const engine::asset::Node& root,
+                                        const std::vector<std::string>& knownTags) {
     InteractableTags t;
-    t.TagsToInteract = StringList(j, "TagsToInteract", file);
+    t.TagsToInteract = TagList(root, "TagsToInteract");
+    const engine::asset::Node list = root["TagsToInteract"];
     for (size_t i = 0; i < t.TagsToInteract.size(); ++i)
         if (std::find(knownTags.begin(), knownTags.end(), t.TagsToInteract[i]) == knownTags.end()) {
-            std::string list;
-            for (const auto& k : knownTags) list += (list.empty() ? "" : ", ") + k;
-            throw FighterAssetError(file, "TagsToInteract[" + std::to_string(i) + "]",
-                                    "a known tag (" + list + "), found \"" + t.TagsToInteract[i] + "\"");
+            std::string names;
+            for (const auto& k : knownTags) names += (names.empty() ? "" : ", ") + k;
+            list[i].Fail("a known tag (" + names + ")");
         }
     return t;
 }
 
 InteractableTags InteractableTags::Load(const std::filesystem::path& file,
                                         const std::vector<std::string>& knownTags) {
-    return FromJson(ReadJson(file), file.string(), knownTags);
+    return Read(engine::asset::Node::Load(file), knownTags);
 }
 
 std::vector<std::string> InteractableTags::LoadKnownTags(const std::filesystem::path& file) {
-    return StringList(ReadJson(file), "tags", file.string());
+    return TagList(engine::asset::Node::Load(file), "tags");
 }
 
 const std::vector<std::string>& InteractableTags::KnownTags() {

@@ -3,9 +3,10 @@
 // that references it.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/asset/AssetReader.h"
 
 class InteractableTags {
 public:
@@ -14,9 +15,8 @@ public:
     // Exact, case-sensitive.
     bool HasTag(const std::string& tag) const;
 
-    // Every tag must be one of `knownTags`. Throws FighterAssetError naming file and field.
-    static InteractableTags FromJson(const nlohmann::json& j, const std::string& file,
-                                     const std::vector<std::string>& knownTags);
+    // Every tag must be one of `knownTags`. Throws engine::asset::AssetError naming file and field.
+    static InteractableTags Read(const engine::asset::Node& root, const std::vector<std::string>& knownTags);
     static InteractableTags Load(const std::filesystem::path& file,
                                  const std::vector<std::string>& knownTags);
     // The game's tag vocabulary (assets/tags/Tags.json: {"tags": [...]}).

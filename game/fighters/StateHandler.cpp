@@ -1,11 +1,8 @@
 #include "game/fighters/StateHandler.h"
 
-#include <fstream>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/Paths.h"
-#include "game/fighters/FighterAssetError.h"
 #include "game/match/Constant.h"
 
 const StateProperty* StateHandler::GetState(CharacterStates state) const {
@@ -31,31 +28,17 @@ bool StateHandler::ApplyState(CharacterStates state, bool forced, const StatePro
     return ApplyState(*p, forced, currentKidProperty, currentState);
 }
 
-StateHandler StateHandler::FromJson(const nlohmann::json& j, const std::string& file) {
-    if (!j.is_object()) throw FighterAssetError(file, "(top level)", "an object with a \"States\" list");
-    if (!j.contains("States"))
-        throw FighterAssetError(file, "States", "a list of state entries, found nothing");
-    const auto& list = j.at("States");
-    if (!list.is_array())
-        throw FighterAssetError(file, "States", "a list of state entries, found " + list.dump());
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "States") throw FighterAssetError(file, it.key(), "no such field in a state table");
+StateHandler StateHandler::Read(const engine::asset::Node& root) {
+    if (!root.Has("States")) root.FailField("States", "a list of state entries");
     StateHandler h;
-    for (size_t i = 0; i < list.size(); ++i)
-        h.States.push_back(StateProperty::FromJson(list[i], file, "States[" + std::to_string(i) + "]"));
+    for (const engine::asset::Node& entry : root["States"].Items())
+        h.States.push_back(StateProperty::Read(entry));
+    root.Only({"States"});
     return h;
 }
 
 StateHandler StateHandler::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw FighterAssetError(file.string(), "(file)", "a readable state table file");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw FighterAssetError(file.string(), "(file)", std::string("valid JSON (") + e.what() + ")");
-    }
-    return FromJson(j, file.string());
+    return Read(engine::asset::Node::Load(file));
 }
 
 std::shared_ptr<const StateHandler> StateHandler::Default() {

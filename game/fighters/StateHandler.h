@@ -3,7 +3,6 @@
 // state to a fighter that keeps one.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,8 @@ public:
     bool ApplyState(CharacterStates state, bool forced, const StateProperty*& currentKidProperty,
                     CharacterStates& currentState) const;
 
-    // Throws FighterAssetError naming the file and field.
-    static StateHandler FromJson(const nlohmann::json& j, const std::string& file);
+    // Throws engine::asset::AssetError naming the file and field.
+    static StateHandler Read(const engine::asset::Node& root);
     static StateHandler Load(const std::filesystem::path& file);
     // The game's table (assets/states/StateTable.json), loaded once and shared read-only.
     static std::shared_ptr<const StateHandler> Default();

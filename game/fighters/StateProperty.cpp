@@ -1,28 +1,15 @@
 #include "game/fighters/StateProperty.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
-
-#include "game/fighters/FighterAssetError.h"
 
 namespace {
 
-const nlohmann::json& Require(const nlohmann::json& j, const char* key, const std::string& file,
-                              const std::string& where, const char* expected) {
-    if (!j.contains(key))
-        throw FighterAssetError(file, where + "." + key, std::string(expected) + ", found nothing");
-    return j.at(key);
-}
-
-CharacterStates StateNamed(const nlohmann::json& v, const std::string& file, const std::string& field) {
-    if (!v.is_string()) throw FighterAssetError(file, field, "a state name, found " + v.dump());
-    const auto s = CharacterStatesFromString(v.get<std::string>());
+CharacterStates StateNamed(const engine::asset::Node& n) {
+    const auto s = n.IsString() ? CharacterStatesFromString(n.String()) : std::nullopt;
     if (!s)
-        throw FighterAssetError(
-            file, field,
+        n.Fail(
             "one of Idle, Searching, EnemySpotted, Attack, Grabbing, KnockDown, RunAwayFromEnemy, "
-            "Chase, GotHit, Eliminated, GrabbedByOthers, MoveTowardsPointToThrow; found " +
-                v.dump());
+            "Chase, GotHit, Eliminated, GrabbedByOthers or MoveTowardsPointToThrow");
     return *s;
 }
 
@@ -32,43 +19,21 @@ bool StateProperty::IsNemesis(CharacterStates current) const {
     return std::find(nemesisStates.begin(), nemesisStates.end(), current) != nemesisStates.end();
 }
 
-StateProperty StateProperty::FromJson(const nlohmann::json& j, const std::string& file,
-                                      const std::string& where) {
-    if (!j.is_object())
-        throw FighterAssetError(file, where, "an object describing a state, found " + j.dump());
+StateProperty StateProperty::Read(const engine::asset::Node& entry) {
+    if (!entry.IsObject()) entry.Fail("an object describing a state");
     StateProperty p;
-    p.state = StateNamed(Require(j, "state", file, where, "a state name"), file, where + ".state");
-    const auto& nem = Require(j, "nemesisStates", file, where, "a list of state names (may be empty)");
-    if (!nem.is_array())
-        throw FighterAssetError(file, where + ".nemesisStates", "a list of state names, found " + nem.dump());
-    for (size_t i = 0; i < nem.size(); ++i)
-        p.nemesisStates.push_back(
-            StateNamed(nem[i], file, where + ".nemesisStates[" + std::to_string(i) + "]"));
-    auto number = [&](const char* key) {
-        const auto& v = Require(j, key, file, where, "a number");
-        if (!v.is_number()) throw FighterAssetError(file, where + "." + key, "a number, found " + v.dump());
-        return v.get<float>();
-    };
-    auto flag = [&](const char* key) {
-        const auto& v = Require(j, key, file, where, "true or false");
-        if (!v.is_boolean())
-            throw FighterAssetError(file, where + "." + key, "true or false, found " + v.dump());
-        return v.get<bool>();
-    };
-    p.movementSpeed = number("movementSpeed");
-    p.movementFactor = number("movementFactor");
-    p.canJump = flag("canJump");
-    p.canDecode = flag("canDecode");
-    const auto& param = Require(j, "stateParameter", file, where, "an animator parameter name or \"\"");
-    if (!param.is_string())
-        throw FighterAssetError(file, where + ".stateParameter",
-                                "an animator parameter name or \"\", found " + param.dump());
-    p.stateParameter = param.get<std::string>();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"state",   "nemesisStates", "movementSpeed", "movementFactor",
-                                      "canJump", "canDecode",     "stateParameter"};
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
-            throw FighterAssetError(file, where + "." + it.key(), "no such field in a state entry");
-    }
+    if (!entry.Has("state")) entry.FailField("state", "a state name");
+    p.state = StateNamed(entry["state"]);
+    if (!entry.Has("nemesisStates")) entry.FailField("nemesisStates", "a list of state names (may be empty)");
+    for (const engine::asset::Node& n : entry["nemesisStates"].Items())
+        p.nemesisStates.push_back(StateNamed(n));
+    p.movementSpeed = entry.Float("movementSpeed");
+    p.movementFactor = entry.Float("movementFactor");
+    p.canJump = entry.Bool("canJump");
+    p.canDecode = entry.Bool("canDecode");
+    if (!entry.Has("stateParameter")) entry.FailField("stateParameter", "an animator parameter name or \"\"");
+    p.stateParameter = entry.String("stateParameter");
+    entry.Only({"state", "nemesisStates", "movementSpeed", "movementFactor", "canJump", "canDecode",
+                "stateParameter"});
     return p;
 }

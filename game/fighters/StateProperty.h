@@ -1,10 +1,10 @@
 #pragma once
 // Data asset describing one fighter state: the key under which the state table finds it,
 // and the current states from which entering it is refused.
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/asset/AssetReader.h"
 #include "game/fighters/CharacterStates.h"
 
 class StateProperty {
@@ -19,6 +19,6 @@ public:
 
     bool IsNemesis(CharacterStates current) const;
 
-    // Reads one entry; `where` names it in messages ("States[3]"). Throws FighterAssetError.
-    static StateProperty FromJson(const nlohmann::json& j, const std::string& file, const std::string& where);
+    // Reads one entry of the state table. Throws engine::asset::AssetError naming the field.
+    static StateProperty Read(const engine::asset::Node& entry);
 };

@@ -41,16 +41,17 @@ std::function<void(const AdError&)> OnMainWithError(engine::Ref<AdMobManager> se
     };
 }
 // The paid handler holds its ad weakly: it is stored in that very ad.
-std::function<void(const AdValue&)> PaidOnMain(
-    engine::Ref<AdMobManager> self, const std::shared_ptr<engine::sdk::FullScreenAd>& ad,
-    std::vector<AdMobManager::PaidHandler> AdMobManager::*handlers) {
+template <class SlotMember>
+std::function<void(const AdValue&)> PaidOnMain(engine::Ref<AdMobManager> self,
+                                               const std::shared_ptr<engine::sdk::FullScreenAd>& ad,
+                                               SlotMember slot) {
     std::weak_ptr<engine::sdk::FullScreenAd> sender = ad;
-    return [self, sender, handlers](const AdValue& value) {
-        MainThreadExecutor::ExecuteInUpdate([self, sender, handlers, value] {
+    return [self, sender, slot](const AdValue& value) {
+        MainThreadExecutor::ExecuteInUpdate([self, sender, slot, value] {
             auto* m = self.get();
             if (!m) return;
             auto ad = sender.lock();
-            for (auto& h : m->*handlers)
+            for (auto& h : (m->*slot).paid)
                 if (h) h(ad.get(), value);
         });
     };
@@ -60,6 +61,36 @@ std::function<void(const AdValue&)> PaidOnMain(
 void AdMobManager::DebugLog(const std::string& line) {
     if (debugLog) engine::Log::Info(line);
 }
+
+AdMobManager::AdMobManager()
+    : interstitial_{"iAd",
+                    AdFormat::Interstitial,
+                    GAAdType::Interstitial,
+                    kInterstitialPlacement,
+                    AdsGAEvents::InterstitialAdLoaded,
+                    AdsGAEvents::InterstitialAdNoInventory,
+                    AdsGAEvents::InterstitialAdDisplayed,
+                    AdsGAEvents::InterstitialAdWillDisplay,
+                    AdsGAEvents::InterstitialAdClosed,
+                    interstitialID,
+                    interstitialAd,
+                    iAdStatus,
+                    interstitialAdErrorMessage,
+                    interstitialPaid},
+      rewarded_{"rAd",
+                AdFormat::Rewarded,
+                GAAdType::RewardedVideo,
+                kRewardedPlacement,
+                AdsGAEvents::RewardedAdLoaded,
+                AdsGAEvents::RewardedAdNoInventory,
+                AdsGAEvents::RewardedAdDisplayed,
+                AdsGAEvents::RewardedAdWillDisplay,
+                AdsGAEvents::RewardedAdClosed,
+                rewardedID,
+                rewardedAd,
+                rAdStatus,
+                rewardedAdErrorMessage,
+                rewardedPaid} {}
 
 void AdMobManager::Awake() {
     SetInstance(this);
@@ -144,35 +175,101 @@ void AdMobManager::RequestRewardedAdStart() {
     LoadRewardedAd();
 }
 
+// ---- The slot both formats share ----
+
+void AdMobManager::Slot::Replace(engine::sdk::IMobileAds& service) {
+    status = AdLoadingStatus::NotLoaded;
+    if (ad) ad->Destroy();
+    ad = service.CreateAd(format, unitId);
+}
+
+bool AdMobManager::Slot::CanLoad(bool initialised) const {
+    return initialised && ad && status != AdLoadingStatus::Loading && status != AdLoadingStatus::Loaded;
+}
+
+void AdMobManager::Slot::Load() {
+    ad->LoadAd(engine::sdk::AdRequest{});
+    status = AdLoadingStatus::Loading;
+    GameAnalytics::NewAdEvent(GAAdAction::Request, type, kNetwork, placement);
+}
+
+bool AdMobManager::Slot::IsLoaded(bool initialised) const {
+    return initialised && ad && ad->IsLoaded();
+}
+
+void AdMobManager::Slot::Show() {
+    DebugLog(std::string("KV >> AdMob:") + tag + ":WillDisplay");
+    AdsGA_Helper::GA_Log(willDisplay);
+    ad->Show();
+}
+
+void AdMobManager::Slot::ReportFailedShow() const {
+    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, type, kNetwork, placement, GetGAAdError(errorMessage));
+}
+
+void AdMobManager::Slot::Loaded() {
+    status = AdLoadingStatus::Loaded;
+    DebugLog(std::string("KV >> AdMob:") + tag + ":Loaded");
+    AdsGA_Helper::GA_Log(loaded);
+    GameAnalytics::NewAdEvent(GAAdAction::Loaded, type, kNetwork, placement);
+    DebugLog(std::string("KV >> AdEvent:") + tag + ":Loaded");
+}
+
+void AdMobManager::Slot::FailedToLoad(const std::string& message) {
+    errorMessage = message;
+    status = AdLoadingStatus::NoInventory;
+    DebugLog(std::string("KV >> AdMob:") + tag + ":NoInventory :: " + message);
+    AdsGA_Helper::GA_Log(noInventory);
+}
+
+void AdMobManager::Slot::Opening() {
+    status = AdLoadingStatus::NotLoaded;
+    DebugLog(std::string("KV >> AdMob:") + tag + ":Displayed");
+    AdsGA_Helper::GA_Log(displayed);
+    GameAnalytics::NewAdEvent(GAAdAction::Show, type, kNetwork, placement);
+}
+
+void AdMobManager::Slot::Closed() {
+    if (ad) ad->Destroy();
+    ad.reset();
+    status = AdLoadingStatus::NotLoaded;
+    DebugLog(std::string("KV >> AdMob:") + tag + ":Closed");
+    AdsGA_Helper::GA_Log(closed);
+}
+
+void AdMobManager::SubscribeShared(Slot AdMobManager::*slot) {
+    const auto& shared = (this->*slot).ad;
+    auto& ad = *shared;
+    engine::Ref<AdMobManager> self(this);
+    ad.OnAdLoaded = OnMain(self, [slot](AdMobManager& m) { (m.*slot).Loaded(); });
+    ad.OnAdFailedToLoad = OnMainWithError(
+        self, [slot](AdMobManager& m, const std::string& msg) { (m.*slot).FailedToLoad(msg); });
+    ad.OnAdPaid = PaidOnMain(self, shared, slot);
+}
+
 // ---- Interstitial ----
 
 void AdMobManager::RequestInterstitialAd() {
     DebugLog("Requesting Interstitial Ad");
     if (!isAdMobInitialized || !service_) return;
-    iAdStatus = AdLoadingStatus::NotLoaded;
-    if (interstitialAd) interstitialAd->Destroy();
-    interstitialAd = service_->CreateAd(AdFormat::Interstitial, interstitialID);
+    interstitial_.Replace(*service_);
     DebugLog("Interstitial Ad Requested");
-    SubscribeInterstitial(interstitialAd);
+    SubscribeInterstitial();
 }
 
-void AdMobManager::SubscribeInterstitial(const std::shared_ptr<engine::sdk::FullScreenAd>& shared) {
-    auto& ad = *shared;
+void AdMobManager::SubscribeInterstitial() {
+    SubscribeShared(&AdMobManager::interstitial_);
+    auto& ad = *interstitialAd;
     engine::Ref<AdMobManager> self(this);
-    ad.OnAdLoaded = OnMain(self, [](AdMobManager& m) { m.InterstitialLoaded(); });
-    ad.OnAdFailedToLoad = OnMainWithError(
-        self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToLoad(msg); });
     ad.OnAdFullScreenContentOpened = OnMain(self, [](AdMobManager& m) { m.InterstitialOpening(); });
     ad.OnAdFullScreenContentClosed = OnMain(self, [](AdMobManager& m) { m.InterstitialClosed(); });
     ad.OnAdImpressionRecorded = OnMain(self, [](AdMobManager& m) { m.InterstitialImpression(); });
     ad.OnAdFullScreenContentFailed = OnMainWithError(
         self, [](AdMobManager& m, const std::string& msg) { m.InterstitialFailedToShow(msg); });
-    ad.OnAdPaid = PaidOnMain(self, shared, &AdMobManager::interstitialPaid);
 }
 
 void AdMobManager::LoadInterstitialAd(const std::string& placement) {
-    if (!isAdMobInitialized || !interstitialAd) return;
-    if (iAdStatus == AdLoadingStatus::Loading || iAdStatus == AdLoadingStatus::Loaded) return;
+    if (!interstitial_.CanLoad(isAdMobInitialized)) return;
     if (placement == "AdMob") {
         DebugLog("KV >> AdMob:iAd:LoadRequest");
         AdsGA_Helper::GA_Log(AdsGAEvents::LoadInterstitialAd);
@@ -180,54 +277,31 @@ void AdMobManager::LoadInterstitialAd(const std::string& placement) {
         DebugLog("KV >> Spinner:iAd:LoadRequest");
         Constant::LogDesignEvent("iAd:Spinner:Request");
     }
-    interstitialAd->LoadAd(engine::sdk::AdRequest{});
-    iAdStatus = AdLoadingStatus::Loading;
-    GameAnalytics::NewAdEvent(GAAdAction::Request, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
+    interstitial_.Load();
     DebugLog("KV >> AdEvent:iAd:Request");
 }
 
 bool AdMobManager::IsInterstitialAdLoaded() {
-    return isAdMobInitialized && interstitialAd && interstitialAd->IsLoaded();
+    return interstitial_.IsLoaded(isAdMobInitialized);
 }
 
 void AdMobManager::ShowInterstitialAd(std::function<void()> action) {
     DebugLog("KV >> AdMob:iAd:ShowCall");
     AdsGA_Helper::GA_Log(AdsGAEvents::ShowInterstitialAd);
-    if (isAdMobInitialized && IsInterstitialAdLoaded()) {
+    if (IsInterstitialAdLoaded()) {
         if (action) OnInterstitialAdClosed = std::move(action);
-        DebugLog("KV >> AdMob:iAd:WillDisplay");
-        AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdWillDisplay);
-        interstitialAd->Show();
+        interstitial_.Show();
         return;
     }
     if (action) action();
     LoadInterstitialAd("AdMob");
     Constant::LogDesignEvent("AdMob:iAd:ShowCallNoInventory");
     DebugLog("KV >> AdEvent:iAd:NotLoaded");
-    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, kNetwork,
-                              kInterstitialPlacement, GetGAAdError(interstitialAdErrorMessage));
-}
-
-void AdMobManager::InterstitialLoaded() {
-    iAdStatus = AdLoadingStatus::Loaded;
-    DebugLog("KV >> AdMob:iAd:Loaded");
-    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdLoaded);
-    GameAnalytics::NewAdEvent(GAAdAction::Loaded, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
-    DebugLog("KV >> AdEvent:iAd:Loaded");
-}
-
-void AdMobManager::InterstitialFailedToLoad(const std::string& message) {
-    interstitialAdErrorMessage = message;
-    iAdStatus = AdLoadingStatus::NoInventory;
-    DebugLog("KV >> AdMob:iAd:NoInventory :: " + message);
-    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdNoInventory);
+    interstitial_.ReportFailedShow();
 }
 
 void AdMobManager::InterstitialOpening() {
-    iAdStatus = AdLoadingStatus::NotLoaded;
-    DebugLog("KV >> AdMob:iAd:Displayed");
-    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdDisplayed);
-    GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::Interstitial, kNetwork, kInterstitialPlacement);
+    interstitial_.Opening();
     DebugLog("KV >> AdEvent:iAd:Show");
 }
 
@@ -253,11 +327,7 @@ void AdMobManager::InterstitialClosed() {
         action();
         DebugLog("KV >> AdMob:iAd:Closed11");
     }
-    if (interstitialAd) interstitialAd->Destroy();
-    interstitialAd.reset();
-    DebugLog("KV >> AdMob:iAd:Closed");
-    AdsGA_Helper::GA_Log(AdsGAEvents::InterstitialAdClosed);
-    iAdStatus = AdLoadingStatus::NotLoaded;
+    interstitial_.Closed();
     DebugLog("KV >> AdEvent:iAd:Closed");
     RequestInterstitialAd();
 }
@@ -266,19 +336,15 @@ void AdMobManager::InterstitialClosed() {
 
 void AdMobManager::RequestRewardedAd() {
     if (!isAdMobInitialized || !service_) return;
-    rAdStatus = AdLoadingStatus::NotLoaded;
-    if (rewardedAd) rewardedAd->Destroy();
-    rewardedAd = service_->CreateAd(AdFormat::Rewarded, rewardedID);
-    SubscribeRewarded(rewardedAd);
+    rewarded_.Replace(*service_);
+    SubscribeRewarded();
 }
 
-void AdMobManager::SubscribeRewarded(const std::shared_ptr<engine::sdk::FullScreenAd>& shared) {
-    auto& ad = *shared;
+void AdMobManager::SubscribeRewarded() {
+    SubscribeShared(&AdMobManager::rewarded_);
+    auto& ad = *rewardedAd;
     engine::Ref<AdMobManager> self(this);
-    ad.OnAdLoaded = OnMain(self, [](AdMobManager& m) { m.RewardedLoaded(); });
-    ad.OnAdFailedToLoad =
-        OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.RewardedFailedToLoad(msg); });
-    ad.OnAdFullScreenContentOpened = OnMain(self, [](AdMobManager& m) { m.RewardedOpening(); });
+    ad.OnAdFullScreenContentOpened = OnMain(self, [](AdMobManager& m) { m.rewarded_.Opening(); });
     ad.OnAdFullScreenContentFailed =
         OnMainWithError(self, [](AdMobManager& m, const std::string& msg) { m.RewardedFailedToShow(msg); });
     ad.OnAdFullScreenContentClosed = OnMain(self, [](AdMobManager& m) { m.RewardedClosed(); });
@@ -287,60 +353,31 @@ void AdMobManager::SubscribeRewarded(const std::shared_ptr<engine::sdk::FullScre
             if (auto* m = self.get()) m->RewardedEarned();
         });
     };
-    ad.OnAdPaid = PaidOnMain(self, shared, &AdMobManager::rewardedPaid);
 }
 
 void AdMobManager::LoadRewardedAd() {
-    if (!isAdMobInitialized || !rewardedAd) return;
-    if (rAdStatus == AdLoadingStatus::Loading || rAdStatus == AdLoadingStatus::Loaded) return;
+    if (!rewarded_.CanLoad(isAdMobInitialized)) return;
     DebugLog("KV >> AdMob:rAd:LoadRequest");
     AdsGA_Helper::GA_Log(AdsGAEvents::LoadRewardedAd);
-    GameAnalytics::NewAdEvent(GAAdAction::Request, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
-    rewardedAd->LoadAd(engine::sdk::AdRequest{});
-    rAdStatus = AdLoadingStatus::Loading;
+    rewarded_.Load();
 }
 
 bool AdMobManager::IsRewardedAdLoaded() {
-    return isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded();
+    return rewarded_.IsLoaded(isAdMobInitialized);
 }
 
 void AdMobManager::ShowRewardedAd(RewardUserDelegate callback) {
-    if (isAdMobInitialized && rewardedAd && rewardedAd->IsLoaded()) {
+    if (IsRewardedAdLoaded()) {
         DebugLog("KV >> AdMob:rAd:ShowCall");
         AdsGA_Helper::GA_Log(AdsGAEvents::ShowRewardedAd);
         rewardUserDelegate = std::move(callback);
-        DebugLog("KV >> AdMob:rAd:WillDisplay");
-        AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdWillDisplay);
-        rewardedAd->Show();
+        rewarded_.Show();
         return;
     }
     // No advertisement, no reward: the player may press the button again.
     LoadRewardedAd();
-    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement,
-                              GetGAAdError(rewardedAdErrorMessage));
+    rewarded_.ReportFailedShow();
     DebugLog("KV >> AdEvent:rAd:FailedShow");
-}
-
-void AdMobManager::RewardedLoaded() {
-    rAdStatus = AdLoadingStatus::Loaded;
-    DebugLog("KV >> AdMob:rAd:Loaded");
-    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdLoaded);
-    GameAnalytics::NewAdEvent(GAAdAction::Loaded, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
-    DebugLog("KV >> AdEvent:rAd:Loaded");
-}
-
-void AdMobManager::RewardedFailedToLoad(const std::string& message) {
-    rewardedAdErrorMessage = message;
-    rAdStatus = AdLoadingStatus::NoInventory;
-    DebugLog("KV >> AdMob:rAd:NoInventory :: " + message);
-    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdNoInventory);
-}
-
-void AdMobManager::RewardedOpening() {
-    rAdStatus = AdLoadingStatus::NotLoaded;
-    DebugLog("KV >> AdMob:rAd:Displayed");
-    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdDisplayed);
-    GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::RewardedVideo, kNetwork, kRewardedPlacement);
 }
 
 void AdMobManager::RewardedFailedToShow(const std::string&) {
@@ -361,11 +398,7 @@ void AdMobManager::RewardedEarned() {
 }
 
 void AdMobManager::RewardedClosed() {
-    rAdStatus = AdLoadingStatus::NotLoaded;
-    DebugLog("KV >> AdMob:rAd:Closed");
-    AdsGA_Helper::GA_Log(AdsGAEvents::RewardedAdClosed);
-    if (rewardedAd) rewardedAd->Destroy();
-    rewardedAd.reset();
+    rewarded_.Closed();
     RequestRewardedAd();
     LoadRewardedAd();
 }

@@ -8,10 +8,13 @@
 
 #include "engine/sdk/GameAnalytics.h"
 #include "engine/sdk/MobileAds.h"
+#include "game/services/AdsGA_Helper.h"
 #include "game/services/AdsManager.h"
 
 class AdMobManager : public AdsManager {
 public:
+    AdMobManager();
+
     // Raised once the service is initialised; nothing in the game subscribes.
     static inline std::vector<std::function<void()>> onAdsInitializedEvent;
 
@@ -58,19 +61,44 @@ protected:
     void OnDestroy() override;
 
 private:
-    void AdmobInitialized(const engine::sdk::InitializationStatus& status);
-    void SubscribeInterstitial(const std::shared_ptr<engine::sdk::FullScreenAd>& ad);
-    void SubscribeRewarded(const std::shared_ptr<engine::sdk::FullScreenAd>& ad);
+    // One full-screen format. Its ad object, status and failure message are the fields above
+    // (named as the rest of the game knows them); the slot holds what tells the formats apart
+    // and the steps they share. What only one format does stays in its operations below.
+    struct Slot {
+        const char* tag;  // "iAd" or "rAd", in the debug lines
+        engine::sdk::AdFormat format;
+        engine::sdk::GAAdType type;
+        const char* placement;  // of the analytics ad events
+        AdsGAEvents loaded, noInventory, displayed, willDisplay, closed;
+        const std::string& unitId;
+        std::shared_ptr<engine::sdk::FullScreenAd>& ad;
+        AdLoadingStatus& status;
+        std::string& errorMessage;
+        std::vector<PaidHandler>& paid;
 
-    void InterstitialLoaded();
-    void InterstitialFailedToLoad(const std::string& message);
+        void Replace(engine::sdk::IMobileAds& service);  // a fresh, unloaded ad object
+        bool CanLoad(bool initialised) const;            // not already loading or loaded
+        void Load();
+        bool IsLoaded(bool initialised) const;
+        void Show();
+        void ReportFailedShow() const;
+        // Service events, on the game thread.
+        void Loaded();
+        void FailedToLoad(const std::string& message);
+        void Opening();
+        void Closed();  // the ad object is spent
+    };
+
+    void AdmobInitialized(const engine::sdk::InitializationStatus& status);
+    // The handlers both formats share, posted to the main loop; `slot` finds the slot again there.
+    void SubscribeShared(Slot AdMobManager::*slot);
+    void SubscribeInterstitial();
+    void SubscribeRewarded();
+
     void InterstitialOpening();
     void InterstitialImpression();
     void InterstitialFailedToShow(const std::string& message);
     void InterstitialClosed();
-    void RewardedLoaded();
-    void RewardedFailedToLoad(const std::string& message);
-    void RewardedOpening();
     void RewardedFailedToShow(const std::string& message);
     void RewardedEarned();
     void RewardedClosed();
@@ -78,4 +106,6 @@ private:
     static void DebugLog(const std::string& line);
 
     std::shared_ptr<engine::sdk::IMobileAds> service_;
+    Slot interstitial_;
+    Slot rewarded_;
 };

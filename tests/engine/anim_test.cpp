@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimAssetError.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/asset/AssetError.h"
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,9 +16,9 @@
 #include "support/TempDir.h"
 
 using namespace engine;
-using engine::anim::AnimAssetError;
 using engine::anim::Animator;
 using engine::anim::AnimatorController;
+using engine::asset::AssetError;
 using nlohmann::json;
 
 namespace {
@@ -224,8 +224,7 @@ TEST_F(AnimatorTest, EventArgumentsReachTheReceivers) {
                             json::array({{{"time", 0.0}, {"function", "Step"}},
                                          {{"time", 0.2}, {"function", "WithInt"}, {"int", 7}},
                                          {{"time", 0.4}, {"function", "WithFloat"}, {"float", 0.5}},
-                                         {{"time", 0.6}, {"function", "WithString"}, {"string", "Left"}},
-                                         {{"time", 0.8}, {"function", "NobodyListens"}}})));
+                                         {{"time", 0.6}, {"function", "WithString"}, {"string", "Left"}}})));
     json ctl = {
         {"layers", json::array({{{"defaultState", "Args"},
                                  {"states", json::array({{{"name", "Args"}, {"clip", "args.json"}}})}}})}};
@@ -234,6 +233,29 @@ TEST_F(AnimatorTest, EventArgumentsReachTheReceivers) {
     (void)a;
     EXPECT_EQ(probe->calls,
               (std::vector<std::string>{"Step", "int:7", "float:" + std::to_string(0.5f), "string:Left"}));
+}
+
+TEST_F(AnimatorTest, AnEventNoComponentRegistersFailsNamingTheObjectsClassesAndTheClip) {
+    Write("deaf.json", Clip("Deaf", 1.0f, json::array(),
+                            json::array({{{"time", 0.0}, {"function", "Step"}},
+                                         {{"time", 0.5}, {"function", "NobodyListens"}}})));
+    json ctl = {
+        {"layers", json::array({{{"defaultState", "Deaf"},
+                                 {"states", json::array({{{"name", "Deaf"}, {"clip", "deaf.json"}}})}}})}};
+    Make(Write("deaf.controller.json", ctl), false);
+    world.AdvanceFrames(10, 1.0f / 60);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Step"});
+    try {
+        world.AdvanceFrames(60, 1.0f / 60);
+        ADD_FAILURE() << "the event without a receiver went unnoticed";
+    } catch (const engine::CallableError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("\"NobodyListens\""), std::string::npos) << m;
+        EXPECT_NE(m.find("\"Fighter\""), std::string::npos) << m;
+        EXPECT_NE(m.find("EventProbe"), std::string::npos) << m;
+        EXPECT_NE(m.find("Animator"), std::string::npos) << m;
+        EXPECT_NE(m.find("clip \"Deaf\""), std::string::npos) << m;
+    }
 }
 
 TEST_F(AnimatorTest, ClipsPoseTheirNamedTransforms) {
@@ -384,7 +406,7 @@ TEST_P(AnimatorBadAssetTest, NamesTheFileAndTheField) {
         world.CreateGameObject("Body", &o->transform());
         o->AddComponent<Animator>()->SetController(loaded);
         FAIL() << "no error for " << GetParam().name;
-    } catch (const AnimAssetError& e) {
+    } catch (const AssetError& e) {
         const std::string msg = e.what();
         EXPECT_NE(msg.find(std::string(GetParam().file)), std::string::npos) << msg;
         EXPECT_NE(msg.find(std::string("\"") + GetParam().field + "\""), std::string::npos) << msg;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,47 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildren) {
     EXPECT_FALSE(childProbe);
     EXPECT_NE(std::find(log.begin(), log.end(), "child:OnDestroy"), log.end());
     EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ReachingThroughAnAbsentRefFailsNamingTheType) {
+    GameObject* go = world.CreateGameObject("Doomed");
+    Ref<Probe> probe = go->AddComponent<Probe>();
+    EXPECT_EQ((*probe).id, "probe");
+    world.Destroy(go);
+    world.Frame(1.0f / 60);
+    ASSERT_FALSE(probe);
+    EXPECT_EQ(probe.get(), nullptr);  // asking is still allowed
+    for (const Ref<Probe>& absent : {probe, Ref<Probe>()}) {
+        try {
+            (void)absent->id;
+            ADD_FAILURE() << "no failure through an absent Ref";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Probe"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("absent"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW((void)*absent, std::logic_error);
+    }
+}
+
+TEST(WorldTest, WorldsEndingOutOfCreationOrderLeaveTheNewestLiveOneCurrent) {
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    auto third = std::make_unique<World>();
+    EXPECT_EQ(World::CurrentOrNull(), third.get());
+    second.reset();  // not current: nothing changes
+    EXPECT_EQ(World::CurrentOrNull(), third.get());
+    third.reset();  // the world it was created after is gone: the first one takes over
+    EXPECT_EQ(World::CurrentOrNull(), first.get());
+    EXPECT_EQ(&World::Current(), first.get());
+    first->CreateGameObject("StillUsable");
+    EXPECT_NE(World::Current().Find("StillUsable"), nullptr);
+    // Ending the oldest first, then the newest, leaves none.
+    auto fourth = std::make_unique<World>();
+    first.reset();
+    EXPECT_EQ(World::CurrentOrNull(), fourth.get());
+    fourth.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
+    EXPECT_THROW(World::Current(), std::logic_error);
 }
 
 TEST(TransformTest, ReparentKeepsOrResetsWorldPlacement) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,14 @@ public:
     Routine Physics() {
         co_await NextFixedStep();
         events.emplace_back("fixed", Time::time());
+    }
+    Routine FailsNextFrame() {
+        co_await NextFrame();
+        throw std::runtime_error("broken routine");
+    }
+    Routine Once(std::string what) {
+        co_await NextFrame();
+        events.emplace_back(what, Time::time());
     }
     void Ping() { events.emplace_back("ping", Time::time()); }
 };
@@ -143,6 +153,34 @@ TEST_F(RoutineTest, DelayedCallsByNameRepeatAndCancel) {
     EXPECT_FALSE(timer->IsInvoking());
 }
 
+TEST_F(RoutineTest, DelayedCallsOfAnUnregisteredNameFailAtTheCallNamingClassAndOperation) {
+    struct Case {
+        const char* use;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"Invoke", [&] { timer->Invoke("Pong", 1); }},
+        {"InvokeRepeating", [&] { timer->InvokeRepeating("ping", 1, 1); }},
+        {"CancelInvoke", [&] { timer->CancelInvoke("Pnig"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.use);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const CallableError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("Timer has no operation \""), std::string::npos) << m;
+            EXPECT_NE(m.find(std::string("(") + c.use + ")"), std::string::npos) << m;
+        }
+    }
+    EXPECT_FALSE(timer->IsInvoking());  // nothing was scheduled
+    // The registered spelling still works.
+    timer->Invoke("Ping", 0.1f);
+    world.Advance(0.2);
+    EXPECT_EQ(Count("ping"), 1u);
+}
+
 TEST_F(RoutineTest, AwaitingAChildResumesWhenItEnds) {
     timer->StartRoutine(timer->Parent());
     world.Advance(0.45);
@@ -166,6 +204,30 @@ TEST_F(RoutineTest, NextFixedStepResumesAfterAPhysicsStep) {
     EXPECT_EQ(Count("fixed"), 0u);
     world.Frame(0.015f);
     EXPECT_EQ(Count("fixed"), 1u);
+}
+
+TEST_F(RoutineTest, AFailingRoutineDoesNotDropTheOthersOfItsFrame) {
+    timer->StartRoutine(timer->Once("before"));
+    timer->StartRoutine(timer->FailsNextFrame());
+    timer->StartRoutine(timer->Once("after"));
+    timer->StartRoutine(timer->Forever());
+    timer->Invoke("Ping", 0);
+    const int ticks = timer->ticks;
+    world.scheduler().SetClock(0.1, 0.1);
+    try {
+        world.scheduler().RunFrame();
+        ADD_FAILURE() << "the failure was not passed on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "broken routine");
+    }
+    // Every other routine waiting for that frame ran, and the delayed call fired.
+    EXPECT_EQ(Count("before"), 1u);
+    EXPECT_EQ(Count("after"), 1u);
+    EXPECT_EQ(Count("ping"), 1u);
+    EXPECT_EQ(timer->ticks, ticks + 1);
+    // The survivors go on in the next frames.
+    world.AdvanceFrames(2);
+    EXPECT_EQ(timer->ticks, ticks + 3);
 }
 
 TEST_F(RoutineTest, RoutinesDieWithTheirComponent) {

@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 
-#include "game/fighters/FighterAssetError.h"
+#include "engine/asset/AssetError.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
 #include "support/TempDir.h"
@@ -108,6 +107,7 @@ TEST(StateNames, RoundTripExactly) {
 struct BadAsset {
     std::string text;
     std::string field;
+    std::string says = "expected";  // part of the message after the field
 };
 
 class AssetFiles : public ::testing::Test {
@@ -126,11 +126,11 @@ const char* kGoodEntry =
 TEST_F(AssetFiles, MalformedStateTablesStopWithFileAndField) {
     const std::string good = kGoodEntry;
     const std::vector<BadAsset> cases = {
-        {"{ not json", "(file)"},
-        {"[1, 2]", "(top level)"},
+        {"{ not json", "", "not valid JSON"},  // the file as a whole
+        {"[1, 2]", ""},
         {R"({"States": 5})", "States"},
         {R"({"Entries": []})", "States"},
-        {R"({"States": [], "Extra": 1})", "Extra"},
+        {R"({"States": [], "Extra": 1})", "Extra", "is not a known field (known: States)"},
         {R"({"States": [7]})", "States[0]"},
         {R"({"States": [{"state": "Flying", )" + std::string(kGoodEntry) + "}]}", "States[0].state"},
         {R"({"States": [{"state": "Chase", "movementSpeed": 1, "movementFactor": 1, "canJump": true, "canDecode": false, "stateParameter": ""}]})",
@@ -141,7 +141,8 @@ TEST_F(AssetFiles, MalformedStateTablesStopWithFileAndField) {
          "States[0].movementSpeed"},
         {R"({"States": [{"state": "Chase", "nemesisStates": [], "movementSpeed": 1, "movementFactor": 1, "canJump": 1, "canDecode": false, "stateParameter": ""}]})",
          "States[0].canJump"},
-        {R"({"States": [{"state": "Chase", )" + good + R"(, "speed": 3}]})", "States[0].speed"},
+        {R"({"States": [{"state": "Chase", )" + good + R"(, "speed": 3}]})", "States[0].speed",
+         "is not a known field"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -149,14 +150,14 @@ TEST_F(AssetFiles, MalformedStateTablesStopWithFileAndField) {
         try {
             StateHandler::Load(file);
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FighterAssetError& e) {
+        } catch (const engine::asset::AssetError& e) {
             const std::string what = e.what();
             EXPECT_NE(what.find(file.string()), std::string::npos) << what;
             EXPECT_EQ(e.field(), c.field) << what;
-            EXPECT_NE(what.find("expected"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
         }
     }
-    EXPECT_THROW(StateHandler::Load(dir.path() / "missing.json"), FighterAssetError);
+    EXPECT_THROW(StateHandler::Load(dir.path() / "missing.json"), engine::asset::AssetError);
     const auto ok = Write("ok.json", R"({"States": [{"state": "Chase", )" + good + "}]}");
     EXPECT_EQ(StateHandler::Load(ok).States.size(), 1u);
 }
@@ -164,12 +165,13 @@ TEST_F(AssetFiles, MalformedStateTablesStopWithFileAndField) {
 TEST_F(AssetFiles, TagListsAcceptOnlyKnownTagsAndMatchExactly) {
     const std::vector<std::string> known = {"Untagged", "Player", "AnimalBot", "Ground"};
     const std::vector<BadAsset> cases = {
-        {R"({"TagsToInteract": ["Player", "Goblin"]})", "TagsToInteract[1]"},
+        {R"({"TagsToInteract": ["Player", "Goblin"]})", "TagsToInteract[1]",
+         "expected a known tag (Untagged, Player, AnimalBot, Ground), found \"Goblin\""},
         {R"({"TagsToInteract": "Player"})", "TagsToInteract"},
         {R"({"TagsToInteract": [3]})", "TagsToInteract[0]"},
         {R"({"Tags": ["Player"]})", "TagsToInteract"},
-        {R"({"TagsToInteract": [], "More": 1})", "More"},
-        {"", "(file)"},
+        {R"({"TagsToInteract": [], "More": 1})", "More", "is not a known field (known: TagsToInteract)"},
+        {"", "", "not valid JSON"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -177,9 +179,10 @@ TEST_F(AssetFiles, TagListsAcceptOnlyKnownTagsAndMatchExactly) {
         try {
             InteractableTags::Load(file, known);
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FighterAssetError& e) {
+        } catch (const engine::asset::AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
             EXPECT_EQ(e.field(), c.field) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
     auto tags =
@@ -192,7 +195,7 @@ TEST_F(AssetFiles, TagListsAcceptOnlyKnownTagsAndMatchExactly) {
     // The shipped lists load against the shipped vocabulary.
     EXPECT_TRUE(InteractableTags::Named("Fighters")->HasTag("AnimalBot"));
     EXPECT_FALSE(InteractableTags::Named("Fighters")->HasTag("Ground"));
-    EXPECT_THROW(InteractableTags::Named("NoSuchList"), FighterAssetError);
+    EXPECT_THROW(InteractableTags::Named("NoSuchList"), engine::asset::AssetError);
 }
 
 }  // namespace
