@@ -5,6 +5,7 @@
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/menu/MenuTemplates.h"
+#include "content/menu/TutorialLessons.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/GameScenes.h"
@@ -22,6 +23,8 @@ void RegisterAll() {
     RegisterNavTestTemplates();
     RegisterBotTemplates();
     RegisterRenderTestScene();
+    // Last: it dresses the tutorial level templates registered above.
+    RegisterTutorialLessons();
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/TutorialComponent.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
@@ -51,6 +52,9 @@ void PlayerController::PlayerAttack() {
         animator->SetTrigger("MeleeAttack");
         Constant::LogDesignEvent("Gameplay:player:playerAttacked");
     }
+    // The tutorial's attack lesson moves on with every press, whatever the animation did.
+    if (PreferenceManager::IsTutorialLevel())
+        if (auto* lessons = world().FindObjectOfType<TutorialComponent>()) lessons->AfterAttackScenerio();
     if (isRotationActive) StartRoutine(RotateJoint());
 }
 
