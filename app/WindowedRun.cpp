@@ -16,7 +16,20 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/sdk/UrlOpener.h"
 #include "engine/ui/UiRenderer.h"
+
+namespace {
+// Links (the privacy policy, the store page) open in the system's browser. SDL hands the
+// address to the platform's opener as one argument; no shell ever sees it.
+void OpenLinksInTheBrowser() {
+    engine::sdk::UrlOpener::SetHandler([](const std::string& url) {
+        engine::Transcript::Say("browser", "open " + url);
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::Log::Warn("cannot open " + url + " in the browser: " + SDL_GetError());
+    });
+}
+}  // namespace
 
 int RunWindowed(std::optional<double> seconds) {
     std::string error;
@@ -25,6 +38,7 @@ int RunWindowed(std::optional<double> seconds) {
         engine::Log::Error(error);
         return 1;
     }
+    OpenLinksInTheBrowser();
     // A missing audio device leaves the game silent (said once), not stopped.
     engine::audio::AudioSystem::SetDefaultDevice(engine::audio::SdlAudioDevice::OpenOrSilent());
     int code = 0;
@@ -62,5 +76,6 @@ int RunWindowed(std::optional<double> seconds) {
         }
     }
     engine::audio::AudioSystem::SetDefaultDevice(nullptr);
+    engine::sdk::UrlOpener::SetHandler(nullptr);
     return code;
 }

@@ -40,8 +40,7 @@ void GameManager::Awake() {
     if (objectsToEnable) objectsToEnable->SetActive(true);
 
     MatchReport::Begin(tutorial,
-                       tutorial ? PreferenceManager::CurrentTutorial()
-                                : engine::Prefs::Instance().GetInt(PreferenceManager::LevelUnlock),
+                       tutorial ? PreferenceManager::CurrentTutorial() : PreferenceManager::CurrentLevel(),
                        engine::World::Current().time());
 
     if (tutorial) {
