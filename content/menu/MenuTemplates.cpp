@@ -27,6 +27,7 @@
 #include "game/interface/GDPRpopup.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/MainMenuhud.h"
+#include "game/interface/Splash.h"
 #include "game/match/CharacterChoice.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
@@ -282,7 +283,7 @@ GameObject* BuildStage(World& w, GameObject& parent, std::array<CharacterSelecto
           Toon("Backdrop", Color(1, 0.8f, 0.5f, 1), 0), {0, 5, 6});
     for (int i = 0; i < 3; ++i) {
         const auto c = static_cast<CharacterType>(i);
-        GameObject* model = CharacterModel(w, *stage, c, {(1.0f - static_cast<float>(i)) * 2.8f, 0.2f, 0});
+        GameObject* model = CharacterModel(w, *stage, c, {(static_cast<float>(i) - 1.0f) * 2.8f, 0.2f, 0});
         selectors[static_cast<size_t>(i)] = model->GetComponent<CharacterSelector>();
     }
     stage->SetActive(false);
@@ -293,7 +294,7 @@ GameObject* BuildStage(World& w, GameObject& parent, std::array<CharacterSelecto
 
 GameObject* RoundIconButton(GameObject& parent, const std::string& name, Vector2 pos, Color c,
                             const std::string& caption, ui::Button*& out) {
-    out = ChunkyButton(parent, name, TopRight, pos, {150, 150}, c, caption, 34, "circle");
+    out = ChunkyButton(parent, name, TopRight, pos, {132, 132}, c, caption, 30, "circle");
     return &out->gameObject();
 }
 
@@ -320,6 +321,25 @@ CardParts MenuPopup(GameObject& canvas, const std::string& name, const std::stri
 
 }  // namespace
 
+void BuildSplashBackdrop(World& w, Splash& splash) {
+    GameObject* root = w.CreateGameObject("SplashScreen");
+    CanvasOn(*root, 0);
+    GameObject* sky = Stretched(*root, "Sky");
+    Paint(*sky, Color(0.45f, 0.76f, 0.98f, 1));
+    GameObject* hill = Widget(*sky, "Hill", BottomCentre, {0, 120}, {2600, 700});
+    Paint(*hill, Color(0.45f, 0.82f, 0.35f, 1), "circle");
+    GameObject* hill2 = Widget(*sky, "FarHill", BottomLeft, {300, 60}, {1300, 500});
+    Paint(*hill2, Color(0.36f, 0.72f, 0.3f, 1), "circle");
+    auto* title = LabelAt(*sky, "Title", TopCentre, {0, 140}, {1400, 220}, "WOBBLETON", 170, Gold);
+    title->outlineWidth = 9;
+    title->shadowOffset = {0, 14};
+    LabelAt(*sky, "Tagline", BottomCentre, {0, -60}, {1200, 60}, "Punch. Grab. Throw. Win!", 44, Cream);
+    GameObject* loading = Stretched(*root, "LoadingScreen", false);
+    Paint(*loading, Color(0.08f, 0.12f, 0.22f, 1));
+    LabelAt(*loading, "Loading", Centre, {0, 0}, {900, 120}, "Loading...", 80, Cream);
+    splash.loadingScreen = loading;
+}
+
 MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
     MainMenuHandler* handler = nullptr;
     GameObject* scenery = BuildScenery(w, handler);
@@ -335,7 +355,7 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
     GameObject* main = Stretched(*root, "MainMenuPanel");
     menu->mainMenuPanel = main;
     GameObject* titleBox = Widget(*main, "Title", TopCentre, {0, 150}, {1300, 220});
-    auto* title = LabelAt(*titleBox, "TitleText", Centre, {0, 0}, {1300, 220}, "WOBBLETON", 170, Gold);
+    auto* title = LabelAt(*titleBox, "TitleText", Centre, {0, 0}, {1300, 220}, "WOBBLETON", 150, Gold);
     title->outlineWidth = 9;
     title->shadowOffset = {0, 14};
     PopIn(*titleBox, 0.3f);
@@ -348,9 +368,9 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
     ui::Button* noAds = nullptr;
     ui::Button* rate = nullptr;
     ui::Button* privacy = nullptr;
-    RoundIconButton(*main, "NoAdsButton", {-95, 95}, Red, "NO\nADS", noAds);
-    RoundIconButton(*main, "RateUsButton", {-265, 95}, Gold, "RATE", rate);
-    RoundIconButton(*main, "PrivacyButton", {-435, 95}, Purple, "DATA", privacy);
+    RoundIconButton(*main, "NoAdsButton", {-90, 90}, Red, "NO\nADS", noAds);
+    RoundIconButton(*main, "RateUsButton", {-240, 90}, Gold, "RATE", rate);
+    RoundIconButton(*main, "PrivacyButton", {-390, 90}, Purple, "DATA", privacy);
 
     ui::Button* play =
         ChunkyButton(*main, "PlayButton", BottomCentre, {0, -170}, {600, 200}, Green, "PLAY", 120);
@@ -423,12 +443,13 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
     // The character picked in the view, shared by its buttons.
     auto picked = std::make_shared<int>(0);
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * 470.0f;
+        const float x = (static_cast<float>(i) - 1.0f) * 470.0f;  // Dino left, as on the stage
         ui::Button* tap =
             ChunkyButton(*select, std::string(CharacterChoice::Name(static_cast<CharacterType>(i))) + "Tap",
                          Centre, {x, 20}, {380, 560}, Color(1, 1, 1, 0.0f), "", 10);
-        // The tap area is clear; the focus rim shows which animal is picked.
-        tap->gameObject().GetComponent<ui::Image>()->color = Color(1, 1, 1, 0.06f);
+        // The tap area is clear; the focus frame shows which animal is picked.
+        tap->gameObject().GetComponent<ui::Image>()->color = Color(1, 1, 1, 0.0f);
+        tap->gameObject().transform().children()[0]->gameObject().SetActive(false);
         if (i == 0) tap->defaultFocus = true;
         names[static_cast<size_t>(i)] =
             LabelAt(*select, "Name", Centre, {x, 330}, {400, 90},
@@ -494,12 +515,17 @@ void BuildLeaderBoardRow(GameObject& root) {
                        {Color(0.95f, 0.94f, 1.0f, 1), nullptr}};
     // First child: the rank badge, whose first child is the winner's decoration.
     GameObject* badge = Widget(root, "Badge", {0, 0.5f}, {56, 0}, {64, 64});
-    GameObject* crown = Widget(*badge, "Crown", Centre, {0, 0}, {100, 100}, false);
-    Paint(*crown, Color::White())->texture = r::Sprite::Star(Color(1, 0.9f, 0.2f, 1), 96);
-    auto* spin = crown->AddComponent<engine::tween::TweenAnimation>();
-    spin->property = engine::tween::TweenProperty::Scale;
-    spin->endValue = {1.15f, 1.15f, 1};
-    spin->duration = 0.6f;
+    GameObject* crown = Widget(*badge, "Crown", Centre, {0, 0}, {86, 86}, false);
+    Paint(*crown, Color(1, 0.95f, 0.55f, 0.9f), "circle");
+    GameObject* rimGlow = Widget(*crown, "Glow", Centre, {0, 0}, {104, 104});
+    Paint(*rimGlow, Color(1, 0.85f, 0.2f, 0.6f), "ring");
+    GameObject* star = Widget(*crown, "Star", Centre, {34, -30}, {46, 46});
+    Paint(*star, Color::White())->texture = r::Sprite::Star(Color(1, 0.98f, 0.6f, 1), 64);
+    auto* pulse = crown->AddComponent<engine::tween::TweenAnimation>();
+    pulse->property = engine::tween::TweenProperty::Scale;
+    pulse->endValue = {1.12f, 1.12f, 1};
+    pulse->duration = 0.6f;
+    LabelAt(*crown, "Winner", Centre, {560, 0}, {200, 50}, "WINNER!", 30, Gold);
     GameObject* disc = Widget(*badge, "Disc", Centre, {0, 0}, {64, 64});
     Paint(*disc, Ink, "circle");
     row->rank = LabelAt(*disc, "Rank", Centre, {0, 0}, {64, 64}, "", 38, Color::White(), false);

@@ -6,6 +6,7 @@
 
 class LeaderBoard;
 class MainMenuhud;
+class Splash;
 
 namespace content {
 
@@ -13,6 +14,8 @@ inline constexpr const char* kPrivacyPolicyUrl = "https://wobbleton.example.com/
 inline constexpr const char* kLeaderBoardRowPath = "Hud/LeaderBoardRow";
 
 void RegisterMenuTemplates();
+// The start-up scene's picture behind the consent pop-up, and its loading cover.
+void BuildSplashBackdrop(engine::World& w, Splash& splash);
 // The menu of the main scene; `driver` is the match driver's (inactive) object.
 MainMenuhud* BuildMainMenu(engine::World& w, engine::GameObject& driver);
 // The leaderboard's panel, hidden until the table is built.

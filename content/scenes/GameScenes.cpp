@@ -28,6 +28,7 @@ void BuildStartUp(World& w) {
     GameObject* splash = w.CreateGameObject("Splash");
     auto* splashComponent = splash->AddComponent<Splash>();
     splashComponent->timeToChangeScene = 1.0f;
+    BuildSplashBackdrop(w, *splashComponent);
     // Service objects live for the whole run; the splash switches them on.
     BuildServiceObjects(w, splashComponent->objectsToEnable);
 }

@@ -53,6 +53,12 @@ World* World::CurrentOrNull() {
     return currentWorld;
 }
 
+// A system made during a phase (the first tween, the first canvas of a scene being loaded)
+// must not disturb the loop that runs the phase: each loop runs over the systems it began with.
+std::vector<System*> World::SystemsNow() const {
+    return systemOrder_;
+}
+
 void World::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
     System* raw = sys.get();
     systems_.emplace(type, std::move(sys));
@@ -301,14 +307,14 @@ void World::Frame(float dt) {
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = active_[i]; c && c->started_) c->FixedUpdate();
-        for (System* s : systemOrder_) s->FixedStep(fixedDeltaTime);
+        for (System* s : SystemsNow()) s->FixedStep(fixedDeltaTime);
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
     }
     if (steps == config_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
 
-    for (System* s : systemOrder_) s->Input();
+    for (System* s : SystemsNow()) s->Input();
     RunPendingStarts();
     {
         const size_t n = active_.size();
@@ -316,13 +322,13 @@ void World::Frame(float dt) {
             if (Component* c = active_[i]; c && c->started_) c->Update();
     }
     scheduler_.RunFrame();
-    for (System* s : systemOrder_) s->Animate(scaled);
+    for (System* s : SystemsNow()) s->Animate(scaled);
     {
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = active_[i]; c && c->started_) c->LateUpdate();
     }
-    for (System* s : systemOrder_) s->Render();
+    for (System* s : SystemsNow()) s->Render();
     EndOfFrame();
     inFrame_ = false;
 }
@@ -354,7 +360,7 @@ void World::EndOfFrame() {
     }
     if (pendingScene_) PerformSceneLoad(*pendingScene_);
     CompactUpdateList();
-    for (System* s : systemOrder_) s->EndOfFrame();
+    for (System* s : SystemsNow()) s->EndOfFrame();
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -433,7 +439,7 @@ void World::PerformSceneLoad(const SceneInfo& scene) {
         ConstructionScope scope(*this);
         scene.build(*this);
     }
-    for (System* s : systemOrder_) s->SceneLoaded(scene.buildIndex);
+    for (System* s : SystemsNow()) s->SceneLoaded(scene.buildIndex);
 }
 
 // ---------------------------------------------------------------- fronts

@@ -131,6 +131,7 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+    std::vector<System*> SystemsNow() const;
     void EndConstruction();
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);

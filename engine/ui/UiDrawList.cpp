@@ -41,16 +41,28 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
             }
             q.owner = p.object;
             if (auto* b = p.object->GetComponent<Button>(); b && b->isFocused()) {
-                // The keyboard / controller focus: a bright rim around the button.
-                UiQuad rim = q;
+                // The keyboard / controller focus: a bright rim around the button, filled
+                // behind a solid button, as a frame round a clear one (a tap area over a model).
                 const float pad = std::max(6.0f, 0.06f * std::min(r.w, r.h));
-                rim.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+                UiQuad rim = q;
                 rim.color = Color(1, 0.93f, 0.35f, 1);
-                if (rim.shape == QuadShape::Rect || rim.shape == QuadShape::Picture)
-                    rim.shape = QuadShape::Rounded;
                 rim.picture = nullptr;
                 rim.radialFill = 1;
-                out.push_back(rim);
+                if (img->color.a >= 0.5f) {
+                    rim.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+                    if (rim.shape == QuadShape::Rect || rim.shape == QuadShape::Picture)
+                        rim.shape = QuadShape::Rounded;
+                    out.push_back(rim);
+                } else {
+                    rim.shape = QuadShape::Rect;
+                    for (const Rect& edge :
+                         {Rect{r.x - pad, r.y - pad, r.w + 2 * pad, pad},
+                          Rect{r.x - pad, r.y + r.h, r.w + 2 * pad, pad}, Rect{r.x - pad, r.y, pad, r.h},
+                          Rect{r.x + r.w, r.y, pad, r.h}}) {
+                        rim.rect = edge;
+                        out.push_back(rim);
+                    }
+                }
             }
             const float fill = math::Clamp01(img->fillAmount);
             if (img->fillMethod == FillMethod::Horizontal) {
