@@ -29,6 +29,35 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
     for (const auto& p : layout) {
         const Rect r0 = p.screenRect();
         const Rect r{r0.x * screenScale, r0.y * screenScale, r0.w * screenScale, r0.h * screenScale};
+        auto* focusImage = p.object->GetComponent<Image>();
+        if (auto* b = p.object->GetComponent<Button>();
+            b && b->isFocused() && focusImage && focusImage->enabled()) {
+            const Image* img = focusImage;
+            // The keyboard / controller focus: a bright rim around the button, filled
+            // behind a solid button, as a frame round a clear one (a tap area over a model).
+            const float pad = std::max(6.0f, 0.06f * std::min(r.w, r.h));
+            UiQuad rim;
+            rim.rect = r;
+            rim.owner = p.object;
+            rim.shape = ShapeOf(img->sprite);
+            rim.color = Color(1, 0.93f, 0.35f, 1);
+            rim.picture = nullptr;
+            rim.radialFill = 1;
+            if (img->color.a >= 0.5f) {
+                rim.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+                if (rim.shape == QuadShape::Rect || rim.shape == QuadShape::Picture)
+                    rim.shape = QuadShape::Rounded;
+                out.push_back(rim);
+            } else {
+                rim.shape = QuadShape::Rect;
+                for (const Rect& edge : {Rect{r.x - pad, r.y - pad, r.w + 2 * pad, pad},
+                                         Rect{r.x - pad, r.y + r.h, r.w + 2 * pad, pad},
+                                         Rect{r.x - pad, r.y, pad, r.h}, Rect{r.x + r.w, r.y, pad, r.h}}) {
+                    rim.rect = edge;
+                    out.push_back(rim);
+                }
+            }
+        }
         if (auto* img = p.object->GetComponent<Image>(); img && img->enabled() && img->color.a > 0.001f) {
             UiQuad q;
             q.rect = r;
@@ -40,30 +69,6 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
                 q.picture = img->texture;
             }
             q.owner = p.object;
-            if (auto* b = p.object->GetComponent<Button>(); b && b->isFocused()) {
-                // The keyboard / controller focus: a bright rim around the button, filled
-                // behind a solid button, as a frame round a clear one (a tap area over a model).
-                const float pad = std::max(6.0f, 0.06f * std::min(r.w, r.h));
-                UiQuad rim = q;
-                rim.color = Color(1, 0.93f, 0.35f, 1);
-                rim.picture = nullptr;
-                rim.radialFill = 1;
-                if (img->color.a >= 0.5f) {
-                    rim.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-                    if (rim.shape == QuadShape::Rect || rim.shape == QuadShape::Picture)
-                        rim.shape = QuadShape::Rounded;
-                    out.push_back(rim);
-                } else {
-                    rim.shape = QuadShape::Rect;
-                    for (const Rect& edge :
-                         {Rect{r.x - pad, r.y - pad, r.w + 2 * pad, pad},
-                          Rect{r.x - pad, r.y + r.h, r.w + 2 * pad, pad}, Rect{r.x - pad, r.y, pad, r.h},
-                          Rect{r.x + r.w, r.y, pad, r.h}}) {
-                        rim.rect = edge;
-                        out.push_back(rim);
-                    }
-                }
-            }
             const float fill = math::Clamp01(img->fillAmount);
             if (img->fillMethod == FillMethod::Horizontal) {
                 q.rect.w *= fill;

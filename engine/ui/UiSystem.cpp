@@ -276,7 +276,15 @@ void UiSystem::PointerDown(int64_t id, Vector2 pos, const std::vector<WidgetPlac
     captures_[id] = Capture{Ref<GameObject>(hit->object)};
     world_.GetSystem<input::InputSystem>().ClaimPointer(id, !hit->object->GetComponent<TouchPad>());
     const Vector2 local = pos / hit->scaleFactor;
-    if (auto* b = hit->object->GetComponent<Button>(); b && b->interactable) b->SetPressed(true);
+    if (auto* b = hit->object->GetComponent<Button>(); b && b->interactable) {
+        b->SetPressed(true);
+        // A finger or the mouse moves the keyboard focus along with it.
+        if (b->focusable) {
+            if (focus_ && focus_.get() != b) focus_->SetFocused(false);
+            focus_ = b;
+            b->SetFocused(true);
+        }
+    }
     if (auto* j = hit->object->GetComponent<Joystick>()) j->OnPointerDown(local, hit->rect);
     if (auto* t = hit->object->GetComponent<TouchPad>()) t->OnPointerDown(local);
 }
