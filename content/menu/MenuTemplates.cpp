@@ -521,11 +521,11 @@ void BuildLeaderBoardRow(GameObject& root) {
     Paint(*rimGlow, Color(1, 0.85f, 0.2f, 0.6f), "ring");
     GameObject* star = Widget(*crown, "Star", Centre, {34, -30}, {46, 46});
     Paint(*star, Color::White())->texture = r::Sprite::Star(Color(1, 0.98f, 0.6f, 1), 64);
-    auto* pulse = crown->AddComponent<engine::tween::TweenAnimation>();
+    auto* pulse = rimGlow->AddComponent<engine::tween::TweenAnimation>();
     pulse->property = engine::tween::TweenProperty::Scale;
-    pulse->endValue = {1.12f, 1.12f, 1};
+    pulse->endValue = {1.15f, 1.15f, 1};
     pulse->duration = 0.6f;
-    LabelAt(*crown, "Winner", Centre, {560, 0}, {200, 50}, "WINNER!", 30, Gold);
+    LabelAt(*crown, "Winner", Centre, {470, 0}, {170, 50}, "WINNER!", 30, Gold);
     GameObject* disc = Widget(*badge, "Disc", Centre, {0, 0}, {64, 64});
     Paint(*disc, Ink, "circle");
     row->rank = LabelAt(*disc, "Rank", Centre, {0, 0}, {64, 64}, "", 38, Color::White(), false);
