@@ -1,13 +1,12 @@
 #pragma once
 // Decides on each load of the main scene whether the main menu shows or a match starts, and
 // spawns the showcase bots that brawl behind the menu.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
-
-#include <memory>
 
 class MainMenuhud;
 class AnimalAiController;
