@@ -209,7 +209,8 @@ Button* UiSystem::focused() const {
 
 std::vector<Button*> UiSystem::FocusCandidates() const {
     std::vector<Button*> out;
-    for (const WidgetPlacement* p : Candidates(Layout(screenSize())))
+    const auto layout = Layout(screenSize());  // the candidates point into it
+    for (const WidgetPlacement* p : Candidates(layout))
         out.push_back(p->object->GetComponent<Button>());
     return out;
 }

@@ -86,6 +86,7 @@ TEST_F(ServicesAtStartUpTest, OnTheGameClockASeededRunRepeatsItsAdEvents) {
         world.reset();
         engine::sdk::MainThreadExecutor::Clear();
         engine::Prefs::SetInstance(engine::Prefs::InMemory());
+        engine::Prefs::Instance().SetInt("GDPR", 1);  // consent given: the services start at launch
         analytics->events.clear();
         engine::Random::InitState(99);
         engine::sdk::AdNetworkSettings s;
