@@ -210,8 +210,7 @@ Button* UiSystem::focused() const {
 std::vector<Button*> UiSystem::FocusCandidates() const {
     std::vector<Button*> out;
     const auto layout = Layout(screenSize());  // the candidates point into it
-    for (const WidgetPlacement* p : Candidates(layout))
-        out.push_back(p->object->GetComponent<Button>());
+    for (const WidgetPlacement* p : Candidates(layout)) out.push_back(p->object->GetComponent<Button>());
     return out;
 }
 
