@@ -76,10 +76,15 @@ std::string KeyList() {
 
 const std::vector<std::string>& KnownPreferenceKeys() {
     static const std::vector<std::string> keys = {
-        PreferenceManager::Tutoriallevel,      PreferenceManager::LevelUnlock,
-        PreferenceManager::character,          PreferenceManager::mainMenuEnabler,
-        PreferenceManager::totalCoins,         PreferenceManager::ADS,
-        PreferenceManager::totalSessionPlayed, "GDPR",
+        PreferenceManager::Tutoriallevel,
+        PreferenceManager::LevelUnlock,
+        PreferenceManager::character,
+        PreferenceManager::mainMenuEnabler,
+        PreferenceManager::totalCoins,
+        PreferenceManager::ADS,
+        PreferenceManager::totalSessionPlayed,
+        "GDPR",
+        "Character",
     };
     return keys;
 }
@@ -99,7 +104,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     CLI::App app{"Wobbleton: a party brawler. Without a subcommand the game starts."};
     app.set_help_all_flag("--help-all", "Show every subcommand's options");
     CommandLine line;
-    std::string seconds, seed, level, dataDir, remoteConfig;
+    std::string seconds, seed, level, dataDir, remoteConfig, matches;
     app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
                            ->type_name("SECONDS");
@@ -109,6 +114,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* levelOpt =
         app.add_option("--level", level, "Gameplay level to play (1 is the first)")->type_name("N");
     app.add_flag("--autoplay", line.autoplay, "Play the game by itself, as a player would");
+    app.add_flag("--autoplay-double", line.autoplayDouble,
+                 "Autoplay, also taking the doubled reward whenever the leaderboard offers it");
+    auto* matchesOpt =
+        app.add_option("--matches", matches, "Stop once this many matches have ended (the tutorial counts)");
+    app.add_flag("--json", line.json,
+                 "Print one JSON object per finished match on standard output (the transcript goes to "
+                 "standard error)");
     auto* dataDirOpt =
         app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)")
             ->type_name("DIR");
@@ -183,6 +195,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         if (*seedOpt)
             line.seed =
                 Integer<uint64_t>("--seed", seed, 0, UINT64_MAX, "an integer from 0 to 18446744073709551615");
+        if (*matchesOpt)
+            line.matches = Integer<int>("--matches", matches, 1, INT32_MAX, "a number of matches, 1 or more");
+        if (line.autoplayDouble) line.autoplay = true;
         if (*levelOpt) line.level = Integer<int>("--level", level, 1, INT32_MAX, "a level number, 1 or more");
         if (*dataDirOpt) {
             if (dataDir.empty()) Usage("--data-dir must name a directory, got \"\"");

@@ -6,13 +6,33 @@
 #include "content/render_test/RenderTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/interface/FrontEndAutoplay.h"
+#include "game/match/PreferenceManager.h"
+
+namespace {
+// A picture must not change the player's progress: the shot plays on a copy of the profile's
+// preferences, as a fresh launch (which shows the main menu on the first arrival).
+void UseThrowawayPreferences() {
+    auto copy = engine::Prefs::InMemory();
+    for (const auto& [key, value] : engine::Prefs::Instance().Entries()) copy->SetInt(key, value);
+    copy->SetInt(PreferenceManager::mainMenuEnabler, 0);
+    engine::Prefs::SetInstance(std::move(copy));
+}
+}  // namespace
 
 int RunScreenshotCommand(const ScreenshotRequest& request) {
+    UseThrowawayPreferences();
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;
+    if (request.autoplay) {
+        // Made before the scene loads; it survives the loads of the run.
+        auto* player = world.CreateGameObject("FrontEndAutoplay")->AddComponent<FrontEndAutoplay>();
+        player->takeDoubledReward = request.autoplayDouble;
+    }
     engine::render::ScreenshotOptions options;
     options.width = request.width;
     options.height = request.height;

@@ -14,6 +14,9 @@ struct ScreenshotRequest {
     bool printStats = false;
     int width = 1280, height = 720;
     const std::atomic<bool>* stop = nullptr;  // set by Ctrl+C / SIGTERM
+    // The whole game plays by itself up to the shot (a leaderboard after an autoplayed match).
+    bool autoplay = false;
+    bool autoplayDouble = false;
 };
 
 // Returns the exit code: 0 when every file was written, 130 when interrupted, 1 with one

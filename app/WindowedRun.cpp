@@ -21,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/sdk/UrlOpener.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace {
@@ -54,6 +55,15 @@ std::shared_ptr<engine::audio::AudioDevice> OpenAudioQuietly() {
     return device;
 }
 
+// Links (the privacy policy, the store page) open in the system's browser. SDL hands the
+// address to the platform's opener as one argument; no shell ever sees it.
+void OpenLinksInTheBrowser() {
+    engine::sdk::UrlOpener::SetHandler([](const std::string& url) {
+        engine::Transcript::Say("browser", "open " + url);
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::Log::Warn("cannot open " + url + " in the browser: " + SDL_GetError());
+    });
+}
 }  // namespace
 
 int RunWindowed(std::optional<double> seconds) {
@@ -63,6 +73,7 @@ int RunWindowed(std::optional<double> seconds) {
         engine::Log::Error(error);
         return 1;
     }
+    OpenLinksInTheBrowser();
     // A missing audio device leaves the game silent (said once), not stopped.
     engine::audio::AudioSystem::SetDefaultDevice(OpenAudioQuietly());
     int code = 0;
@@ -100,5 +111,6 @@ int RunWindowed(std::optional<double> seconds) {
         }
     }
     engine::audio::AudioSystem::SetDefaultDevice(nullptr);
+    engine::sdk::UrlOpener::SetHandler(nullptr);
     return code;
 }

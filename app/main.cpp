@@ -92,6 +92,8 @@ int Screenshot(const CommandLine& line) {
     request.width = line.shotWidth;
     request.height = line.shotHeight;
     request.stop = &stopRequested;
+    request.autoplay = line.autoplay;
+    request.autoplayDouble = line.autoplayDouble;
     return RunScreenshotCommand(request);
 }
 
@@ -123,7 +125,14 @@ int Play(const CommandLine& line) {
         // The services must outlive the world of the run.
         ServiceHost serviceHost(options.dataDir, services, headless);
         if (!headless) return RunWindowed(line.seconds);
-        return RunHeadless(line.seconds, stopRequested);
+        HeadlessOptions run;
+        run.seconds = line.seconds;
+        run.autoplay = line.autoplay;
+        run.autoplayDouble = line.autoplayDouble;
+        run.matches = line.matches;
+        run.json = line.json;
+        run.seed = options.seed.value_or(0x5eed);  // the generator's own seed when none is given
+        return RunHeadless(run, stopRequested);
     } catch (const std::exception& e) {
         // A bad data asset (or any other fault found while running) stops the game with its message.
         engine::Log::Error(e.what());

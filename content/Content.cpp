@@ -9,6 +9,8 @@
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/levels/LevelCatalog.h"
+#include "content/menu/MenuTemplates.h"
+#include "content/menu/TutorialLessons.h"
 #include "content/nav_test/NavTestTemplates.h"
 #include "content/render_test/RenderTestScene.h"
 #include "content/scenes/AutopilotDuelScene.h"
@@ -20,6 +22,7 @@ namespace content {
 
 void RegisterAll() {
     RegisterHudTemplates();
+    RegisterMenuTemplates();
     RegisterGameScenes();
     RegisterWeaponTemplates();
     RegisterCombatEffects();
@@ -34,6 +37,8 @@ void RegisterAll() {
     RegisterLevelTemplates();
     RegisterCameraFollowScene();
     RegisterAutopilotDuelScene();
+    // Last: it dresses the tutorial level templates registered above.
+    RegisterTutorialLessons();
 }
 
 }  // namespace content

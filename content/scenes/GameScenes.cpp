@@ -4,6 +4,7 @@
 #include "content/arenas/ArenaLayout.h"
 #include "content/bots/BotBrawlScene.h"
 #include "content/levels/LevelCatalog.h"
+#include "content/menu/MenuTemplates.h"
 #include "content/scenes/CameraRig.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
@@ -38,6 +39,7 @@ void BuildStartUp(World& w) {
     GameObject* splash = w.CreateGameObject("Splash");
     auto* splashComponent = splash->AddComponent<Splash>();
     splashComponent->timeToChangeScene = 1.0f;
+    BuildSplashBackdrop(w, *splashComponent);
     // Service objects live for the whole run; the splash switches them on.
     BuildServiceObjects(w, splashComponent->objectsToEnable);
 }
@@ -49,9 +51,7 @@ void BuildMainScene(World& w) {
 
     GameObject* leaderBoardObj = w.CreateGameObject("LeaderBoard");
     auto* leaderBoard = leaderBoardObj->AddComponent<LeaderBoard>();
-    GameObject* panel = w.CreateGameObject("LeaderBoardPanel", &leaderBoardObj->transform());
-    panel->SetActive(false);
-    leaderBoard->leaderBoardUIMainObject = panel;
+    BuildLeaderBoardPanel(w, *leaderBoard);
 
     GameObject* env = w.CreateGameObject("EnvironmentManager");
     auto* environment = env->AddComponent<EnvironmentManager>();
@@ -105,9 +105,7 @@ void BuildMainScene(World& w) {
     BuildCameraRig(*driverObj, *driver);
     BuildAutopilot(*driverObj);
 
-    GameObject* menu = w.CreateGameObject("MainMenuHandler");
-    auto* handler = menu->AddComponent<MainMenuHandler>();
-    handler->gameManager = driverObj;
+    BuildMainMenu(w, *driverObj);
 
     // The level set-up says how many bots; these are the animals they are drawn from.
     SetUpBotRoster(w, *botsManager, *driver);

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 
@@ -8,7 +9,61 @@ namespace engine::input {
 
 namespace {
 constexpr size_t KeyCount = static_cast<size_t>(Key::Count);
+
+bool NavForKey(Key k, NavCommand& out) {
+    switch (k) {
+        case Key::Up:
+            out = NavCommand::Up;
+            return true;
+        case Key::Down:
+            out = NavCommand::Down;
+            return true;
+        case Key::Left:
+            out = NavCommand::Left;
+            return true;
+        case Key::Right:
+            out = NavCommand::Right;
+            return true;
+        case Key::Return:
+            out = NavCommand::Submit;
+            return true;
+        case Key::Escape:
+            out = NavCommand::Cancel;
+            return true;
+        default:
+            return false;
+    }
 }
+
+bool NavForPad(PadButton b, NavCommand& out) {
+    switch (b) {
+        case PadButton::DPadUp:
+            out = NavCommand::Up;
+            return true;
+        case PadButton::DPadDown:
+            out = NavCommand::Down;
+            return true;
+        case PadButton::DPadLeft:
+            out = NavCommand::Left;
+            return true;
+        case PadButton::DPadRight:
+            out = NavCommand::Right;
+            return true;
+        case PadButton::A:
+            out = NavCommand::Submit;
+            return true;
+        case PadButton::B:
+            out = NavCommand::Cancel;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A stick counts as one flick when it crosses this far out, and may flick again once it
+// has come back near the middle.
+constexpr float FlickOut = 0.6f, FlickBack = 0.3f;
+}  // namespace
 
 InputSystem::InputSystem(World& world)
     : world_(world), map_(&InputMap::Default()), held_(KeyCount), down_(KeyCount), up_(KeyCount) {}
@@ -25,6 +80,7 @@ void InputSystem::Input() {
     std::fill(down_.begin(), down_.end(), false);
     std::fill(up_.begin(), up_.end(), false);
     actions_.clear();
+    nav_.clear();
     pointerEvents_.clear();
     mouseDelta_ = {0, 0};
     wheel_ = 0;
@@ -42,6 +98,7 @@ void InputSystem::Handle(const InputEvent& e) {
             if (i >= KeyCount || held_[i]) return;  // key repeat is not a new press
             held_[i] = down_[i] = true;
             if (auto a = map_->ActionFor(e.key); a != InputAction::None) actions_.push_back(a);
+            if (NavCommand n; NavForKey(e.key, n)) nav_.push_back(n);
             return;
         }
         case InputEventType::KeyUp: {
@@ -74,12 +131,25 @@ void InputSystem::Handle(const InputEvent& e) {
             return;
         case InputEventType::PadButtonDown:
             if (auto a = map_->ActionFor(e.padButton); a != InputAction::None) actions_.push_back(a);
+            if (NavCommand n; NavForPad(e.padButton, n)) nav_.push_back(n);
             return;
         case InputEventType::PadButtonUp:
             return;
-        case InputEventType::PadAxis:
+        case InputEventType::PadAxis: {
             padAxes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.value, -1.0f, 1.0f);
+            if (e.padAxis != PadAxis::LeftX && e.padAxis != PadAxis::LeftY) return;
+            const float x = PadAxisValue(PadAxis::LeftX), y = PadAxisValue(PadAxis::LeftY);
+            const float m = std::max(std::abs(x), std::abs(y));
+            if (m < FlickBack) stickFlicked_ = false;
+            if (stickFlicked_ || m < FlickOut) return;
+            stickFlicked_ = true;
+            // Devices report the stick's y downwards.
+            if (std::abs(x) > std::abs(y))
+                nav_.push_back(x > 0 ? NavCommand::Right : NavCommand::Left);
+            else
+                nav_.push_back(y > 0 ? NavCommand::Down : NavCommand::Up);
             return;
+        }
         case InputEventType::PadAdded:
             ++padsConnected_;
             return;

@@ -46,6 +46,8 @@ public:
     // Actions pressed this frame, from keys or controller buttons, in the order they came.
     const std::vector<InputAction>& actionsPressed() const { return actions_; }
     bool ActionPressed(InputAction a) const;
+    // Menu navigation asked for this frame, in the order it came.
+    const std::vector<NavCommand>& navigation() const { return nav_; }
 
     // Pointers. The frame's pointer events, in order, for the interface.
     const std::vector<InputEvent>& pointerEvents() const { return pointerEvents_; }
@@ -85,6 +87,8 @@ private:
     std::vector<InputEvent> events_;
     std::vector<bool> held_, down_, up_;
     std::vector<InputAction> actions_;
+    std::vector<NavCommand> nav_;
+    bool stickFlicked_ = false;
     std::vector<InputEvent> pointerEvents_;
     std::map<int64_t, PointerState> pointers_;
     bool mouseDown_ = false;

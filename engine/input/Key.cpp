@@ -15,9 +15,29 @@ const char* KeyName(Key k) {
 }
 
 const char* PadButtonName(PadButton b) {
-    static const char* names[] = {"A", "B", "X", "Y", "Start", "Back", "LeftShoulder", "RightShoulder"};
+    static const char* names[] = {
+        "A",      "B",        "X",        "Y",        "Start", "Back", "LeftShoulder", "RightShoulder",
+        "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
     const auto i = static_cast<size_t>(b);
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "Unknown";
+}
+
+const char* NavCommandName(NavCommand c) {
+    switch (c) {
+        case NavCommand::Up:
+            return "Up";
+        case NavCommand::Down:
+            return "Down";
+        case NavCommand::Left:
+            return "Left";
+        case NavCommand::Right:
+            return "Right";
+        case NavCommand::Submit:
+            return "Submit";
+        case NavCommand::Cancel:
+            return "Cancel";
+    }
+    return "Up";
 }
 
 const char* ActionName(InputAction a) {

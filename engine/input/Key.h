@@ -25,7 +25,21 @@ enum class Key {
     Count
 };
 
-enum class PadButton { A, B, X, Y, Start, Back, LeftShoulder, RightShoulder, Count };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Start,
+    Back,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
+};
 enum class PadAxis { LeftX, LeftY, RightX, RightY, Count };
 
 const char* KeyName(Key k);

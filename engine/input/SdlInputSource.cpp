@@ -76,6 +76,18 @@ bool FromPadButton(Uint8 b, PadButton& out) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             out = PadButton::RightShoulder;
             return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::DPadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::DPadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::DPadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::DPadRight;
+            return true;
         default:
             return false;
     }

@@ -21,6 +21,11 @@ public:
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
     // The key or controller button that clicks this button while it is shown.
     input::InputAction shortcut = input::InputAction::None;
+    // Menu buttons take the keyboard and controller focus (arrows / d-pad move it, Enter / A
+    // presses). The default one is focused first; the cancel one answers to Esc / B.
+    bool focusable = false;
+    bool defaultFocus = false;
+    bool cancel = false;
 
     // Returns an id for RemoveListener.
     int AddListener(Handler handler);
@@ -32,6 +37,8 @@ public:
     // Ignored when the button is not interactable or not shown.
     void Click();
 
+    bool isFocused() const { return focused_; }
+    void SetFocused(bool f) { focused_ = f; }
     bool isPressed() const { return pressed_; }
     void SetPressed(bool p) { pressed_ = p; }
     // The tint to draw with now.
@@ -45,6 +52,7 @@ private:
     std::vector<Entry> handlers_;
     int nextId_ = 1;
     bool pressed_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace engine::ui

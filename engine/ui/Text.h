@@ -19,6 +19,12 @@ public:
     Color color = Color::White();
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
+    // A cartoon outline around every glyph (none while its alpha is 0), in canvas units.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0;
+    // A drop shadow under the glyphs (none while its alpha is 0), offset in canvas units.
+    Color shadowColor = Color::Clear();
+    Vector2 shadowOffset{0, 6};
 
 private:
     std::string text_;

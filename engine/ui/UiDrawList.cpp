@@ -1,5 +1,8 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -26,6 +29,35 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
     for (const auto& p : layout) {
         const Rect r0 = p.screenRect();
         const Rect r{r0.x * screenScale, r0.y * screenScale, r0.w * screenScale, r0.h * screenScale};
+        auto* focusImage = p.object->GetComponent<Image>();
+        if (auto* b = p.object->GetComponent<Button>();
+            b && b->isFocused() && focusImage && focusImage->enabled()) {
+            const Image* img = focusImage;
+            // The keyboard / controller focus: a bright rim around the button, filled
+            // behind a solid button, as a frame round a clear one (a tap area over a model).
+            const float pad = std::max(6.0f, 0.06f * std::min(r.w, r.h));
+            UiQuad rim;
+            rim.rect = r;
+            rim.owner = p.object;
+            rim.shape = ShapeOf(img->sprite);
+            rim.color = Color(1, 0.93f, 0.35f, 1);
+            rim.picture = nullptr;
+            rim.radialFill = 1;
+            if (img->color.a >= 0.5f) {
+                rim.rect = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+                if (rim.shape == QuadShape::Rect || rim.shape == QuadShape::Picture)
+                    rim.shape = QuadShape::Rounded;
+                out.push_back(rim);
+            } else {
+                rim.shape = QuadShape::Rect;
+                for (const Rect& edge : {Rect{r.x - pad, r.y - pad, r.w + 2 * pad, pad},
+                                         Rect{r.x - pad, r.y + r.h, r.w + 2 * pad, pad},
+                                         Rect{r.x - pad, r.y, pad, r.h}, Rect{r.x + r.w, r.y, pad, r.h}}) {
+                    rim.rect = edge;
+                    out.push_back(rim);
+                }
+            }
+        }
         if (auto* img = p.object->GetComponent<Image>(); img && img->enabled() && img->color.a > 0.001f) {
             UiQuad q;
             q.rect = r;
@@ -50,7 +82,31 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
             font && text && text->enabled() && !text->text().empty()) {
             const float size = text->fontSize * p.scale.y * p.scaleFactor * screenScale;
             if (size < 0.5f) continue;
-            for (const GlyphQuad& g : font->Layout(text->text(), size, text->alignment, r)) {
+            const auto glyphs = font->Layout(text->text(), size, text->alignment, r);
+            const float unit = p.scale.y * p.scaleFactor * screenScale;
+            auto copies = [&](Color c, Vector2 offset) {
+                for (const GlyphQuad& g : glyphs) {
+                    UiQuad q;
+                    q.rect = g.rect;
+                    q.rect.x += offset.x;
+                    q.rect.y += offset.y;
+                    q.uv0 = g.uv0;
+                    q.uv1 = g.uv1;
+                    q.color = c;
+                    q.shape = QuadShape::Glyph;
+                    q.owner = p.object;
+                    out.push_back(q);
+                }
+            };
+            if (text->shadowColor.a > 0.001f) copies(text->shadowColor, text->shadowOffset * unit);
+            if (text->outlineColor.a > 0.001f && text->outlineWidth > 0) {
+                const float w = text->outlineWidth * unit;
+                for (int i = 0; i < 8; ++i) {
+                    const float a = static_cast<float>(i) * 0.785398f;
+                    copies(text->outlineColor, {std::cos(a) * w, std::sin(a) * w});
+                }
+            }
+            for (const GlyphQuad& g : glyphs) {
                 UiQuad q;
                 q.rect = g.rect;
                 q.uv0 = g.uv0;

@@ -44,6 +44,7 @@ in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
 uniform sampler2D uAtlas;
+uniform vec2 uScreen;
 out vec4 fragColor;
 void main() {
     int shape = int(vShape.x + 0.5);
@@ -57,7 +58,8 @@ void main() {
         float d = length(p);
         a = clamp(r - d + 0.5, 0.0, 1.0) * clamp(d - r * 0.78 + 0.5, 0.0, 1.0);
     } else if (shape == 3) {
-        float cr = r * 0.6;
+        // Big panels keep the corners of a button rather than turning into pills.
+        float cr = min(r * 0.6, 0.045 * uScreen.y);
         vec2 q = abs(p) - (0.5 * size - vec2(cr));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - cr;
         a = clamp(0.5 - d, 0.0, 1.0);

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -165,6 +166,7 @@ void UiSystem::Input() {
     // A button covered by a blocking panel (the pause panel, the loading screen) does not
     // answer to its key either.
     std::vector<Ref<Button>> targets;
+    Navigate(layout, targets);
     for (input::InputAction a : in.actionsPressed()) {
         std::vector<Rect> covers;
         for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
@@ -175,12 +177,97 @@ void UiSystem::Input() {
             const Vector2 c = it->rect.center();
             if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(c); }))
                 continue;
-            targets.emplace_back(b);
+            if (std::none_of(targets.begin(), targets.end(),
+                             [b](const Ref<Button>& t) { return t.get() == b; }))
+                targets.emplace_back(b);
             break;
         }
     }
     for (auto& b : targets)
         if (b) b->Click();
+}
+
+std::vector<const WidgetPlacement*> UiSystem::Candidates(const std::vector<WidgetPlacement>& layout) const {
+    std::vector<const WidgetPlacement*> out;
+    std::vector<Rect> covers;
+    for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
+        if (auto* p = it->object->GetComponent<Panel>(); p && p->enabled() && p->blocksPointers)
+            covers.push_back(it->rect);
+        auto* b = it->object->GetComponent<Button>();
+        if (!b || !b->focusable || !b->interactable || !b->isActiveAndEnabled()) continue;
+        const Vector2 c = it->rect.center();
+        if (std::any_of(covers.begin(), covers.end(), [&](const Rect& r) { return r.Contains(c); })) continue;
+        out.push_back(&*it);
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+Button* UiSystem::focused() const {
+    return focus_.get();
+}
+
+std::vector<Button*> UiSystem::FocusCandidates() const {
+    std::vector<Button*> out;
+    const auto layout = Layout(screenSize());  // the candidates point into it
+    for (const WidgetPlacement* p : Candidates(layout)) out.push_back(p->object->GetComponent<Button>());
+    return out;
+}
+
+void UiSystem::Navigate(const std::vector<WidgetPlacement>& layout, std::vector<Ref<Button>>& clicks) {
+    const auto candidates = Candidates(layout);
+    auto buttonOf = [](const WidgetPlacement* p) { return p->object->GetComponent<Button>(); };
+    const WidgetPlacement* current = nullptr;
+    for (const WidgetPlacement* p : candidates)
+        if (buttonOf(p) == focus_.get()) current = p;
+    // The focus moves on to the panel in front when the one it was on goes away.
+    if (!current) {
+        for (const WidgetPlacement* p : candidates)
+            if (buttonOf(p)->defaultFocus) current = p;
+        if (!current && !candidates.empty()) current = candidates.front();
+    }
+    if (focus_ && (!current || buttonOf(current) != focus_.get())) focus_->SetFocused(false);
+    focus_ = current ? buttonOf(current) : nullptr;
+    if (!current) return;
+
+    for (input::NavCommand cmd : world_.GetSystem<input::InputSystem>().navigation()) {
+        if (cmd == input::NavCommand::Submit) {
+            clicks.emplace_back(buttonOf(current));
+            continue;
+        }
+        if (cmd == input::NavCommand::Cancel) {
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+                if (buttonOf(*it)->cancel) {
+                    clicks.emplace_back(buttonOf(*it));
+                    break;
+                }
+            continue;
+        }
+        const Vector2 dir = cmd == input::NavCommand::Up     ? Vector2{0, -1}
+                            : cmd == input::NavCommand::Down ? Vector2{0, 1}
+                            : cmd == input::NavCommand::Left ? Vector2{-1, 0}
+                                                             : Vector2{1, 0};
+        const Vector2 from = current->rect.center();
+        const WidgetPlacement* best = nullptr;
+        float bestScore = 0;
+        for (const WidgetPlacement* p : candidates) {
+            if (p == current) continue;
+            const Vector2 d = p->rect.center() - from;
+            const float along = d.x * dir.x + d.y * dir.y;
+            if (along <= 1) continue;
+            // Straight ahead beats a little closer but off to the side.
+            const float across = std::abs(d.x * dir.y - d.y * dir.x);
+            const float score = along + 2.5f * across;
+            if (!best || score < bestScore) {
+                best = p;
+                bestScore = score;
+            }
+        }
+        if (best) current = best;
+    }
+    if (focus_ && focus_.get() != buttonOf(current)) focus_->SetFocused(false);
+    focus_ = buttonOf(current);
+    focus_->SetFocused(true);
 }
 
 void UiSystem::PointerDown(int64_t id, Vector2 pos, const std::vector<WidgetPlacement>& layout) {
@@ -189,7 +276,15 @@ void UiSystem::PointerDown(int64_t id, Vector2 pos, const std::vector<WidgetPlac
     captures_[id] = Capture{Ref<GameObject>(hit->object)};
     world_.GetSystem<input::InputSystem>().ClaimPointer(id, !hit->object->GetComponent<TouchPad>());
     const Vector2 local = pos / hit->scaleFactor;
-    if (auto* b = hit->object->GetComponent<Button>(); b && b->interactable) b->SetPressed(true);
+    if (auto* b = hit->object->GetComponent<Button>(); b && b->interactable) {
+        b->SetPressed(true);
+        // A finger or the mouse moves the keyboard focus along with it.
+        if (b->focusable) {
+            if (focus_ && focus_.get() != b) focus_->SetFocused(false);
+            focus_ = b;
+            b->SetFocused(true);
+        }
+    }
     if (auto* j = hit->object->GetComponent<Joystick>()) j->OnPointerDown(local, hit->rect);
     if (auto* t = hit->object->GetComponent<TouchPad>()) t->OnPointerDown(local);
 }

@@ -18,6 +18,7 @@ class World;
 namespace engine::ui {
 
 class Canvas;
+class Button;
 
 struct WidgetPlacement {
     GameObject* object;
@@ -48,6 +49,11 @@ public:
     // The topmost widget that takes pointers at a screen position, or null.
     GameObject* HitTest(Vector2 screenPosition) const;
     Vector2 screenSize() const;
+    // The button that has the keyboard / controller focus, or null.
+    Button* focused() const;
+    // Buttons that can take the focus now: focusable, shown, interactable and not covered
+    // by a blocking panel, in drawing order.
+    std::vector<Button*> FocusCandidates() const;
 
 private:
     struct Capture {
@@ -58,9 +64,12 @@ private:
     void PointerUp(int64_t id, Vector2 pos, const std::vector<WidgetPlacement>& layout);
     const WidgetPlacement* Find(const std::vector<WidgetPlacement>& layout, const GameObject* o) const;
     const WidgetPlacement* Hit(const std::vector<WidgetPlacement>& layout, Vector2 pos) const;
+    std::vector<const WidgetPlacement*> Candidates(const std::vector<WidgetPlacement>& layout) const;
+    void Navigate(const std::vector<WidgetPlacement>& layout, std::vector<Ref<Button>>& clicks);
 
     World& world_;
     std::map<int64_t, Capture> captures_;
+    Ref<Button> focus_;
 };
 
 }  // namespace engine::ui

@@ -1,16 +1,58 @@
 #include "game/bots/MainMenuHandler.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/bots/AnimalAiBotBrain.h"
+#include "game/bots/AnimalAiController.h"
+#include "game/interface/MainMenuhud.h"
 #include "game/match/PreferenceManager.h"
 
 void MainMenuHandler::Awake() {
-    if (PreferenceManager::isMainMenuEnable() && mainMenuHud) {
+    if (PreferenceManager::isMainMenuEnable()) {
         PreferenceManager::MainMenuSetter(1);
-        mainMenuHud->SetActive(true);
-        return;
+    } else {
+        engine::Ref<engine::GameObject> driver = mainMenuHud ? mainMenuHud->gameManager : gameManager;
+        if (mainMenuHud) mainMenuHud->gameObject().SetActive(false);
+        if (driver) driver->SetActive(true);
+        engine::Destroy(&gameObject());
     }
-    // No menu to show (or it was shown already this launch): the match starts at once.
-    if (mainMenuHud) mainMenuHud->SetActive(false);
-    if (gameManager) gameManager->SetActive(true);
-    engine::Destroy(&gameObject());
+    InstantiateAiBots();
+    BrainAssigning();
+}
+
+void MainMenuHandler::InstantiateAiBots() {
+    if (animalAiControllers.empty()) return;
+    for (int i = 0; i < noOfBots; ++i) {
+        engine::Transform* point = GetBotAnimalRandomSpawnPoint();
+        if (!point) {
+            engine::Log::Warn("main menu: fewer showcase spawn points than bots");
+            return;
+        }
+        const int pick = engine::Random::Range(0, static_cast<int>(animalAiControllers.size()));
+        engine::GameObject* bot = engine::Instantiate(animalAiControllers[static_cast<size_t>(pick)]);
+        if (!bot) continue;
+        bot->transform().SetParent(&transform(), false);
+        bot->transform().SetLocalPosition(point->position());
+        bot->transform().SetLocalRotation(point->rotation());
+        if (auto* c = bot->GetComponent<AnimalAiController>()) activatedAnimalAi.emplace_back(c);
+    }
+}
+
+engine::Transform* MainMenuHandler::GetBotAnimalRandomSpawnPoint() {
+    std::erase_if(aiBotSpawnPoint, [](const engine::Ref<engine::Transform>& t) { return !t; });
+    if (aiBotSpawnPoint.empty()) return nullptr;
+    // The upper bound is left out of the draw, so the last point is taken only when alone.
+    const int count = static_cast<int>(aiBotSpawnPoint.size());
+    const int index = count == 1 ? 0 : engine::Random::Range(0, count - 1);
+    engine::Transform* point = aiBotSpawnPoint[static_cast<size_t>(index)].get();
+    aiBotSpawnPoint.erase(aiBotSpawnPoint.begin() + index);
+    return point;
+}
+
+void MainMenuHandler::BrainAssigning() {
+    // The bots take a brain drawn from the same brain asset as in a match.
+    if (!animalAiBotBrain) animalAiBotBrain = AnimalAiBotBrain::Default();
+    for (auto& bot : activatedAnimalAi)
+        if (bot) bot->AssignBrain(animalAiBotBrain->GetRandomAiBotBrain());
 }

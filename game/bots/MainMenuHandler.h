@@ -1,15 +1,33 @@
 #pragma once
-// Decides on each load of the main scene whether the main menu shows or a match starts.
+// Decides on each load of the main scene whether the main menu shows or a match starts, and
+// spawns the showcase bots that brawl behind the menu.
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+
+class MainMenuhud;
+class AnimalAiController;
+class AnimalAiBotBrain;
 
 class MainMenuHandler : public engine::Behaviour {
 public:
-    // The main-menu interface; while the game has no menu this stays empty.
-    engine::Ref<engine::GameObject> mainMenuHud;
-    // The scene object of the match driver, activated when the menu is skipped.
-    engine::Ref<engine::GameObject> gameManager;
+    engine::Ref<MainMenuhud> mainMenuHud;
+    // The bot templates to draw from.
+    std::vector<engine::Prefab> animalAiControllers;
     int noOfBots = 4;
+    // The brain asset shared with the match's bots (the default one when unset).
+    std::shared_ptr<const AnimalAiBotBrain> animalAiBotBrain;
+    std::vector<engine::Ref<AnimalAiController>> activatedAnimalAi;
+    std::vector<engine::Ref<engine::Transform>> aiBotSpawnPoint;
+    // The match driver's object when the scene has no menu interface to take it from.
+    engine::Ref<engine::GameObject> gameManager;
+
+    void InstantiateAiBots();
+    void BrainAssigning();
+    engine::Transform* GetBotAnimalRandomSpawnPoint();
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/TutorialComponent.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"

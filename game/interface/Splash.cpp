@@ -16,10 +16,18 @@ void Splash::Awake() {
 
 void Splash::Start() {
     PreferenceManager::MainMenuSetter(0);
-    // The consent pop-up is not part of the game yet: start-up goes on as if consent was known.
-    enableSplashObjects();
-    initializeGA();
-    Invoke("ChangeScene", timeToChangeScene);
+    if (CheckGDPRStatus()) {
+        enableSplashObjects();
+        Invoke("ChangeScene", timeToChangeScene);
+        Invoke("initializeGA", 0.2f);
+        return;
+    }
+    // Nothing starts until the player has accepted.
+    showGDPRpopup();
+}
+
+void Splash::showGDPRpopup() {
+    engine::Instantiate("Hud/GDPR_Popup");
 }
 
 bool Splash::CheckGDPRStatus() {
@@ -54,3 +62,5 @@ void Splash::initializeGA() {
 }
 
 ENGINE_CALLABLE(Splash, ChangeScene);
+ENGINE_CALLABLE(Splash, initializeGA);
+ENGINE_CALLABLE(Splash, showGDPRpopup);

@@ -1,6 +1,7 @@
 #pragma once
-// The start-up scene's component: resets the main-menu flag, starts analytics, switches on
-// the start-up scene's service objects and moves on to the main scene.
+// The start-up scene's component: resets the main-menu flag, asks for consent until it is
+// given, starts analytics, switches on the start-up scene's service objects and moves on to
+// the main scene.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,9 @@ public:
     static bool CheckGDPRStatus();
     void SetGDPRStatus(bool val);
     void ChangeScene();
+    void showGDPRpopup();
+    // Reached by name from the delayed call of a launch with consent.
+    void initializeGA();
 
 protected:
     void Awake() override;
@@ -25,5 +29,4 @@ protected:
 
 private:
     void enableSplashObjects();
-    void initializeGA();
 };

@@ -2,10 +2,24 @@
 
 #include "engine/core/Callables.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/WidgetAnimator.h"
+#include "game/fighters/PlayerController.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchReport.h"
+#include "game/match/PreferenceManager.h"
 
 void TutorialHud::Start() {
     EnableControls(true);
+}
+
+void TutorialHud::Update() {
+    // The completed panel ends the tutorial as a match, whichever lesson showed it.
+    if (completionReported_ || !tutorialCompletedObject || !tutorialCompletedObject->activeSelf()) return;
+    completionReported_ = true;
+    if (GameManager::instance && GameManager::instance->playerController)
+        MatchReport::Survivor(*GameManager::instance->playerController, 1, world().time());
+    MatchReport::Finish(world().time(), 0, false, PreferenceManager::GetTotalCoins());
 }
 
 void TutorialHud::EnableBGTransparent(bool e) {

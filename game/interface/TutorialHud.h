@@ -26,4 +26,8 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    bool completionReported_ = false;
 };

@@ -7,15 +7,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/SoundManager.h"
 #include "game/interface/TutorialHud.h"
+#include "game/match/CharacterChoice.h"
 #include "game/match/Constant.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/LeaderBoard.h"
+#include "game/match/MatchReport.h"
 #include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
 
@@ -36,17 +39,23 @@ void GameManager::Awake() {
     totalCountDownDelay = tutorial ? 0 : Constant::TotalCountDownDelay();
     if (objectsToEnable) objectsToEnable->SetActive(true);
 
+    MatchReport::Begin(tutorial,
+                       tutorial ? PreferenceManager::CurrentTutorial() : PreferenceManager::CurrentLevel(),
+                       engine::World::Current().time());
+
     if (tutorial) {
         if (GameObject* hud = engine::Instantiate("Hud/TutorialHUD"))
             tutorialHud = hud->GetComponent<TutorialHud>();
     } else {
         if (GameObject* hud = engine::Instantiate("Hud/GameplayHUD"))
             gameplayHud = hud->GetComponent<GameplayHud>();
+        // The HUD's Next hides the leaderboard panel of the scene.
+        if (gameplayHud && LeaderBoard::instance)
+            gameplayHud->leaderBoardObj = LeaderBoard::instance->leaderBoardUIMainObject;
     }
 
     if (!players.empty()) {
-        const int pick = engine::Random::Range(0, static_cast<int>(players.size()));
-        GameObject* player = engine::Instantiate(players[static_cast<size_t>(pick)]);
+        GameObject* player = engine::Instantiate(players[PlayerTemplateIndex()]);
         if (player) {
             playerController = player->GetComponent<PlayerController>();
             if (playerController) InSessionPlayersFunc(playerController.get());
@@ -64,6 +73,14 @@ void GameManager::Awake() {
 
     if (startCinematic) startCinematic->SetActive(!tutorial);
     Invoke("SmallPropsActivation", totalCountDownDelay);
+}
+
+size_t GameManager::PlayerTemplateIndex() const {
+    // The character chosen on the selection screen plays; a random one only until one is chosen.
+    if (const auto chosen = CharacterChoice::Stored())
+        for (size_t i = 0; i < players.size(); ++i)
+            if (CharacterChoice::FromName(players[i].path) == chosen) return i;
+    return static_cast<size_t>(engine::Random::Range(0, static_cast<int>(players.size())));
 }
 
 void GameManager::OnEnable() {
@@ -127,6 +144,7 @@ void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
 
     leaderBoard->playersDataArray.push_back(LeaderBoardData{inSessionNoOfPlayer, controllerRemove->name()});
     RecordElimination(*controllerRemove);
+    MatchReport::Out(*controllerRemove, inSessionNoOfPlayer, engine::World::Current().time());
     // Remove the fighter itself only; a fighter is reported once, so no duplicate can remain.
     for (auto it = inSessionPlayersList.begin(); it != inSessionPlayersList.end(); ++it) {
         if (it->get() == controllerRemove) {
@@ -185,6 +203,7 @@ void GameManager::GenerateListForLeaderBoard() {
             }
         leaderBoard->playersDataArray.push_back(
             LeaderBoardData{inSessionNoOfPlayer - i, c ? c->name() : std::string()});
+        if (c) MatchReport::Survivor(*c, inSessionNoOfPlayer - i, engine::World::Current().time());
     }
     Invoke("EndingSceriosHandling", 5);
     PreferenceManager::GameplayLevelSetter();

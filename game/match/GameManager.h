@@ -83,6 +83,9 @@ protected:
     void OnEnable() override;
     void Start() override;
 
+    // Which of `players` the player's fighter is made from.
+    size_t PlayerTemplateIndex() const;
+
 private:
     void CrownTo(Controller& leader);
     FighterRecord* RecordOf(const Controller& fighter);

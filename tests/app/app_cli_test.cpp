@@ -175,6 +175,8 @@ TEST(AppCli, CorruptEventAndNotificationStoresAreKeptAsideAndStartFresh) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
+    // A returning player: consent was given, so start-up starts the services at once.
+    ASSERT_EQ(RunGame("prefs set GDPR 1" + data).code, 0);
     std::ofstream(dir.path() / "events.db") << std::string(4096, 'e');
     std::ofstream(dir.path() / "notifications.db") << std::string(4096, 'n');
     Result r = RunGame("--headless --seconds 1" + data);
@@ -382,13 +384,14 @@ double LastStamp(const std::string& transcript) {
 TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
     testing_support::TempDir dir;
     const auto log = dir.path() / "log";
-    // A gameplay match: its count-down prints a line a second for ten seconds.
+    // A gameplay match, reached through the menus by autoplay: its count-down prints a line a
+    // second for ten seconds.
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1 --data-dir " + (dir.path() / "p").string()).code, 0);
-    const pid_t game = Spawn(
-        std::string("exec ") + WOBBLETON_BINARY + " --headless --data-dir " + (dir.path() / "p").string(),
-        log);
-    // From the first line on (start-up may be slow on a loaded machine), give it two seconds.
-    for (int i = 0; i < 600 && Contents(log).find("design splash") == std::string::npos; ++i)
+    const pid_t game = Spawn(std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay --data-dir " +
+                                 (dir.path() / "p").string(),
+                             log);
+    // From the first timed line on (start-up may be slow on a loaded machine), give it two seconds.
+    for (int i = 0; i < 600 && LastStamp(Contents(log)) < 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = std::chrono::steady_clock::now();
     const double firstStamp = LastStamp(Contents(log));
@@ -437,7 +440,8 @@ TEST(AppCli, BadServiceFilesStopTheGameWithOneMessage) {
 TEST(AppCli, ANumberTooLargeInTheRemoteConfigurationIsNamedAndTheDefaultsStand) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "remote_config.json") << R"({"rotateAttack": 1e400})";
-    const Result r = RunGame("--headless --seconds 3 --data-dir " + dir.path().string());
+    // Autoplay accepts the consent pop-up, after which the services start.
+    const Result r = RunGame("--headless --autoplay --seconds 6 --data-dir " + dir.path().string());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(
         r.out.find(
@@ -461,7 +465,7 @@ TEST(AppCli, AnInstalledCopyPlaysWithTheSourceTreeOutOfReach) {
     const std::string script = "mount -t tmpfs tmpfs " + std::string(WOBBLETON_SOURCE_DIR) +
                                " || exit 99; ls " + WOBBLETON_SOURCE_DIR + " | wc -l; " + game +
                                " prefs set TutorialLevel 1" + data + " && " + game +
-                               " --headless --seconds 12 --seed 3" + data;
+                               " --headless --autoplay --seconds 24 --seed 3" + data;
     const Result r = RunShell("env -u WOBBLETON_ASSETS unshare -m sh -c '" + script + "'");
     if (r.code == 99 || r.out.find("unshare:") == 0) GTEST_SKIP() << "no mount namespace here: " << r.out;
     EXPECT_EQ(r.code, 0) << r.out;
@@ -483,7 +487,7 @@ TEST(AppCli, WhyAnAdFailedToLoadIsInTheTranscriptAndTheStoredEvents) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
     const Result r = RunShell("WOBBLETON_REACHABILITY=none " + std::string(WOBBLETON_BINARY) +
-                              " --headless --seconds 3" + data);
+                              " --headless --autoplay --seconds 12" + data);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("design Admob:iAd:NoInventory message=Offline"), std::string::npos) << r.out;
     EXPECT_NE(RunGame("events" + data).out.find("design Admob:iAd:NoInventory message=Offline"),
@@ -528,13 +532,14 @@ TEST(AppCli, BadDataAssetStopsTheGameNamingFileAndField) {
 TEST(AppCli, HeadlessRunShowsTutorialThenGameplayCountDown) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.path().string();
-    Result tutorial = RunGame("--headless --seconds 13 --seed 3" + data);
+    // Autoplay presses through the consent pop-up and the menu.
+    Result tutorial = RunGame("--headless --autoplay --seconds 16 --seed 3" + data);
     EXPECT_EQ(tutorial.code, 0);
     EXPECT_NE(tutorial.out.find("design Tutorial:Start"), std::string::npos) << tutorial.out;
     EXPECT_EQ(tutorial.out.find("CountDownText"), std::string::npos) << tutorial.out;
 
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
-    Result match = RunGame("--headless --seconds 13 --seed 3" + data);
+    Result match = RunGame("--headless --autoplay --seconds 18 --seed 3" + data);
     EXPECT_EQ(match.code, 0);
     for (const char* line : {"design splash", "design gameplay:started", "CountDownText: 10",
                              "CountDownText: 1\n", "CountDownText: Fight!", "sound     countDown",

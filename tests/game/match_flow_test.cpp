@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,13 +288,16 @@ TEST_F(MatchTest, NextTapReloadsTheMainSceneAndStartsTheNextMatch) {
     EXPECT_EQ(DesignEvents().back(), "gameplay:started");
 }
 
-TEST_F(MatchTest, StartUpSceneLeadsIntoTheMainScene) {
+TEST_F(MatchTest, StartUpSceneLeadsIntoTheMainSceneAndItsMenu) {
+    engine::Prefs::Instance().SetInt("GDPR", 1);  // a returning player
     world->LoadSceneNow("StartUp");
     world->Advance(1.5);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name, "MainScene");
-    EXPECT_TRUE(GameManager::instance);
-    EXPECT_EQ(DesignEvents().front(), "splash");
-    EXPECT_EQ(engine::Prefs::Instance().GetInt("mainMenuEnabler", -1), 0);
+    const auto events = DesignEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "splash"), events.end());
+    // The first arrival of the launch shows the menu and keeps the match driver waiting.
+    EXPECT_TRUE(world->Find("PlayButton"));
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("mainMenuEnabler", -1), 1);
 }
 
 // ------------------------------------------------------------------ crown

@@ -37,6 +37,8 @@ protected:
         s.seed = 11;
         network = std::make_shared<engine::sdk::OfflineAdNetwork>(s);
         engine::sdk::MobileAds::SetService(network);
+        // A returning player: consent was given, so the services start with the launch.
+        engine::Prefs::Instance().SetInt("GDPR", 1);
     }
     void TearDown() override {
         world.reset();
@@ -84,6 +86,7 @@ TEST_F(ServicesAtStartUpTest, OnTheGameClockASeededRunRepeatsItsAdEvents) {
         world.reset();
         engine::sdk::MainThreadExecutor::Clear();
         engine::Prefs::SetInstance(engine::Prefs::InMemory());
+        engine::Prefs::Instance().SetInt("GDPR", 1);  // consent given: the services start at launch
         analytics->events.clear();
         engine::Random::InitState(99);
         engine::sdk::AdNetworkSettings s;

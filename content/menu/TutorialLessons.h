@@ -1,0 +1,26 @@
+#pragma once
+// The lessons of the tutorial levels: the components of the tutorial (its handler, its
+// instruction messages, the waypoint and the named triggers) set on a tutorial level's
+// places, which the level's own template lays out by name ("PlayerSpawnPoint", "WayPoint",
+// "TriggerAttack", "EndingPoint", "CheckPoints/CheckPoint0", ...).
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// The instruction texts, in the order the lessons show them.
+inline constexpr const char* kTutorialMessages[] = {
+    "Walk with the joystick to the glowing marker!",
+    "Punch! Tap the red PUNCH button.",
+    "Great hit! Walk on to the next marker.",
+    "Knock a bot down, grab it and throw it out of the arena!",
+};
+
+// Adds the lessons to a tutorial level built from its places.
+void AddTutorialLessons(engine::GameObject& level);
+// Wraps every registered tutorial level template ("Levels/Tutorial Levels/Tutorial<n>") so that
+// it carries its lessons; call after the level templates are registered.
+void RegisterTutorialLessons();
+
+}  // namespace content

@@ -1,0 +1,108 @@
+#include "game/match/MatchReport.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "game/fighters/Controller.h"
+#include "game/match/CharacterChoice.h"
+
+namespace {
+const char* CauseName(EliminationCause c) {
+    switch (c) {
+        case EliminationCause::ThrownOut:
+            return "thrown";
+        case EliminationCause::Zone:
+            return "zone";
+        case EliminationCause::TrapLanding:
+            return "ground";
+        case EliminationCause::DeathZone:
+            return "deathzone";
+        case EliminationCause::Shark:
+            return "shark";
+        case EliminationCause::Survivor:
+            return "survivor";
+        case EliminationCause::None:
+            break;
+    }
+    return nullptr;
+}
+struct State {
+    MatchRecord record;
+    double startedAt = 0;
+    int finished = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void MatchReport::Begin(bool tutorial, int level, double now) {
+    State& s = S();
+    s.record = MatchRecord{};
+    s.record.match = s.finished + 1;
+    s.record.tutorial = tutorial;
+    s.record.level = level;
+    s.record.environment = environment;
+    s.record.seed = runSeed;
+    s.startedAt = now;
+}
+
+FighterOutcome MatchReport::Outcome(const Controller& fighter, int rank, double now) {
+    FighterOutcome o;
+    o.rank = rank;
+    o.name = fighter.name();
+    o.player = fighter.myPlayerType == PlayerType::Player;
+    o.character = CharacterChoice::Name(fighter.characterType);
+    o.kills = fighter.noOfKills;
+    o.at = now - S().startedAt;
+    return o;
+}
+
+void MatchReport::Out(const Controller& fighter, int rank, double now) {
+    FighterOutcome o = Outcome(fighter, rank, now);
+    if (const char* cause = CauseName(fighter.eliminationCause)) {
+        o.out = cause;
+        if (!fighter.eliminatedBy.empty()) o.by = fighter.eliminatedBy;
+    } else if (fighter.grabByOther) {
+        // Nobody said otherwise: carried off by another fighter means thrown out by it.
+        o.out = "thrown";
+        o.by = fighter.grabByOther->name();
+    } else if (fighter.isOutFromZone) {
+        o.out = "zone";
+    } else {
+        o.out = "ground";
+    }
+    S().record.leaderboard.push_back(o);
+}
+
+void MatchReport::Survivor(const Controller& fighter, int rank, double now) {
+    FighterOutcome o = Outcome(fighter, rank, now);
+    o.out = "survivor";
+    S().record.leaderboard.push_back(o);
+}
+
+void MatchReport::Finish(double now, int prize, bool doubled, int total) {
+    State& s = S();
+    s.record.gameSeconds = now - s.startedAt;
+    s.record.prize = prize;
+    s.record.doubled = doubled;
+    s.record.total = total;
+    std::stable_sort(s.record.leaderboard.begin(), s.record.leaderboard.end(),
+                     [](const FighterOutcome& a, const FighterOutcome& b) { return a.rank < b.rank; });
+    ++s.finished;
+    if (onMatchFinished) onMatchFinished(s.record);
+}
+
+void MatchReport::Doubled(int total) {
+    S().record.doubled = true;
+    S().record.total = total;
+}
+
+const MatchRecord& MatchReport::current() {
+    return S().record;
+}
+
+int MatchReport::finishedCount() {
+    return S().finished;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The record of one match as it ends: how and when every fighter left, who put it out, the
+// coins paid. The match driver fills it from the fighters' own elimination causes; headless
+// runs print it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Controller;
+
+struct FighterOutcome {
+    int rank = 0;
+    std::string name;
+    bool player = false;
+    std::string character;
+    int kills = 0;
+    // "thrown", "zone", "ground", "deathzone", "shark" or "survivor".
+    std::string out;
+    std::optional<std::string> by;  // the fighter that put this one out
+    double at = 0;                  // seconds since the match began
+};
+
+struct MatchRecord {
+    int match = 0;  // 1 for the first match of the run
+    bool tutorial = false;
+    int level = 0;
+    std::optional<int> environment;
+    unsigned long long seed = 0;
+    double gameSeconds = 0;
+    std::vector<FighterOutcome> leaderboard;  // winner first
+    int prize = 0;
+    bool doubled = false;
+    int total = 0;
+};
+
+class MatchReport {
+public:
+    // Told when a match has ended: its leaderboard built, or the tutorial's completed panel shown.
+    static inline std::function<void(const MatchRecord&)> onMatchFinished;
+    // The level set-up says which environment it chose.
+    static inline std::optional<int> environment;
+    // The seed of the run, printed with every match.
+    static inline unsigned long long runSeed = 0;
+
+    // A new match begins at game time `now`.
+    static void Begin(bool tutorial, int level, double now);
+    // The match driver records a fighter out of play with its rank.
+    static void Out(const Controller& fighter, int rank, double now);
+    static void Survivor(const Controller& fighter, int rank, double now);
+    // The match is over; `prize`, `doubled` and `total` are the coins after it.
+    static void Finish(double now, int prize, bool doubled, int total);
+    // The doubled reward was paid after the match; `total` is the new balance.
+    static void Doubled(int total);
+    static const MatchRecord& current();
+    // Matches finished since launch.
+    static int finishedCount();
+
+private:
+    static FighterOutcome Outcome(const Controller& fighter, int rank, double now);
+};

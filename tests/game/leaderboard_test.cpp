@@ -1,0 +1,131 @@
+#include "game/match/LeaderBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/match/Constant.h"
+#include "game/match/LeaderBoardUIObject.h"
+#include "game/match/MatchReport.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class LeaderBoardTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        // The menu keeps the match from starting, so only the table's own events are seen.
+        engine::Prefs::Instance().SetInt("mainMenuEnabler", 0);
+        world->LoadSceneNow("MainScene");
+        ASSERT_TRUE(LeaderBoard::instance);
+        board = LeaderBoard::instance.get();
+    }
+    // The records as the match driver writes them: the first out first (largest rank), then
+    // the survivors; `playerOut` is the position (0-based) at which "YOU" left, -1 for a win.
+    void Records(int fighters, int playerOut) {
+        int bot = 1;
+        for (int i = 0; i < fighters; ++i) {
+            const int rank = fighters - i;
+            const bool player = playerOut >= 0 ? i == playerOut : rank == 1;
+            board->playersDataArray.push_back({rank, player ? "YOU" : "Bot" + std::to_string(bot++)});
+        }
+    }
+    int Coins() const { return engine::Prefs::Instance().GetInt("TotalCoins", 1000); }
+    bool LeaderBoardSound() {
+        for (const auto& p : world->GetSystem<engine::audio::AudioSystem>().played())
+            if (p.clip == "LeaderBoardShown") return true;
+        return false;
+    }
+
+    LeaderBoard* board = nullptr;
+};
+
+TEST_F(LeaderBoardTest, PlayerWinsOfSixThenDoublesTheReward) {
+    Records(6, -1);
+    board->DataRetrievingforLeaderBoardCanavs();
+    ASSERT_EQ(board->leaderBoardUIObjectsList.size(), 6u);
+    LeaderBoardUIObject& first = *board->leaderBoardUIObjectsList[0];
+    EXPECT_EQ(first.rank->text(), "1");
+    EXPECT_EQ(first.playerName->text(), "YOU");
+    EXPECT_EQ(first.coins->text(), "100");
+    EXPECT_EQ(Coins(), 1100);
+    EXPECT_EQ(board->coinsText->text(), "1100");
+    EXPECT_TRUE(LeaderBoardSound());
+    auto prog = Progressions();
+    ASSERT_EQ(prog.size(), 1u);
+    EXPECT_EQ(prog[0].fields["status"], "Complete");
+    EXPECT_EQ(prog[0].fields["score"], "100");
+    EXPECT_EQ(DesignEvents().back(), "gameplay:ended:leaderboardshown");
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TotalSessionPlayed"), 1);
+
+    // No ad manager in this scene: the button pays at once, and only once.
+    ASSERT_TRUE(board->twoXRewardBtn);
+    board->twoXRewardBtn->Click();
+    EXPECT_EQ(Coins(), 1200);
+    EXPECT_EQ(board->coinsText->text(), "1200");
+    EXPECT_FALSE(board->twoXRewardBtn->interactable);
+    EXPECT_FALSE(Constant::canInterstitalPlay);
+    EXPECT_TRUE(MatchReport::current().doubled);
+    board->twoXRewardBtn->Click();
+    EXPECT_EQ(Coins(), 1200);
+}
+
+TEST_F(LeaderBoardTest, PlayerThirdOutOfEightIsSixthAndStillPaid) {
+    Records(8, 2);  // two bots out before it: six were in play when it left
+    board->DataRetrievingforLeaderBoardCanavs();
+    ASSERT_EQ(board->leaderBoardUIObjectsList.size(), 8u);
+    LeaderBoardUIObject& row = *board->leaderBoardUIObjectsList[5];
+    EXPECT_EQ(row.playerName->text(), "YOU");
+    EXPECT_EQ(row.rank->text(), "6");
+    EXPECT_EQ(row.coins->text(), "20");
+    EXPECT_EQ(Coins(), 1020);
+    EXPECT_FALSE(LeaderBoardSound());
+    auto prog = Progressions();
+    ASSERT_EQ(prog.size(), 1u);
+    EXPECT_EQ(prog[0].fields["status"], "Fail");
+    EXPECT_EQ(prog[0].fields["score"], "0");
+    board->twoXRewardBtn->Click();
+    EXPECT_EQ(Coins(), 1040);
+    // Ranks run 1 to 8 down the table; the fifth row on pays the last prize.
+    const std::vector<std::string> coins{"100", "80", "60", "40", "20", "20", "20", "20"};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(board->leaderBoardUIObjectsList[i]->rank->text(), std::to_string(i + 1));
+        EXPECT_EQ(board->leaderBoardUIObjectsList[i]->coins->text(), coins[i]);
+    }
+}
+
+TEST_F(LeaderBoardTest, RowBackgroundsWinnerDecorationAndNoSecondBuild) {
+    Records(7, 3);
+    board->DataRetrievingforLeaderBoardCanavs();
+    ASSERT_EQ(board->leaderBoardUIObjectsList.size(), 7u);
+    const std::vector<int> backgrounds{0, 1, 2, 3, 4, 3, 4};
+    for (size_t i = 0; i < 7; ++i) {
+        LeaderBoardUIObject& row = *board->leaderBoardUIObjectsList[i];
+        EXPECT_EQ(row.rankBgIndex, backgrounds[i]) << "row " << i;
+        EXPECT_EQ(row.rankBg->color, row.rankBgList[static_cast<size_t>(backgrounds[i])].color);
+        // Only the winner's row shows its decoration (first child of the first child).
+        const bool decorated = row.transform().children()[0]->children()[0]->gameObject().activeSelf();
+        EXPECT_EQ(decorated, i == 0) << "row " << i;
+    }
+    EXPECT_EQ(board->LeaderBoardFirstObj.get(), &board->leaderBoardUIObjectsList[0]->gameObject());
+    EXPECT_TRUE(board->leaderBoardUIMainObject->activeSelf());
+    // The rows grow in from flat over a second.
+    world->Advance(1.1);
+    EXPECT_FLOAT_EQ(board->leaderBoardUIObjectsList[6]->transform().localScale().z, 1.0f);
+
+    const int coins = Coins();
+    const size_t events = DesignEvents().size();
+    board->DataRetrievingforLeaderBoardCanavs();
+    EXPECT_EQ(board->leaderBoardUIObjectsList.size(), 7u);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(DesignEvents().size(), events);
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TotalSessionPlayed"), 1);
+}
+
+}  // namespace
