@@ -1,16 +1,10 @@
 // The player's grab: touching a knocked-down bot picks it up and hangs it on the hold point
 // for its kind.
+#include "game/bots/AnimalAiController.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
-
-#if __has_include("game/bots/AnimalAiController.h")
-#include "game/bots/AnimalAiController.h"
-#define PLAYER_GRAB_HAS_BOTS 1
-#endif
-
-#ifdef PLAYER_GRAB_HAS_BOTS
 
 // The fighter's reach sphere meeting a bot's body; the bot's own sense volumes do not count.
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
@@ -53,13 +47,3 @@ void PlayerController::MarkThrownBotEliminated(Controller& thrown) {
 void PlayerController::EscapeFromHoldingBot() {
     if (auto* bot = dynamic_cast<AnimalAiController*>(grabByOther.get())) bot->OnPlayerEscapFromGrab();
 }
-
-#else
-
-void PlayerController::OnTriggerEnter(engine::Collider&) {}
-void PlayerController::OnTriggerExit(engine::Collider&) {}
-void PlayerController::GrabPlayer() {}
-void PlayerController::MarkThrownBotEliminated(Controller&) {}
-void PlayerController::EscapeFromHoldingBot() {}
-
-#endif

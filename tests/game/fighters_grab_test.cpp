@@ -1,6 +1,4 @@
-// The player's grab of a knocked-down bot and the throw out of the arena, on real bots. The
-// bots live in content/bots; without them there is nothing to grab and nothing here runs.
-#if __has_include("content/bots/BotTemplates.h")
+// The player's grab of a knocked-down bot and the throw out of the arena, on real bots.
 
 #include <gtest/gtest.h>
 
@@ -83,5 +81,3 @@ TEST_F(PlayerGrabTest, TouchingAKnockedDownBotHangsItAtTheHoldPointAndAThrowPoin
 }
 
 }  // namespace
-
-#endif
