@@ -109,6 +109,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* levelOpt =
         app.add_option("--level", level, "Gameplay level to play (1 is the first)")->type_name("N");
     app.add_flag("--autoplay", line.autoplay, "Play the game by itself, as a player would");
+    app.add_flag(
+        "--profile", line.profile,
+        "At exit, print the share of wall time per system and the slowest frames (F3 shows it live)");
     auto* dataDirOpt =
         app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)")
             ->type_name("DIR");

@@ -18,6 +18,8 @@ struct CommandLine {
     std::optional<double> seconds;  // game time of a bounded run
     std::optional<uint64_t> seed;
     bool autoplay = false;
+    // Print where the wall time went (per system, slowest frames) at exit.
+    bool profile = false;
     std::optional<int> level;  // 1-based gameplay level
     // Where the profile lives; empty: the default data directory.
     std::filesystem::path dataDir;

@@ -1,12 +1,15 @@
 #include "app/HeadlessRun.h"
 
+#include <iostream>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/RealTimePacer.h"
 
-int RunHeadless(std::optional<double> seconds, const std::atomic<bool>& stop) {
+int RunHeadless(std::optional<double> seconds, const std::atomic<bool>& stop, bool profile) {
     engine::Transcript::SetEnabled(true);
     engine::World world;
+    world.profile().SetEnabled(profile);
     world.LoadSceneNow("StartUp");
     const float frame = 1.0f / 60.0f;
     // Game time can stand still (pause); the real-time cap keeps a bounded run finite.
@@ -20,5 +23,6 @@ int RunHeadless(std::optional<double> seconds, const std::atomic<bool>& stop) {
         }
         world.Frame(frame);
     }
+    if (profile) std::cout << world.profile().Report() << std::flush;
     return 0;
 }

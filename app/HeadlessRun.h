@@ -5,4 +5,4 @@
 #include <atomic>
 #include <optional>
 
-int RunHeadless(std::optional<double> seconds, const std::atomic<bool>& stop);
+int RunHeadless(std::optional<double> seconds, const std::atomic<bool>& stop, bool profile = false);

@@ -122,8 +122,8 @@ int Play(const CommandLine& line) {
     try {
         // The services must outlive the world of the run.
         ServiceHost serviceHost(options.dataDir, services, headless);
-        if (!headless) return RunWindowed(line.seconds);
-        return RunHeadless(line.seconds, stopRequested);
+        if (!headless) return RunWindowed(line.seconds, line.profile);
+        return RunHeadless(line.seconds, stopRequested, line.profile);
     } catch (const std::exception& e) {
         // A bad data asset (or any other fault found while running) stops the game with its message.
         engine::Log::Error(e.what());

@@ -3,6 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -669,8 +670,12 @@ constexpr int kDrivePasses = 4;
 }  // namespace
 
 void PhysicsWorld::FixedStep(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Impl& im = *impl_;
+    const auto t0 = Clock::now();
     SyncNow();
+    const auto t1 = Clock::now();
 
     // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
     for (auto& [id, be] : im.bodies) {
@@ -734,7 +739,9 @@ void PhysicsWorld::FixedStep(float dt) {
             if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-impulse);
         }
 
+    const auto t2 = Clock::now();
     im.dyn.stepSimulation(dt, 0, dt);
+    const auto t3 = Clock::now();
 
     // Dynamic bodies drive their transforms, parents before children.
     std::vector<Impl::BodyEntry*> order;
@@ -753,7 +760,15 @@ void PhysicsWorld::FixedStep(float dt) {
             im.RemoveConstraint(je);
         }
 
+    const auto t4 = Clock::now();
     DeliverReports();
+    const auto t5 = Clock::now();
+    ++stepCost_.steps;
+    stepCost_.sync += seconds(t1 - t0);
+    stepCost_.drives += seconds(t2 - t1);
+    stepCost_.bullet += seconds(t3 - t2);
+    stepCost_.writeBack += seconds(t4 - t3);
+    stepCost_.reports += seconds(t5 - t4);
 }
 
 // ---------------------------------------------------------------- reports

@@ -39,6 +39,8 @@ public:
     static PhysicsWorld& Of(World& world);
 
     int Order() const override { return -100; }
+
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Physics; }
     void FixedStep(float dt) override;
 
     Vector3 gravity() const { return gravity_; }
@@ -71,7 +73,19 @@ public:
     // Brings the simulation up to date with the scene (done before every step and query).
     void SyncNow();
 
+    // Wall time of the steps so far, split by what the step does: catching Bullet up with the
+    // scene, drag and drives, Bullet's own step (collision and solver), writing poses back,
+    // and the contact reports. Always kept: it costs a few clock reads a step.
+    struct StepCost {
+        int64_t steps = 0;
+        double sync = 0, drives = 0, bullet = 0, writeBack = 0, reports = 0;
+        double total() const { return sync + drives + bullet + writeBack + reports; }
+    };
+    const StepCost& stepCost() const { return stepCost_; }
+    void ResetStepCost() { stepCost_ = {}; }
+
 private:
+    StepCost stepCost_;
     void AttachColliders();
     void SyncColliders();
     void SyncBodies();

@@ -12,6 +12,7 @@ enum class CanvasMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     CanvasMode renderMode = CanvasMode::ScreenSpace;
     Vector2 referenceResolution{1920, 1080};
     // 0 scales with the screen width, 1 with the height, in between a logarithmic blend.

@@ -34,6 +34,7 @@ class UiSystem : public System {
 public:
     explicit UiSystem(World& world);
     int Order() const override { return -900; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     void Input() override;
 
     // Every shown widget of the screen-space canvases on a screen of `screen` size, in
