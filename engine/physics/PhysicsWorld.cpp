@@ -3,6 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -35,6 +36,8 @@ Transform* RaycastHit::transform() const {
 }
 
 namespace {
+// What a joint's constraint is built from (motions, limits); see Signature.
+using JointSignature = std::array<int, 8>;
 
 // Resting contacts are kept a little apart by the solver; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
@@ -176,7 +179,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btGeneric6DofSpring2Constraint> c;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
-        std::vector<int> signature;
+        JointSignature signature{};
         btQuaternion restRel = btQuaternion::getIdentity();
         // The angular drive's aim for the step being worked out, and what it has given.
         btVector3 driveSpin{0, 0, 0};
@@ -312,6 +315,7 @@ int PhysicsWorld::jointCount() const {
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::Register(Rigidbody& rb) {
+    synced_.sceneChanged = true;
     if (rb.physics_) return;
     auto& be = impl_->bodies[rb.physicsId()];
     be.rb = &rb;
@@ -333,6 +337,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
+    synced_.sceneChanged = true;
     auto it = impl_->bodies.find(rb.physicsId());
     if (it == impl_->bodies.end()) return;
     auto& be = it->second;
@@ -353,6 +358,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Register(Collider& c) {
+    synced_.sceneChanged = true;
     if (c.registered_) return;
     auto& e = impl_->colliders[c.physicsId()];
     e.c = &c;
@@ -362,6 +368,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
+    synced_.sceneChanged = true;
     auto it = impl_->colliders.find(c.physicsId());
     if (it == impl_->colliders.end()) return;
     auto& e = it->second;
@@ -380,12 +387,14 @@ void PhysicsWorld::Unregister(Collider& c) {
 }
 
 void PhysicsWorld::Register(Joint& j) {
+    synced_.sceneChanged = true;
     if (j.registered_) return;
     impl_->joints[j.physicsId()].j = &j;
     j.registered_ = true;
 }
 
 void PhysicsWorld::Unregister(Joint& j) {
+    synced_.sceneChanged = true;
     auto it = impl_->joints.find(j.physicsId());
     if (it == impl_->joints.end()) return;
     impl_->RemoveConstraint(it->second);
@@ -394,10 +403,12 @@ void PhysicsWorld::Unregister(Joint& j) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider&) {
+    synced_.sceneChanged = true;
     impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    synced_.sceneChanged = true;
     auto it = impl_->bodies.find(rb.physicsId());
     if (it == impl_->bodies.end()) return;
     auto& be = it->second;
@@ -437,11 +448,11 @@ btTransform WorldOf(const Transform& t) {
 }
 
 // What a joint's constraint is built from: a change in any of it ties the joint anew.
-std::vector<int> Signature(const Joint& j) {
-    std::vector<int> sig;
-    for (int axis = 0; axis < 6; ++axis) sig.push_back(static_cast<int>(j.Motion(axis)));
-    sig.push_back(static_cast<int>(j.LinearLimit() * 1000));
-    sig.push_back(static_cast<int>(j.AngularLimit() * 1000));
+JointSignature Signature(const Joint& j) {
+    JointSignature sig{};
+    for (int axis = 0; axis < 6; ++axis) sig[static_cast<size_t>(axis)] = static_cast<int>(j.Motion(axis));
+    sig[6] = static_cast<int>(j.LinearLimit() * 1000);
+    sig[7] = static_cast<int>(j.AngularLimit() * 1000);
     return sig;
 }
 
@@ -487,6 +498,19 @@ void PhysicsWorld::SyncNow() {
     SyncColliders();
     SyncBodies();
     SyncJoints();
+    MarkSynced();
+}
+
+void PhysicsWorld::MarkSynced() {
+    synced_ = {Transform::LatestVersion(), Collider::ShapeChanges(), GameObject::LayerChanges(), false};
+}
+
+// Queries see only colliders: their poses, shapes, layers and triggers. When none of that can
+// have changed since the last sync (no transform anywhere moved, no shape or layer changed, no
+// component came or went), Bullet's copy is already the scene.
+bool PhysicsWorld::SyncedForQueries() const {
+    return !synced_.sceneChanged && synced_.transforms == Transform::LatestVersion() &&
+           synced_.shapes == Collider::ShapeChanges() && synced_.layers == GameObject::LayerChanges();
 }
 
 // Which body each collider belongs to: the nearest Rigidbody of this world up its hierarchy.
@@ -641,7 +665,7 @@ void PhysicsWorld::SyncJoints() {
             im.RemoveConstraint(je);
             continue;
         }
-        const std::vector<int> sig = Signature(j);
+        const JointSignature sig = Signature(j);
         if (!je.c || je.a != ba || je.b != bb || sig != je.signature) {
             im.RemoveConstraint(je);
             const btTransform wa = ba->getWorldTransform();
@@ -753,6 +777,8 @@ void PhysicsWorld::FixedStep(float dt) {
         be->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
     }
     for (auto* be : order) be->writtenVersion = be->rb->transform().version();
+    // The poses just written are Bullet's own: the scene and Bullet agree again.
+    if (!synced_.sceneChanged) MarkSynced();
 
     for (auto& [id, je] : im.joints)
         if (je.c && !je.c->isEnabled()) {
@@ -911,7 +937,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Impl& im = *impl_;
     const float len = math::Magnitude(direction);
     if (len < 1e-9f || !(maxDistance > 0)) return false;
-    SyncNow();
+    if (!SyncedForQueries()) SyncNow();
     const Vector3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);

@@ -86,6 +86,13 @@ public:
 
 private:
     StepCost stepCost_;
+    // What the last sync saw; a query with all of it unchanged needs no sync.
+    struct SyncMark {
+        uint64_t transforms = 0, shapes = 0, layers = 0;
+        bool sceneChanged = true;  // a body, collider or joint came, went or changed kind
+    } synced_;
+    void MarkSynced();
+    bool SyncedForQueries() const;
     void AttachColliders();
     void SyncColliders();
     void SyncBodies();

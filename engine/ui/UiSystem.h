@@ -50,7 +50,12 @@ public:
     GameObject* HitTest(Vector2 screenPosition) const;
     Vector2 screenSize() const;
 
+    // Kept by the canvases themselves while enabled on an active object, in creation order.
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+
 private:
+    std::vector<Canvas*> canvases_;
     struct Capture {
         Ref<GameObject> object;
     };
