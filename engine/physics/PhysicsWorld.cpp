@@ -937,7 +937,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Impl& im = *impl_;
     const float len = math::Magnitude(direction);
     if (len < 1e-9f || !(maxDistance > 0)) return false;
-    if (!SyncedForQueries()) SyncNow();
+    // Joints do not change what a ray meets: they are tied at the next step.
+    if (!SyncedForQueries()) {
+        AttachColliders();
+        SyncColliders();
+        SyncBodies();
+        MarkSynced();
+    }
     const Vector3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
