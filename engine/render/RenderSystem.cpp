@@ -231,9 +231,10 @@ void RenderSystem::AddStatsOverlay() {
         return;
     }
     const std::string lines = profile.OverlayText();
-    float y = 50;
+    // Below the top-left corner, where the match's health bar sits.
+    float y = 86;
     size_t from = 0;
-    overlay_.AddRect({8, 42, 17 * 6 * 2 + 16, 11 * 16 + 8}, Color(0, 0, 0, 0.55f));
+    overlay_.AddRect({8, y - 8, 20 * 6 * 2 + 16, 11 * 16 + 12}, Color(0, 0, 0, 0.55f));
     while (from < lines.size()) {
         size_t to = lines.find('\n', from);
         if (to == std::string::npos) to = lines.size();
