@@ -121,6 +121,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--json", line.json,
                  "Print one JSON object per finished match on standard output (the transcript goes to "
                  "standard error)");
+    app.add_flag(
+        "--profile", line.profile,
+        "At exit, print the share of wall time per system and the slowest frames (F3 shows it live)");
     auto* dataDirOpt =
         app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)")
             ->type_name("DIR");

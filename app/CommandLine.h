@@ -21,7 +21,9 @@ struct CommandLine {
     bool autoplayDouble = false;  // autoplay, and take the doubled reward when offered
     std::optional<int> matches;   // stop once this many matches have ended (1 or more)
     bool json = false;            // one JSON line per finished match on stdout
-    std::optional<int> level;     // 1-based gameplay level
+    // Print where the wall time went (per system, slowest frames) at exit.
+    bool profile = false;
+    std::optional<int> level;  // 1-based gameplay level
     // Where the profile lives; empty: the default data directory.
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> remoteConfig;

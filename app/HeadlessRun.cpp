@@ -58,6 +58,7 @@ int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop) {
         });
     MatchReport::runSeed = options.seed;
     engine::World world;
+    world.profile().SetEnabled(options.profile);
     bool finished = false;
     if (options.autoplay) StartAutoplay(world, options, finished);
     world.LoadSceneNow("StartUp");
@@ -77,6 +78,7 @@ int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop) {
         world.Frame(frame);
         if (!options.autoplay && world.frameCount() % 30 == 0) notice.Check(world);
     }
+    if (options.profile) (options.json ? std::cerr : std::cout) << world.profile().Report() << std::flush;
     if (options.json) engine::Transcript::SetSink(nullptr);
     return 0;
 }

@@ -14,6 +14,8 @@ struct HeadlessOptions {
     // Finished matches as JSON lines on stdout; the transcript then goes to stderr.
     bool json = false;
     unsigned long long seed = 0;
+    // Where the wall time went (per system, slowest frames), printed at exit.
+    bool profile = false;
 };
 
 int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop);

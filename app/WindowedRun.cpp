@@ -66,7 +66,7 @@ void OpenLinksInTheBrowser() {
 }
 }  // namespace
 
-int RunWindowed(std::optional<double> seconds) {
+int RunWindowed(std::optional<double> seconds, bool profile) {
     std::string error;
     std::unique_ptr<engine::platform::Window> window = engine::platform::Window::Open({}, error);
     if (!window) {
@@ -79,6 +79,7 @@ int RunWindowed(std::optional<double> seconds) {
     int code = 0;
     {
         engine::World world;
+        world.profile().SetEnabled(profile);
         auto& input = world.GetSystem<engine::input::InputSystem>();
         input.AddSource(std::make_shared<engine::input::SdlInputSource>());
         auto& render = world.GetSystem<engine::render::RenderSystem>();
@@ -106,6 +107,7 @@ int RunWindowed(std::optional<double> seconds) {
                 world.Frame(static_cast<float>(static_cast<double>(now - last) / freq));
                 last = now;
             }
+            if (profile) std::cout << world.profile().Report() << std::flush;
             ui.ReleaseGl();
             render.AttachWindow(nullptr);
         }

@@ -4,4 +4,4 @@
 // game time. Returns the process exit code (1 with a message when no window can be made).
 #include <optional>
 
-int RunWindowed(std::optional<double> seconds);
+int RunWindowed(std::optional<double> seconds, bool profile = false);

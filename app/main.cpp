@@ -124,13 +124,14 @@ int Play(const CommandLine& line) {
     try {
         // The services must outlive the world of the run.
         ServiceHost serviceHost(options.dataDir, services, headless);
-        if (!headless) return RunWindowed(line.seconds);
+        if (!headless) return RunWindowed(line.seconds, line.profile);
         HeadlessOptions run;
         run.seconds = line.seconds;
         run.autoplay = line.autoplay;
         run.autoplayDouble = line.autoplayDouble;
         run.matches = line.matches;
         run.json = line.json;
+        run.profile = line.profile;
         run.seed = options.seed.value_or(0x5eed);  // the generator's own seed when none is given
         return RunHeadless(run, stopRequested);
     } catch (const std::exception& e) {

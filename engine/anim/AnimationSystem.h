@@ -17,6 +17,7 @@ class AnimationSystem : public System {
 public:
     explicit AnimationSystem(World& world) : world_(world) {}
     int Order() const override { return 100; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Animation; }
     void Animate(float dt) override;
 
     void Add(Animator& animator);

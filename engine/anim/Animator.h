@@ -38,6 +38,7 @@ struct AnimatorClipInfo {
 
 class Animator : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Animation; }
     std::shared_ptr<const AnimatorController> runtimeAnimatorController;
     float speed = 1;
     // When false (the default) re-enabling the animator starts it again from its default states.

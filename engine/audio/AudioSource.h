@@ -7,6 +7,7 @@ namespace engine::audio {
 
 class AudioSource : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Sound; }
     float volume = 1.0f;
     bool spatial = false;    // attenuated with the distance to the listener
     float minDistance = 2;   // metres heard at full volume

@@ -40,6 +40,7 @@ public:
 
 class AudioSystem : public System {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Sound; }
     explicit AudioSystem(World& world);
     void Play(AudioSource& source, const AudioClipPtr& clip, float volume);
     const std::vector<PlayedSound>& played() const { return played_; }

@@ -8,6 +8,7 @@
 // object stops them.
 #include <string>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -66,6 +67,9 @@ public:
     T* GetComponentInParent() const {
         return static_cast<G*>(gameObject_)->template GetComponentInParent<T>();
     }
+
+    // Where the profile counts this component's hooks (game code: decisions, unless it says).
+    virtual ProfileGroup profileGroup() const { return ProfileGroup::Decisions; }
 
     // Hooks.
     virtual void Awake() {}

@@ -19,8 +19,18 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+namespace {
+uint64_t layerChanges = 0;
+}  // namespace
+
+uint64_t GameObject::LayerChanges() {
+    return layerChanges;
+}
+
 void GameObject::SetLayer(int layer) {
-    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped != layer_) ++layerChanges;
+    layer_ = clamped;
 }
 
 void GameObject::SetLayerRecursively(int layer) {

@@ -23,6 +23,8 @@ public:
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int layer);  // 0..31
+    // Counts layer changes of every object, so that caches of layers know when to look again.
+    static uint64_t LayerChanges();
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }

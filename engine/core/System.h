@@ -1,6 +1,8 @@
 #pragma once
 // An engine layer that takes part in the frame (physics, animation, rendering, ...).
 // A world creates each system on first use: world.GetSystem<PhysicsWorld>().
+#include "engine/core/FrameProfile.h"
+
 namespace engine {
 
 class GameObject;
@@ -10,6 +12,8 @@ public:
     virtual ~System() = default;
     // Lower runs first within each phase.
     virtual int Order() const { return 0; }
+    // Where the profile counts this system's time.
+    virtual ProfileGroup profileGroup() const { return ProfileGroup::Other; }
     // After every FixedUpdate of a physics step: simulate and deliver reports.
     virtual void FixedStep(float /*dt*/) {}
     // Once a frame, before Update.

@@ -8,11 +8,15 @@
 namespace engine {
 
 namespace {
+uint64_t latestVersion = 0;
 uint64_t NextVersion() {
-    static uint64_t v = 0;
-    return ++v;
+    return ++latestVersion;
 }
 }  // namespace
+
+uint64_t Transform::LatestVersion() {
+    return latestVersion;
+}
 
 void Transform::Touch() {
     version_ = NextVersion();

@@ -60,6 +60,8 @@ public:
 
     // Bumped on every change of this transform or an ancestor (cheap change detection).
     uint64_t version() const;
+    // The newest version any transform has: unchanged means no transform anywhere has moved.
+    static uint64_t LatestVersion();
 
 private:
     friend class GameObject;

@@ -286,7 +286,25 @@ void World::CompactUpdateList() {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+
+// One component hook or system phase, timed into its group when the profile is on.
+template <class Fn>
+void Timed(FrameProfile& profile, ProfileGroup group, Fn&& fn) {
+    if (!profile.enabled()) {
+        fn();
+        return;
+    }
+    const auto start = FrameProfile::Clock::now();
+    fn();
+    profile.Add(group, FrameProfile::Clock::now() - start);
+}
+
+}  // namespace
+
 void World::Frame(float dt) {
+    const bool profiling = profile_.enabled();
+    if (profiling) profile_.BeginFrame(frameCount_ + 1, time_);
     inFrame_ = true;
     unscaledDeltaTime_ = dt;
     realTime_ += dt;
@@ -306,31 +324,35 @@ void World::Frame(float dt) {
         RunPendingStarts();
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_) c->FixedUpdate();
-        for (System* s : Systems()) s->FixedStep(fixedDeltaTime);
+            if (Component* c = active_[i]; c && c->started_)
+                Timed(profile_, c->profileGroup(), [c] { c->FixedUpdate(); });
+        for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->FixedStep(fixedDeltaTime); });
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
     }
     if (steps == config_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
 
-    for (System* s : Systems()) s->Input();
+    for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->Input(); });
     RunPendingStarts();
     {
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_) c->Update();
+            if (Component* c = active_[i]; c && c->started_)
+                Timed(profile_, c->profileGroup(), [c] { c->Update(); });
     }
     scheduler_.RunFrame();
-    for (System* s : Systems()) s->Animate(scaled);
+    for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s, scaled] { s->Animate(scaled); });
     {
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_) c->LateUpdate();
+            if (Component* c = active_[i]; c && c->started_)
+                Timed(profile_, c->profileGroup(), [c] { c->LateUpdate(); });
     }
-    for (System* s : Systems()) s->Render();
+    for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->Render(); });
     EndOfFrame();
     inFrame_ = false;
+    if (profiling) profile_.EndFrame();
 }
 
 void World::Advance(double seconds, float frameTime) {
@@ -360,7 +382,7 @@ void World::EndOfFrame() {
     }
     if (pendingScene_) PerformSceneLoad(*pendingScene_);
     CompactUpdateList();
-    for (System* s : Systems()) s->EndOfFrame();
+    for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->EndOfFrame(); });
 }
 
 void World::DestroyNow(GameObject& object) {

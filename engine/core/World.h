@@ -108,6 +108,7 @@ public:
     static constexpr float fixedDeltaTime = 0.02f;
 
     RoutineScheduler& scheduler() { return scheduler_; }
+    FrameProfile& profile() { return profile_; }
 
     template <class T>
     T& GetSystem() {
@@ -172,6 +173,7 @@ private:
     std::vector<System*> systemOrder_;
 
     RoutineScheduler scheduler_;
+    FrameProfile profile_;
     double time_ = 0;
     double realTime_ = 0;
     double fixedTime_ = 0;

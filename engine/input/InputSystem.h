@@ -31,6 +31,7 @@ class InputSystem : public System {
 public:
     explicit InputSystem(World& world);
     int Order() const override { return -1000; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     void Input() override;
 
     void AddSource(std::shared_ptr<InputSource> source);

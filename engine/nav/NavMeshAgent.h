@@ -20,6 +20,7 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 class NavMeshAgent : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Navigation; }
     NavMeshAgent();
     ~NavMeshAgent() override;
 

@@ -36,6 +36,7 @@ public:
     explicit NavMeshSystem(World& world);
     ~NavMeshSystem() override;
     int Order() const override { return 100; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Navigation; }
     void Input() override;
     void SceneLoaded(int buildIndex) override;
 

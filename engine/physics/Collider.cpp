@@ -17,7 +17,19 @@ std::string DescribeOrigin(const GameObject& object) {
     return where + "object \"" + object.name + "\"";
 }
 
+namespace {
+uint64_t shapeChanges = 0;
+}  // namespace
+
 Collider::Collider() : id_(physics_detail::NextPhysicsId()) {}
+
+uint64_t Collider::ShapeChanges() {
+    return shapeChanges;
+}
+
+void Collider::BumpShapeChanges() {
+    ++shapeChanges;
+}
 
 void Collider::SetCenter(const Vector3& c) {
     center_ = c;

@@ -55,7 +55,12 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void MarkShapeChanged() { ++shapeVersion_; }
+    void MarkShapeChanged() {
+        ++shapeVersion_;
+        BumpShapeChanges();
+    }
+    // Counts shape changes of every collider (see PhysicsWorld's queries).
+    static uint64_t ShapeChanges();
     // Throws: a template (or a caller) gave a size that cannot be simulated.
     [[noreturn]] void RejectSize(const char* field, float value) const;
 
@@ -65,6 +70,7 @@ private:
     Vector3 center_{0, 0, 0};
     bool isTrigger_ = false;
     PhysicMaterialPtr material_;
+    static void BumpShapeChanges();
     uint64_t shapeVersion_ = 1;
     Rigidbody* attached_ = nullptr;
     bool registered_ = false;

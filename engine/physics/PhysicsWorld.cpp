@@ -3,6 +3,8 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -34,6 +36,8 @@ Transform* RaycastHit::transform() const {
 }
 
 namespace {
+// What a joint's constraint is built from (motions, limits); see Signature.
+using JointSignature = std::array<int, 8>;
 
 // Resting contacts are kept a little apart by the solver; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
@@ -175,7 +179,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btGeneric6DofSpring2Constraint> c;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
-        std::vector<int> signature;
+        JointSignature signature{};
         btQuaternion restRel = btQuaternion::getIdentity();
         // The angular drive's aim for the step being worked out, and what it has given.
         btVector3 driveSpin{0, 0, 0};
@@ -311,6 +315,7 @@ int PhysicsWorld::jointCount() const {
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::Register(Rigidbody& rb) {
+    synced_.sceneChanged = true;
     if (rb.physics_) return;
     auto& be = impl_->bodies[rb.physicsId()];
     be.rb = &rb;
@@ -332,6 +337,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
+    synced_.sceneChanged = true;
     auto it = impl_->bodies.find(rb.physicsId());
     if (it == impl_->bodies.end()) return;
     auto& be = it->second;
@@ -352,6 +358,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Register(Collider& c) {
+    synced_.sceneChanged = true;
     if (c.registered_) return;
     auto& e = impl_->colliders[c.physicsId()];
     e.c = &c;
@@ -361,6 +368,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
+    synced_.sceneChanged = true;
     auto it = impl_->colliders.find(c.physicsId());
     if (it == impl_->colliders.end()) return;
     auto& e = it->second;
@@ -379,12 +387,14 @@ void PhysicsWorld::Unregister(Collider& c) {
 }
 
 void PhysicsWorld::Register(Joint& j) {
+    synced_.sceneChanged = true;
     if (j.registered_) return;
     impl_->joints[j.physicsId()].j = &j;
     j.registered_ = true;
 }
 
 void PhysicsWorld::Unregister(Joint& j) {
+    synced_.sceneChanged = true;
     auto it = impl_->joints.find(j.physicsId());
     if (it == impl_->joints.end()) return;
     impl_->RemoveConstraint(it->second);
@@ -393,10 +403,12 @@ void PhysicsWorld::Unregister(Joint& j) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider&) {
+    synced_.sceneChanged = true;
     impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    synced_.sceneChanged = true;
     auto it = impl_->bodies.find(rb.physicsId());
     if (it == impl_->bodies.end()) return;
     auto& be = it->second;
@@ -436,11 +448,11 @@ btTransform WorldOf(const Transform& t) {
 }
 
 // What a joint's constraint is built from: a change in any of it ties the joint anew.
-std::vector<int> Signature(const Joint& j) {
-    std::vector<int> sig;
-    for (int axis = 0; axis < 6; ++axis) sig.push_back(static_cast<int>(j.Motion(axis)));
-    sig.push_back(static_cast<int>(j.LinearLimit() * 1000));
-    sig.push_back(static_cast<int>(j.AngularLimit() * 1000));
+JointSignature Signature(const Joint& j) {
+    JointSignature sig{};
+    for (int axis = 0; axis < 6; ++axis) sig[static_cast<size_t>(axis)] = static_cast<int>(j.Motion(axis));
+    sig[6] = static_cast<int>(j.LinearLimit() * 1000);
+    sig[7] = static_cast<int>(j.AngularLimit() * 1000);
     return sig;
 }
 
@@ -486,6 +498,19 @@ void PhysicsWorld::SyncNow() {
     SyncColliders();
     SyncBodies();
     SyncJoints();
+    MarkSynced();
+}
+
+void PhysicsWorld::MarkSynced() {
+    synced_ = {Transform::LatestVersion(), Collider::ShapeChanges(), GameObject::LayerChanges(), false};
+}
+
+// Queries see only colliders: their poses, shapes, layers and triggers. When none of that can
+// have changed since the last sync (no transform anywhere moved, no shape or layer changed, no
+// component came or went), Bullet's copy is already the scene.
+bool PhysicsWorld::SyncedForQueries() const {
+    return !synced_.sceneChanged && synced_.transforms == Transform::LatestVersion() &&
+           synced_.shapes == Collider::ShapeChanges() && synced_.layers == GameObject::LayerChanges();
 }
 
 // Which body each collider belongs to: the nearest Rigidbody of this world up its hierarchy.
@@ -640,7 +665,7 @@ void PhysicsWorld::SyncJoints() {
             im.RemoveConstraint(je);
             continue;
         }
-        const std::vector<int> sig = Signature(j);
+        const JointSignature sig = Signature(j);
         if (!je.c || je.a != ba || je.b != bb || sig != je.signature) {
             im.RemoveConstraint(je);
             const btTransform wa = ba->getWorldTransform();
@@ -669,8 +694,12 @@ constexpr int kDrivePasses = 4;
 }  // namespace
 
 void PhysicsWorld::FixedStep(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Impl& im = *impl_;
+    const auto t0 = Clock::now();
     SyncNow();
+    const auto t1 = Clock::now();
 
     // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
     for (auto& [id, be] : im.bodies) {
@@ -734,7 +763,9 @@ void PhysicsWorld::FixedStep(float dt) {
             if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-impulse);
         }
 
+    const auto t2 = Clock::now();
     im.dyn.stepSimulation(dt, 0, dt);
+    const auto t3 = Clock::now();
 
     // Dynamic bodies drive their transforms, parents before children.
     std::vector<Impl::BodyEntry*> order;
@@ -746,6 +777,8 @@ void PhysicsWorld::FixedStep(float dt) {
         be->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
     }
     for (auto* be : order) be->writtenVersion = be->rb->transform().version();
+    // The poses just written are Bullet's own: the scene and Bullet agree again.
+    if (!synced_.sceneChanged) MarkSynced();
 
     for (auto& [id, je] : im.joints)
         if (je.c && !je.c->isEnabled()) {
@@ -753,7 +786,15 @@ void PhysicsWorld::FixedStep(float dt) {
             im.RemoveConstraint(je);
         }
 
+    const auto t4 = Clock::now();
     DeliverReports();
+    const auto t5 = Clock::now();
+    ++stepCost_.steps;
+    stepCost_.sync += seconds(t1 - t0);
+    stepCost_.drives += seconds(t2 - t1);
+    stepCost_.bullet += seconds(t3 - t2);
+    stepCost_.writeBack += seconds(t4 - t3);
+    stepCost_.reports += seconds(t5 - t4);
 }
 
 // ---------------------------------------------------------------- reports
@@ -896,7 +937,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Impl& im = *impl_;
     const float len = math::Magnitude(direction);
     if (len < 1e-9f || !(maxDistance > 0)) return false;
-    SyncNow();
+    // Joints do not change what a ray meets: they are tied at the next step.
+    if (!SyncedForQueries()) {
+        AttachColliders();
+        SyncColliders();
+        SyncBodies();
+        MarkSynced();
+    }
     const Vector3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);

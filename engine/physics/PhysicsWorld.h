@@ -39,6 +39,8 @@ public:
     static PhysicsWorld& Of(World& world);
 
     int Order() const override { return -100; }
+
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Physics; }
     void FixedStep(float dt) override;
 
     Vector3 gravity() const { return gravity_; }
@@ -71,7 +73,26 @@ public:
     // Brings the simulation up to date with the scene (done before every step and query).
     void SyncNow();
 
+    // Wall time of the steps so far, split by what the step does: catching Bullet up with the
+    // scene, drag and drives, Bullet's own step (collision and solver), writing poses back,
+    // and the contact reports. Always kept: it costs a few clock reads a step.
+    struct StepCost {
+        int64_t steps = 0;
+        double sync = 0, drives = 0, bullet = 0, writeBack = 0, reports = 0;
+        double total() const { return sync + drives + bullet + writeBack + reports; }
+    };
+    const StepCost& stepCost() const { return stepCost_; }
+    void ResetStepCost() { stepCost_ = {}; }
+
 private:
+    StepCost stepCost_;
+    // What the last sync saw; a query with all of it unchanged needs no sync.
+    struct SyncMark {
+        uint64_t transforms = 0, shapes = 0, layers = 0;
+        bool sceneChanged = true;  // a body, collider or joint came, went or changed kind
+    } synced_;
+    void MarkSynced();
+    bool SyncedForQueries() const;
     void AttachColliders();
     void SyncColliders();
     void SyncBodies();

@@ -13,6 +13,7 @@ namespace engine::render {
 
 class Camera : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Rendering; }
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 500;

@@ -12,6 +12,7 @@ class StaticBatch;
 
 class MeshRenderer : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Rendering; }
     MeshPtr mesh;
     MaterialPtr material;
     bool castShadows = true;

@@ -31,6 +31,7 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Rendering; }
     // Emission.
     bool playOnAwake = true;
     bool looping = true;

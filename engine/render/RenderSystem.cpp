@@ -224,6 +224,24 @@ void RenderSystem::AddStatsOverlay() {
     const std::string text = stats_.ToString();
     overlay_.AddRect({8, 8, static_cast<float>(text.size()) * 6 * 2 + 16, 34}, Color(0, 0, 0, 0.55f));
     StatsText::Add(overlay_, 16, 16, text, 2, Color(1, 1, 0.6f, 1));
+    // The overlay also shows where the frame's time goes; it starts the profile when first shown.
+    FrameProfile& profile = world_.profile();
+    if (!profile.enabled()) {
+        profile.SetEnabled(true);
+        return;
+    }
+    const std::string lines = profile.OverlayText();
+    // Below the top-left corner, where the match's health bar sits.
+    float y = 86;
+    size_t from = 0;
+    overlay_.AddRect({8, y - 8, 20 * 6 * 2 + 16, 11 * 16 + 12}, Color(0, 0, 0, 0.55f));
+    while (from < lines.size()) {
+        size_t to = lines.find('\n', from);
+        if (to == std::string::npos) to = lines.size();
+        StatsText::Add(overlay_, 16, y, lines.substr(from, to - from), 2, Color(0.8f, 1, 0.8f, 1));
+        y += 16;
+        from = to + 1;
+    }
 }
 
 void RenderSystem::Render() {

@@ -31,6 +31,7 @@ public:
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
     int Order() const override { return 5000; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Rendering; }
     void Render() override;
     void EndOfFrame() override;
 

@@ -9,6 +9,7 @@ namespace engine::render {
 
 class SpriteRenderer : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Rendering; }
     SpritePtr sprite;
     Color color = Color::White();
     float size = 1;  // world height; the width follows the sprite's proportions

@@ -16,6 +16,7 @@ class AdViewSession;
 
 class AdOverlay : public engine::Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Services; }
     // Builds the overlay for `session` in the world of `system`; it survives scene loads
     // and is destroyed by the system when the ad ends.
     static engine::GameObject* Build(engine::World& world, AdViewSystem& system,

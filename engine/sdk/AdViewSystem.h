@@ -22,6 +22,7 @@ public:
     explicit AdViewSystem(engine::World& world) : world_(world) {}
     ~AdViewSystem() override;
     int Order() const override { return 900; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Services; }
     void Animate(float dt) override;
 
     void Present(const AdPresentation& presentation, std::function<void(const AdViewOutcome&)> done);

@@ -14,6 +14,7 @@ class MainThreadSystem : public engine::System {
 public:
     explicit MainThreadSystem(engine::World& world) : world_(world) {}
     int Order() const override { return -100; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Services; }
     void Input() override;
 
     // Runs every frame before the callbacks (the app lets services on the game clock catch up).

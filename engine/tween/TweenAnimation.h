@@ -11,6 +11,7 @@ namespace engine::tween {
 
 class TweenAnimation : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Animation; }
     TweenProperty property = TweenProperty::LocalPosition;
     Vector3 endValue{0, 0, 0};
     float duration = 1;

@@ -24,6 +24,7 @@ class TweenSystem : public System {
 public:
     explicit TweenSystem(World& world) : world_(world) {}
     int Order() const override { return 50; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Animation; }
     void Animate(float dt) override;
 
     // Rotations go the shortest way unless `shortest` is false (then the Euler angles are

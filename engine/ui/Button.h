@@ -13,6 +13,7 @@ namespace engine::ui {
 
 class Button : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     using Handler = std::function<void()>;
 
     bool interactable = true;

@@ -11,6 +11,19 @@ void Canvas::Awake() {
     if (!world().FindSystem<UiSystem>()) world().GetSystem<UiSystem>();
 }
 
+uint64_t Canvas::NextCreationOrder() {
+    static uint64_t n = 0;
+    return ++n;
+}
+
+void Canvas::OnEnable() {
+    world().GetSystem<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = world().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
 float Canvas::ScaleFactor(Vector2 screen) const {
     if (renderMode == CanvasMode::WorldSpace) return 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)

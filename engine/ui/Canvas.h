@@ -3,6 +3,8 @@
 // resolution (a landscape phone screen) and scales them to the real screen; a world-space
 // canvas sits in the 3D scene (a fighter's health bar and name) and faces the camera
 // through its own transform.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,6 +14,7 @@ enum class CanvasMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     CanvasMode renderMode = CanvasMode::ScreenSpace;
     Vector2 referenceResolution{1920, 1080};
     // 0 scales with the screen width, 1 with the height, in between a logarithmic blend.
@@ -23,10 +26,21 @@ public:
     // Screen pixels per canvas unit on a screen of the given size.
     float ScaleFactor(Vector2 screenSize) const;
 
+    // Creation order, which the interface system keeps its canvases in.
+    uint64_t creationOrder() const { return creationOrder_; }
+
 protected:
     // The first canvas brings the interface system (and input) into its world, so that
     // pointers, keys and controllers reach the widgets from the first frame on.
     void Awake() override;
+    // Enabled canvases on active objects are listed with the interface system, so that laying
+    // out a frame does not search every object of the world.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    uint64_t creationOrder_ = NextCreationOrder();
+    static uint64_t NextCreationOrder();
 };
 
 }  // namespace engine::ui

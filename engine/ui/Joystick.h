@@ -13,6 +13,7 @@ namespace engine::ui {
 
 class Joystick : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     float handleRange = 1.0f;  // how far the knob travels, as a fraction of the radius
     float deadZone = 0.1f;
     Ref<RectTransform> knob;

@@ -11,6 +11,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     const std::string& text() const { return text_; }
     // Headless runs print the new text of a visible label to the transcript.
     void SetText(const std::string& t);

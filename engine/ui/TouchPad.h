@@ -8,6 +8,7 @@ namespace engine::ui {
 
 class TouchPad : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     Vector2 delta() const { return delta_; }
     bool isDragging() const { return dragging_; }
 

@@ -23,6 +23,7 @@ public:
     explicit UiRenderer(World& world);
     ~UiRenderer() override;
     int Order() const override { return 10000; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     void Render() override;
 
     // Call with the window's GL context current. Throws std::runtime_error when the

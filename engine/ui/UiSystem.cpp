@@ -61,8 +61,9 @@ Vector2 UiSystem::screenSize() const {
 
 std::vector<WidgetPlacement> UiSystem::Layout(Vector2 screen) const {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->renderMode == CanvasMode::ScreenSpace) canvases.push_back(c);
+    for (Canvas* c : canvases_)
+        if (!c->gameObject().destroyPending() && c->renderMode == CanvasMode::ScreenSpace)
+            canvases.push_back(c);
     // A canvas nested in another is laid out as part of it.
     std::erase_if(canvases, [](Canvas* c) {
         Transform* p = c->transform().parent();
@@ -83,9 +84,20 @@ std::vector<WidgetPlacement> UiSystem::Layout(Vector2 screen) const {
 
 std::vector<Canvas*> UiSystem::WorldCanvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->renderMode == CanvasMode::WorldSpace) out.push_back(c);
+    for (Canvas* c : canvases_)
+        if (!c->gameObject().destroyPending() && c->renderMode == CanvasMode::WorldSpace) out.push_back(c);
     return out;
+}
+
+void UiSystem::AddCanvas(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) != canvases_.end()) return;
+    auto at = std::upper_bound(canvases_.begin(), canvases_.end(), c.creationOrder(),
+                               [](uint64_t order, const Canvas* k) { return order < k->creationOrder(); });
+    canvases_.insert(at, &c);
+}
+
+void UiSystem::RemoveCanvas(Canvas& c) {
+    std::erase(canvases_, &c);
 }
 
 std::vector<WidgetPlacement> UiSystem::LayoutWorldCanvas(Canvas& c) const {

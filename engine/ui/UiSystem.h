@@ -35,6 +35,7 @@ class UiSystem : public System {
 public:
     explicit UiSystem(World& world);
     int Order() const override { return -900; }
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     void Input() override;
 
     // Every shown widget of the screen-space canvases on a screen of `screen` size, in
@@ -55,7 +56,12 @@ public:
     // by a blocking panel, in drawing order.
     std::vector<Button*> FocusCandidates() const;
 
+    // Kept by the canvases themselves while enabled on an active object, in creation order.
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+
 private:
+    std::vector<Canvas*> canvases_;
     struct Capture {
         Ref<GameObject> object;
     };

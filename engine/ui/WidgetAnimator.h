@@ -15,6 +15,7 @@ struct ScaleKey {
 
 class WidgetAnimator : public Behaviour {
 public:
+    ProfileGroup profileGroup() const override { return ProfileGroup::Interface; }
     // The count-down label's pop: from nothing past full size and back.
     std::vector<ScaleKey> keys{{0.0f, 0.0f}, {0.18f, 1.25f}, {0.32f, 1.0f}};
     bool playOnEnable = true;

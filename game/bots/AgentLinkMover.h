@@ -15,6 +15,7 @@ enum class OffMeshLinkMoveMethod : int {
 
 class AgentLinkMover : public engine::Behaviour {
 public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Navigation; }
     engine::Ref<engine::nav::NavMeshAgent> agent;
     OffMeshLinkMoveMethod m_Method = OffMeshLinkMoveMethod::Parabola;
     engine::Ref<engine::anim::Animator> animator;

@@ -8,6 +8,7 @@
 
 class CopyLimb : public engine::Behaviour {
 public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Animation; }
     engine::Ref<engine::Transform> targetLimb;
     engine::Ref<engine::ConfigurableJoint> m_ConfigurableJoint;
     engine::Quaternion targetInitialRotation{1, 0, 0, 0};

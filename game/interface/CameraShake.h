@@ -19,6 +19,7 @@
 
 class CameraShake : public engine::Behaviour {
 public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Rig; }
     engine::Ref<engine::Transform> camTransform;
     float shakeDuration = 0;
     float shakeAmount = 0.7f;

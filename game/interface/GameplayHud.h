@@ -14,6 +14,7 @@
 
 class GameplayHud : public engine::Behaviour {
 public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     engine::Ref<engine::GameObject> _playerControlsUI;
     engine::Ref<engine::GameObject> playerControlsOthers;
     engine::Ref<engine::ui::Joystick> joystick;

@@ -5,6 +5,7 @@
 
 class LookatCamera : public engine::Behaviour {
 public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     // The main camera's object (the active camera tagged "MainCamera", else the one that
     // renders), or null.
     static engine::GameObject* MainCamera();

@@ -9,6 +9,7 @@
 
 class SoundManager : public engine::Behaviour {
 public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Sound; }
     using Clip = engine::audio::AudioClipPtr;
     using Source = engine::audio::AudioSource;
 

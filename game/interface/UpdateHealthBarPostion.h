@@ -3,6 +3,9 @@
 #include "engine/core/Component.h"
 
 class UpdateHealthBarPostion : public engine::Behaviour {
+public:
+    engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
+
 protected:
     void LateUpdate() override;
 };

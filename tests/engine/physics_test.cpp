@@ -445,3 +445,51 @@ TEST_F(PhysicsTest, TemplatesWithImpossibleSizesOrMassAreRejectedNamingTheirPath
 }
 
 }  // namespace
+
+// Back-to-back queries reuse the last sync; every kind of change between them is still seen.
+TEST_F(PhysicsTest, RaycastsBetweenStepsSeeEveryChangeMadeSinceTheLastQuery) {
+    Floor();
+    GameObject* wall = world->CreateGameObject("Wall");
+    wall->transform().SetPosition({0, 1, 5});
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->SetSize({4, 2, 1});
+    Steps(1);
+    RaycastHit hit;
+    const auto ahead = [&](uint32_t mask = Layers::DefaultRaycastLayers) {
+        return physics().Raycast({0, 1, 0}, {0, 0, 1}, hit, 20, mask) ? hit.distance : -1.0f;
+    };
+    ASSERT_NEAR(ahead(), 4.5f, 1e-3f);
+    EXPECT_NEAR(ahead(), 4.5f, 1e-3f) << "nothing changed";
+
+    wall->transform().SetPosition({0, 1, 8});  // moved
+    EXPECT_NEAR(ahead(), 7.5f, 1e-3f);
+    box->SetSize({4, 2, 3});  // resized
+    EXPECT_NEAR(ahead(), 6.5f, 1e-3f);
+    box->SetCenter({0, 0, 1});  // its centre shifted
+    EXPECT_NEAR(ahead(), 7.5f, 1e-3f);
+    wall->SetLayer(9);  // out of the mask
+    EXPECT_LT(ahead(~Layers::Mask(9)), 0);
+    wall->SetLayer(0);
+    box->SetTrigger(true);  // triggers are not hit
+    EXPECT_LT(ahead(), 0);
+    box->SetTrigger(false);
+    box->SetEnabled(false);  // switched off
+    EXPECT_LT(ahead(), 0);
+    box->SetEnabled(true);
+    EXPECT_NEAR(ahead(), 7.5f, 1e-3f);
+    GameObject* near = world->CreateGameObject("Near");  // a new collider in the way
+    near->transform().SetPosition({0, 1, 2});
+    near->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    EXPECT_NEAR(ahead(), 1.5f, 1e-3f);
+    near->SetActive(false);
+    EXPECT_NEAR(ahead(), 7.5f, 1e-3f);
+
+    // A body the step has moved is found where the step left it.
+    GameObject* ball = Ball({0, 1, 3}, 0.5f, "Ball");
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    ball->GetComponent<Rigidbody>()->SetVelocity({0, 0, -10});
+    Steps(1);
+    const float z = ball->transform().position().z;
+    ASSERT_LT(z, 3.0f);
+    EXPECT_NEAR(ahead(), z - 0.5f, 1e-2f);
+}
