@@ -7,6 +7,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/EventStore.h"
+#include "game/bots/AnimalAiBotBrain.h"
+#include "game/bots/BotNames.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
 
@@ -25,6 +27,8 @@ GameSession::GameSession(const SessionOptions& options) : dataDir_(options.dataD
     content::RegisterAll();
     // Shared data assets are checked now, so a bad file stops the game before it starts.
     StateHandler::Default();
+    AnimalAiBotBrain::Default();
+    BotNames::Default();
     InteractableTags::KnownTags();
 }
 

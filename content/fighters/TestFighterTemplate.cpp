@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "content/weapons/WeaponTemplates.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -17,10 +20,12 @@
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/fighters/AnimationEventHandler.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InteractableTags.h"
+#include "game/fighters/PlayerController.h"
 
 namespace content {
 
@@ -58,10 +63,15 @@ engine::CapsuleCollider* Capsule(GameObject& o, float radius, float height, int 
     return c;
 }
 
-void BuildTestFighter(GameObject& root) {
+}  // namespace
+
+void BuildTestFighterBody(GameObject& root, Controller& fighter) {
+    Controller* controller = &fighter;
     auto& physics = engine::PhysicsWorld::Of(root.world());
     physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
     physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
+    physics.IgnoreLayerCollision(kHitVolumeLayer, kLimbLayer);
+    physics.IgnoreLayerCollision(kHitVolumeLayer, kHitVolumeLayer);
 
     root.SetTag("AnimalBot");
     root.SetLayer(kFighterLayer);
@@ -84,7 +94,6 @@ void BuildTestFighter(GameObject& root) {
     turn->angularDrive = engine::JointDrive{300, 30, 2000};
 
     auto* health = root.AddComponent<HealthSystem>();
-    auto* controller = root.AddComponent<Controller>();
     controller->characterType = CharacterType::Dino;
     controller->nameColour = engine::Color(1, 0.9f, 0.2f, 1);
     controller->ragdollPlayer = &root;
@@ -127,7 +136,7 @@ void BuildTestFighter(GameObject& root) {
 
     // Bare-handed hit volume on the right fist, off until an attack opens it.
     GameObject* fist = Child(jLowerR->gameObject(), "Fist", {0.18f, 0, 0});
-    fist->SetLayer(kLimbLayer);
+    fist->SetLayer(kHitVolumeLayer);
     auto* hitVolume = fist->AddComponent<engine::BoxCollider>();
     hitVolume->SetSize({0.2f, 0.2f, 0.2f});
     hitVolume->SetTrigger(true);
@@ -173,10 +182,51 @@ void BuildTestFighter(GameObject& root) {
     health->playerName = label->AddComponent<engine::ui::Text>();
 }
 
+namespace {
+
+template <class Kind>
+Kind* AddTestFighter(GameObject& root) {
+    auto* fighter = root.AddComponent<Kind>();
+    BuildTestFighterBody(root, *fighter);
+    return fighter;
+}
+
+void BuildTestFighter(GameObject& root) {
+    AddTestFighter<Controller>(root);
+}
+
 }  // namespace
+
+void BuildTestPlayer(GameObject& root) {
+    auto* player = AddTestFighter<PlayerController>(root);
+    root.SetTag("Player");
+    auto* animator = root.AddComponent<engine::anim::Animator>();
+    animator->SetController(
+        engine::anim::AnimatorController::Load("anim/test_fighter/fighter.controller.json"));
+    player->myAnimator = animator;
+    auto* events = root.AddComponent<AnimationEventHandler>();
+    events->animator = animator;
+    events->controller = player;
+    // Touching a knocked-down bot with this sphere grabs it.
+    auto* reach = root.AddComponent<engine::SphereCollider>();
+    reach->SetRadius(0.9f);
+    reach->SetTrigger(true);
+    auto bouncy = std::make_shared<engine::PhysicMaterial>();
+    bouncy->name = "FighterBouncy";
+    bouncy->bounciness = 0.6f;
+    player->bouncyPhysicsmaterial = bouncy;
+    player->normalPhysicsmaterial = root.GetComponent<engine::CapsuleCollider>()->material();
+    // Weapons sit in the right hand, beyond the fist.
+    engine::Transform* lowerArm = root.transform().Find("Chest/UpperArmR/LowerArmR");
+    GameObject* hand = Child(lowerArm->gameObject(), "Hand", {0.2f, 0, 0});
+    hand->transform().SetLocalRotation(engine::math::Euler(0, 0, -90));  // weapons point along the arm
+    hand->SetLayer(kHitVolumeLayer);
+    AddWeaponsInHand(*hand, *player);
+}
 
 void RegisterFighterTemplates() {
     engine::Prefabs::Register(kTestFighterPath, BuildTestFighter);
+    engine::Prefabs::Register(kTestPlayerPath, BuildTestPlayer);
     engine::Prefabs::Register(kTestFighterHitVfxPath, [](GameObject& root) {
         engine::World::Current().Destroy(&root, 1.0f);  // a puff that clears itself
     });

@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/bots/BotBrawlScene.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
@@ -70,6 +71,10 @@ void BuildMainScene(World& w) {
     GameObject* menu = w.CreateGameObject("MainMenuHandler");
     auto* handler = menu->AddComponent<MainMenuHandler>();
     handler->gameManager = driverObj;
+
+    // Until the arenas have their own, the bots brawl in their test arena.
+    botsManager->totalNoOfBots = 7;
+    SetUpBotsForMatch(w, *environment, *botsManager, *driver);
 }
 }  // namespace
 

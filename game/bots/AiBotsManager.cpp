@@ -1,8 +1,81 @@
 #include "game/bots/AiBotsManager.h"
 
-#include "engine/core/Callables.h"
+#include <algorithm>
 
-// Bots are spawned from the roster; without bot templates there is nothing to spawn.
-void AiBotsManager::ActivateAnimalBot() {}
+#include "engine/core/Callables.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/bots/AnimalAiController.h"
+#include "game/bots/LineOfSight.h"
+#include "game/match/Constant.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/GameManager.h"
 
 ENGINE_CALLABLE(AiBotsManager, ActivateAnimalBot);
+
+void AiBotsManager::Awake() {
+    if (!animalBotBrain) animalBotBrain = AnimalAiBotBrain::Default();
+    if (!botNames) botNames = BotNames::Default();
+    totalBotNames = static_cast<int>(botNames->names.size());
+}
+
+void AiBotsManager::Start() {
+    if (GameManager::instance) brainAssigningDelay = GameManager::instance->totalCountDownDelay;
+}
+
+void AiBotsManager::ActivateAnimalBot() {
+    activatedAnimalBots.clear();
+    Logger::Log("Ai Bot Manager");
+    // A new match draws its names afresh.
+    Constant::assignedBotNames.clear();
+    // The driver may have been switched on after this component's start (menu, tutorial).
+    if (GameManager::instance) brainAssigningDelay = GameManager::instance->totalCountDownDelay;
+    EnvironmentManager* env =
+        GameManager::instance ? GameManager::instance->environmentManager.get() : nullptr;
+    for (int i = 0; i < totalNoOfBots; ++i) {
+        engine::Transform* point = env ? env->GetBotAnimalRandomSpawnPoint() : nullptr;
+        if (!point) break;  // fewer spawn points than bots: the arena is full
+        engine::GameObject* bot = SpawnObjAndBack(animalBots, point);
+        if (!bot) break;
+        activatedAnimalBots.emplace_back(bot);
+        auto* controller = bot->GetComponent<AnimalAiController>();
+        if (!controller) continue;
+        const int name = GetRandomNameForBot();
+        if (name >= 0) bot->name = botNames->names[static_cast<size_t>(name)];
+        if (GameManager::instance) GameManager::instance->InSessionPlayersFunc(controller);
+        StartRoutine(BrainAssigningDelay(controller));
+        bot->SetActive(true);
+        if (!weapons.empty()) {
+            if (engine::GameObject* weapon = SpawnObjAndBack(weapons, point)) weapon->SetActive(true);
+        }
+    }
+}
+
+engine::GameObject* AiBotsManager::SpawnObjAndBack(const std::vector<engine::Prefab>& obj,
+                                                   engine::Transform* spawnTransform) {
+    if (obj.empty() || !spawnTransform) return nullptr;
+    const int pick = engine::Random::Range(0, static_cast<int>(obj.size()));
+    return engine::Instantiate(obj[static_cast<size_t>(pick)], spawnTransform->position(),
+                               spawnTransform->rotation());
+}
+
+int AiBotsManager::GetRandomNameForBot() {
+    if (totalBotNames <= 0) return -1;
+    auto& taken = Constant::assignedBotNames;
+    int n = engine::Random::Range(0, totalBotNames);
+    for (int redraw = 0; redraw < 50 && std::find(taken.begin(), taken.end(), n) != taken.end(); ++redraw)
+        n = engine::Random::Range(0, totalBotNames);
+    taken.push_back(n);
+    return n;
+}
+
+engine::Routine AiBotsManager::BrainAssigningDelay(engine::Ref<AnimalAiController> animalBotController) {
+    const float wait = brainAssigningDelay - 1;
+    if (wait > 0)
+        co_await engine::WaitForSeconds(wait);
+    else
+        co_await engine::NextFrame();
+    if (!animalBotController || !animalBotBrain) co_return;
+    animalBotController->AssignBrain(animalBotBrain->GetRandomAiBotBrain());
+    if (animalBotController->lineOfSight) animalBotController->lineOfSight->EnableLineOfSight();
+}

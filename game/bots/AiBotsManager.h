@@ -1,10 +1,38 @@
 #pragma once
-// Spawns the match's bots and registers each with the match driver.
+// The match's bot roster: spawns the bots at free spawn points, names them, registers each
+// with the match driver and, once the count-down is over, hands each its brain.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Routine.h"
+#include "game/bots/AnimalAiBotBrain.h"
+#include "game/bots/BotNames.h"
+
+class AnimalAiController;
 
 class AiBotsManager : public engine::Behaviour {
 public:
-    // How many bots the level asked for.
-    int noOfBotsToSpawn = 0;
+    std::shared_ptr<const AnimalAiBotBrain> animalBotBrain;
+    std::vector<engine::Ref<engine::GameObject>> activatedAnimalBots;
+    std::vector<engine::Prefab> animalBots;
+    std::vector<engine::Prefab> weapons;
+    int totalNoOfBots = 0;
+    std::shared_ptr<const BotNames> botNames;
+    int totalBotNames = 0;
+    float brainAssigningDelay = 11;
+
     void ActivateAnimalBot();
+    engine::GameObject* SpawnObjAndBack(const std::vector<engine::Prefab>& obj,
+                                        engine::Transform* spawnTransform);
+    // An index into the names list.
+    int GetRandomNameForBot();
+    engine::Routine BrainAssigningDelay(engine::Ref<AnimalAiController> animalBotController);
+
+protected:
+    void Awake() override;
+    void Start() override;
 };

@@ -67,6 +67,7 @@ void Controller::OnCollisionEnter(const engine::Collision& collision) {
     if (!collideWithProp) return;
     Logger::Log("Launched fighter touched " + collision.gameObject->name);
     if (!collision.gameObject->CompareTag("Ground")) return;
+    if (eliminationCause == EliminationCause::None) eliminationCause = EliminationCause::TrapLanding;
     Dead();
     InstantiateMeshSprites();
     InstantiateVFX();

@@ -26,6 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/AttackHandler.h"
+#include "game/fighters/EliminationCause.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerType.h"
 #include "game/fighters/StateProperty.h"
@@ -89,6 +90,10 @@ public:
     engine::Ref<engine::GameObject> bodyMesh;
     engine::Ref<engine::render::SpriteRenderer> emojiRenderer;
     engine::Prefab meshSprites;
+    // How the fighter left, and who put it out, for the match record; set by the path that
+    // ends in the report, before it.
+    EliminationCause eliminationCause = EliminationCause::None;
+    std::string eliminatedBy;
 
     // The fighter's display name: the name of its scene object.
     const std::string& playerName() const { return name(); }

@@ -6,8 +6,6 @@
 
 #include "engine/sdk/GameAnalytics.h"
 
-struct BotName;
-
 class Constant {
 public:
     using GAProgressionStatus = engine::sdk::ProgressionStatus;
@@ -25,7 +23,8 @@ public:
     static inline bool isGAInitialized = true;
     static inline bool RegisterFirebasePaidEvents = true;
     static inline std::vector<std::string> cachedLogs;
-    static inline std::vector<BotName*> assignedBotNames;
+    // Indices into the bot names list drawn this match; names are re-drawn while they are taken.
+    static inline std::vector<int> assignedBotNames;
     static inline bool canInterstitalPlay = true;
 
     // 11 s: ten count-down numbers and "Fight!", one second each.

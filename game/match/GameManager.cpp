@@ -1,7 +1,11 @@
 #include "game/match/GameManager.h"
 
+#include <cstdio>
+
 #include "engine/core/Callables.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/fighters/Controller.h"
@@ -17,8 +21,17 @@
 
 using engine::GameObject;
 
+namespace {
+std::string TimeText(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", seconds);
+    return buf;
+}
+}  // namespace
+
 void GameManager::Awake() {
     instance = this;
+    matchStart_ = engine::Time::time();
     const bool tutorial = PreferenceManager::IsTutorialLevel();
     totalCountDownDelay = tutorial ? 0 : Constant::TotalCountDownDelay();
     if (objectsToEnable) objectsToEnable->SetActive(true);
@@ -79,6 +92,9 @@ void GameManager::SmallPropsActivation() {
 void GameManager::InSessionPlayersFunc(Controller* controllerAdd) {
     if (!controllerAdd) return;
     inSessionPlayersList.emplace_back(controllerAdd);
+    matchRecord.push_back(
+        FighterRecord{controllerAdd->name(), controllerAdd->myPlayerType, 0, EliminationCause::None, {}, 0});
+    recordedFighters_.emplace_back(controllerAdd);
     ++totalNoOfPlayers;
     ++inSessionNoOfPlayer;
 }
@@ -110,6 +126,7 @@ void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
     if (static_cast<int>(leaderBoard->playersDataArray.size()) >= totalNoOfPlayers) return;
 
     leaderBoard->playersDataArray.push_back(LeaderBoardData{inSessionNoOfPlayer, controllerRemove->name()});
+    RecordElimination(*controllerRemove);
     // Remove the fighter itself only; a fighter is reported once, so no duplicate can remain.
     for (auto it = inSessionPlayersList.begin(); it != inSessionPlayersList.end(); ++it) {
         if (it->get() == controllerRemove) {
@@ -123,6 +140,33 @@ void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
     CheckCurrentGameplayScenerio(controllerRemove);
 }
 
+FighterRecord* GameManager::RecordOf(const Controller& fighter) {
+    for (size_t i = 0; i < recordedFighters_.size(); ++i)
+        if (recordedFighters_[i].get() == &fighter) return &matchRecord[i];
+    return nullptr;
+}
+
+// "31.2 Rocky out: thrown out by Noodle"
+void GameManager::RecordElimination(Controller& fighter) {
+    FighterRecord* r = RecordOf(fighter);
+    if (!r) return;
+    EliminationCause cause = fighter.eliminationCause;
+    std::string by = fighter.eliminatedBy;
+    // The player's throw reports the bot directly: the thrower is the one holding it.
+    if (cause == EliminationCause::None && fighter.grabByOther) {
+        cause = EliminationCause::ThrownOut;
+        by = fighter.grabByOther->name();
+    }
+    if (cause == EliminationCause::None && fighter.isOutFromZone) cause = EliminationCause::Zone;
+    r->name = fighter.name();
+    r->kills = fighter.noOfKills;
+    r->cause = cause;
+    r->by = by;
+    r->time = engine::Time::time() - matchStart_;
+    engine::Transcript::Say("match", TimeText(r->time) + " " + r->name + " out: " + ToString(cause) +
+                                         (by.empty() ? "" : " by " + by));
+}
+
 void GameManager::CheckCurrentGameplayScenerio(Controller* controllerRemove) {
     const bool playerOut = playerController && controllerRemove == playerController.get();
     if (playerOut || inSessionNoOfPlayer == 1) GenerateListForLeaderBoard();
@@ -131,6 +175,14 @@ void GameManager::CheckCurrentGameplayScenerio(Controller* controllerRemove) {
 void GameManager::GenerateListForLeaderBoard() {
     for (int i = 0; i < inSessionNoOfPlayer && i < static_cast<int>(inSessionPlayersList.size()); ++i) {
         const auto& c = inSessionPlayersList[static_cast<size_t>(i)];
+        if (c)
+            if (FighterRecord* r = RecordOf(*c)) {
+                r->cause = EliminationCause::Survivor;
+                r->kills = c->noOfKills;
+                r->time = engine::Time::time() - matchStart_;
+                engine::Transcript::Say("match", TimeText(r->time) + " " + r->name + " survives with " +
+                                                     std::to_string(r->kills) + " kills");
+            }
         leaderBoard->playersDataArray.push_back(
             LeaderBoardData{inSessionNoOfPlayer - i, c ? c->name() : std::string()});
     }

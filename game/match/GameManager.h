@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
+#include "game/fighters/EliminationCause.h"
+#include "game/fighters/PlayerType.h"
 
 class EnvironmentManager;
 class AiBotsManager;
@@ -17,6 +19,17 @@ class ZoneDamageController;
 class GameplayHud;
 class TutorialHud;
 class LeaderBoard;
+class MessageManager;
+
+// One fighter's match: its kills and how and when it left (or that it survived).
+struct FighterRecord {
+    std::string name;
+    PlayerType type = PlayerType::Bot;
+    int kills = 0;
+    EliminationCause cause = EliminationCause::None;
+    std::string by;   // who put it out, when someone did
+    double time = 0;  // seconds of game time since the match began
+};
 
 class GameManager : public engine::Behaviour {
 public:
@@ -41,10 +54,12 @@ public:
     engine::Ref<engine::GameObject> trapsMainObject;
     std::vector<engine::Ref<engine::GameObject>> crownHolders;
     engine::Ref<engine::GameObject> newCrownHolder;
-    engine::Ref<engine::Component> messageManager;
+    engine::Ref<MessageManager> messageManager;
     int countDown = 0;
     float totalCountDownDelay = 0;
     engine::Ref<engine::GameObject> startCinematic;
+    // Every fighter that entered, in entry order.
+    std::vector<FighterRecord> matchRecord;
 
     void InSessionPlayersFunc(Controller* controllerAdd);
     void UpdateInSessionPlayers(Controller* controllerRemove);
@@ -70,6 +85,10 @@ protected:
 
 private:
     void CrownTo(Controller& leader);
+    FighterRecord* RecordOf(const Controller& fighter);
+    void RecordElimination(Controller& fighter);
+    std::vector<engine::Ref<Controller>> recordedFighters_;  // parallel to matchRecord
+    double matchStart_ = 0;
     engine::Routine AdsRequests();
     engine::Routine CountDownRoutine();
     void CheckCurrentGameplayScenerio(Controller* controllerRemove);

@@ -116,7 +116,10 @@ TEST_F(HudTest, MatchStartFadeCountDownTicksFightAndControlsAt11Seconds) {
     ASSERT_EQ(TimesOf("sound fight").size(), 1u);
     EXPECT_FALSE(hud.countDownObj->activeSelf());  // hidden a second after "Fight!"
     EXPECT_TRUE(hud._playerControlsUI->activeSelf());
-    EXPECT_EQ(hud.playerCount->text(), "Players\n 1");
+    // The player and the bots the roster spawned at 2 s.
+    EXPECT_GT(GameManager::instance->totalNoOfPlayers, 1);
+    EXPECT_EQ(hud.playerCount->text(),
+              "Players\n " + std::to_string(GameManager::instance->totalNoOfPlayers));
     EXPECT_FALSE(hud.loadingScreen->activeSelf());
 }
 

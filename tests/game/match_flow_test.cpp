@@ -190,7 +190,10 @@ TEST_F(MatchTest, CountDownShowsTenToOneThenFightWithTicksOnThreeTwoOne) {
     EXPECT_FALSE(hud->countDownObj->activeSelf());
     // The controls come back after the count-down delay, with the counter.
     EXPECT_TRUE(hud->_playerControlsUI->activeSelf());
-    EXPECT_EQ(hud->playerCount->text(), "Players\n 1");
+    // The player and the bots the roster spawned at 2 s.
+    EXPECT_GT(GameManager::instance->totalNoOfPlayers, 1);
+    EXPECT_EQ(hud->playerCount->text(),
+              "Players\n " + std::to_string(GameManager::instance->totalNoOfPlayers));
 }
 
 TEST_F(MatchTest, EightFightersRankedInOrderOutPlayerFifthOut) {

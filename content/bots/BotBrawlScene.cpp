@@ -1,0 +1,97 @@
+#include "content/bots/BotBrawlScene.h"
+
+#include "content/bots/BotTemplates.h"
+#include "content/sounds/SoundClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Sprite.h"
+#include "game/bots/AiBotsManager.h"
+#include "game/bots/MessageManager.h"
+#include "game/hazards/ZoneDamageController.h"
+#include "game/interface/SoundManager.h"
+#include "game/match/EnvironmentManager.h"
+#include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
+
+namespace content {
+
+namespace {
+using engine::GameObject;
+namespace r = engine::render;
+
+void FillPoints(GameObject& arena, const char* group, std::vector<engine::Ref<engine::Transform>>& into) {
+    if (engine::Transform* parent = arena.transform().Find(group))
+        for (engine::Transform* t : parent->children()) into.emplace_back(t);
+}
+}  // namespace
+
+void SetUpBotsForMatch(engine::World& w, EnvironmentManager& environment, AiBotsManager& roster,
+                       GameManager& driver) {
+    GameObject* messages = w.CreateGameObject("MessageManager");
+    auto* messageManager = messages->AddComponent<MessageManager>();
+    using Face = r::EmojiFace;
+    for (Face f : {Face::Happy, Face::Laugh, Face::Love, Face::Cool})
+        messageManager->happyEmojis.push_back(r::Sprite::Emoji(f));
+    for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
+        messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
+    driver.messageManager = messageManager;
+
+    GameObject* arena = w.Instantiate(kBotArenaPath);
+    FillPoints(*arena, "BotSpawnPoints", environment.botSpawnPoints);
+    FillPoints(*arena, "ThrowPoints", environment.throwPoints);
+    roster.animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
+                         engine::Prefab{kBotPenguinPath}};
+}
+
+void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
+    GameObject* cam = w.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({3, 15, -15});
+    cam->transform().LookAt({3, 0, 1});
+    cam->AddComponent<r::Camera>();
+    GameObject* sun = w.CreateGameObject("Sun");
+    sun->transform().SetRotation(engine::math::Euler(50, -30, 0));
+    sun->AddComponent<r::Light>();
+
+    GameObject* sound = w.CreateGameObject("SoundManager");
+    sound->AddComponent<engine::audio::AudioSource>();
+    AssignSoundClips(*sound->AddComponent<SoundManager>());
+
+    GameObject* leaderBoardObj = w.CreateGameObject("LeaderBoard");
+    auto* leaderBoard = leaderBoardObj->AddComponent<LeaderBoard>();
+    GameObject* panel = w.CreateGameObject("LeaderBoardPanel", &leaderBoardObj->transform());
+    panel->SetActive(false);
+    leaderBoard->leaderBoardUIMainObject = panel;
+
+    GameObject* env = w.CreateGameObject("EnvironmentManager");
+    auto* environment = env->AddComponent<EnvironmentManager>();
+    GameObject* bots = w.CreateGameObject("AiBotsManager");
+    auto* botsManager = bots->AddComponent<AiBotsManager>();
+    botsManager->totalNoOfBots = options.bots;
+
+    GameObject* zone = w.CreateGameObject("DamageZone");
+    auto* zoneController = zone->AddComponent<ZoneDamageController>();
+
+    GameObject* driverObj = w.CreateGameObject("GameManager");
+    driverObj->SetActive(false);
+    auto* driver = driverObj->AddComponent<GameManager>();
+    if (options.withPlayer) driver->players.push_back(engine::Prefab{kBotDummyPath});
+    driver->environmentManager = environment;
+    driver->aiBotsManager = botsManager;
+    driver->zoneDamageController = zoneController;
+    SetUpBotsForMatch(w, *environment, *botsManager, *driver);
+    driverObj->SetActive(true);
+    if (!options.countDown) driver->totalCountDownDelay = 1;
+}
+
+void RegisterBotBrawlScene() {
+    engine::SceneManager::Register(kBotBrawlScene, kBotBrawlSceneIndex,
+                                   [](engine::World& w) { BuildBotBrawl(w, BotBrawlOptions{}); });
+}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+// The animal bots and the test arena they brawl in until the real arenas exist: a floor with
+// cover walls, an island across a gap joined by off-mesh links, spawn points and throw points.
+namespace content {
+
+inline constexpr const char* kBotDinoPath = "Bots/Dino";
+inline constexpr const char* kBotPandaPath = "Bots/Panda";
+inline constexpr const char* kBotPenguinPath = "Bots/Penguin";
+inline constexpr const char* kBotArenaPath = "Bots/TestArena";
+inline constexpr const char* kBotDummyPath = "Bots/PlayerDummy";
+// Layer of the sight and interaction volumes: nothing solid meets them, rays pass them.
+inline constexpr int kSenseLayer = 12;
+
+namespace botarena {
+inline constexpr float kFloorHalf = 11;  // the main floor spans [-11, 11] in x and z
+inline constexpr float kIslandMinX = 13.5f;
+inline constexpr float kIslandMaxX = 19.5f;
+inline constexpr float kIslandHalfZ = 4;
+}  // namespace botarena
+
+void RegisterBotTemplates();
+
+}  // namespace content

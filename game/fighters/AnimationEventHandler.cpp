@@ -1,0 +1,72 @@
+#include "game/fighters/AnimationEventHandler.h"
+
+#include "engine/core/Callables.h"
+#include "engine/core/GameObject.h"
+#include "game/fighters/Controller.h"
+#include "game/fighters/PlayerController.h"
+#include "game/interface/SoundManager.h"
+#include "game/match/GameManager.h"
+
+ENGINE_CALLABLE(AnimationEventHandler, WeaponColliderEnabler);
+ENGINE_CALLABLE(AnimationEventHandler, PlayJumpSound);
+ENGINE_CALLABLE(AnimationEventHandler, PlayGetHitSound);
+ENGINE_CALLABLE(AnimationEventHandler, PlaySimpleAttackSound);
+ENGINE_CALLABLE(AnimationEventHandler, PlayFlyingAttackSound);
+ENGINE_CALLABLE(AnimationEventHandler, ToggleWeaponTrailVfx);
+ENGINE_CALLABLE(AnimationEventHandler, ChangeNeckTransformName);
+
+void AnimationEventHandler::Awake() {
+    if (!animator) animator = GetComponent<engine::anim::Animator>();
+    if (!controller) controller = GetComponentInParent<Controller>();
+}
+
+void AnimationEventHandler::WeaponColliderEnabler(int enable) {
+    if (controller) controller->WeaponColliderActive(enable == 1);
+}
+
+void AnimationEventHandler::PlayJumpSound() {
+    if (SoundManager::instance && controller)
+        SoundManager::instance->PlayJumpSound(controller->controllerAudio.get());
+}
+
+void AnimationEventHandler::PlayGetHitSound() {
+    if (SoundManager::instance && controller)
+        SoundManager::instance->PlayGetHitSound(controller->controllerAudio.get());
+}
+
+void AnimationEventHandler::PlaySimpleAttackSound() {
+    if (SoundManager::instance && controller)
+        SoundManager::instance->PlaySimpleAttackSound(controller->controllerAudio.get());
+}
+
+void AnimationEventHandler::PlayFlyingAttackSound() {
+    if (SoundManager::instance && controller)
+        SoundManager::instance->PlayFlyingAttackSound(controller->controllerAudio.get());
+}
+
+// The trail and neck events act only in a match scene, where the sound manager lives.
+void AnimationEventHandler::ToggleWeaponTrailVfx(int toggle) {
+    if (SoundManager::instance && controller) controller->ToggleWeaponTrailEffect(toggle);
+}
+
+void AnimationEventHandler::ChangeNeckTransformName(int value) {
+    if (SoundManager::instance && controller) controller->NeckRotation(value);
+}
+
+bool AnimationEventHandler::OnAnimatorMove() {
+    if (!controller || controller->myPlayerType != PlayerType::Player || !animator) return true;
+    for (int layer = 0; layer < 2 && layer < animator->layerCount(); ++layer)
+        if (animator->GetCurrentAnimatorStateInfo(layer).normalizedTime >= 1) OnAnimationEnd(layer);
+    return true;
+}
+
+void AnimationEventHandler::OnAnimationEnd(int layer) {
+    PlayerController* player =
+        GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    if (!player) return;
+    for (const auto& clip : animator->GetCurrentAnimatorClipInfo(layer)) {
+        if (!clip.clip) continue;
+        if (clip.name() == "MeleeAttack") player->isMeleeAttacking = false;
+        if (clip.name() == "Jump") player->canJump = true;
+    }
+}

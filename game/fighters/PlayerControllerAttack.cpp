@@ -1,0 +1,240 @@
+// The player's attacks, the push-back of a weapon blow, the grab of a knocked-down bot, the
+// carry and the throw at a throw point.
+#include "engine/core/Callables.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/fighters/PlayerController.h"
+#include "game/fighters/WeaponHandler.h"
+#include "game/interface/GameplayHud.h"
+#include "game/interface/TutorialHud.h"
+#include "game/match/Constant.h"
+#include "game/match/GameManager.h"
+#include "game/match/PreferenceManager.h"
+
+ENGINE_CALLABLE(PlayerController, PlayerAttack);
+ENGINE_CALLABLE(PlayerController, PlayerMeleeAttack);
+ENGINE_CALLABLE(PlayerController, PlayerFlyingKick);
+ENGINE_CALLABLE(PlayerController, Attack);
+ENGINE_CALLABLE(PlayerController, GetHit);
+ENGINE_CALLABLE(PlayerController, WeaponDamageOverride);
+ENGINE_CALLABLE(PlayerController, Throw);
+ENGINE_CALLABLE(PlayerController, UnGrab);
+ENGINE_CALLABLE(PlayerController, ExitFromBoundryCollider);
+ENGINE_CALLABLE(PlayerController, EliminateOpponent);
+ENGINE_CALLABLE(PlayerController, ThrowScenerioAfterDelay);
+ENGINE_CALLABLE(PlayerController, TurorialCheck);
+ENGINE_CALLABLE(PlayerController, RolledBackDeactivate);
+
+namespace {
+
+float Heading(const engine::Quaternion& q) {
+    return engine::math::EulerAngles(q).y;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- attacks
+
+void PlayerController::PlayerAttack() {
+    if (!isActive || isKnockDown || isRolledBack) return;
+    engine::anim::Animator* animator = myAnimator.get();
+    if (!isMeleeWeaponEquipped) {
+        const char* attack = engine::Random::Range(0, 2) == 0 ? "HeadAttack" : "HandAttack";
+        if (animator && !isPlaying(animator, attack)) {
+            animator->SetTrigger(attack);
+            Constant::LogDesignEvent("Gameplay:player:playerAttacked");
+        }
+    } else if (animator && !isPlaying(animator, "MeleeAttack") && !isMeleeAttacking) {
+        isMeleeAttacking = true;
+        animator->SetTrigger("MeleeAttack");
+        Constant::LogDesignEvent("Gameplay:player:playerAttacked");
+    }
+    if (isRotationActive) StartRoutine(RotateJoint());
+}
+
+// The spin of the "rotateAttack" mode: the facing runs ahead by a growing amount each frame.
+engine::Routine PlayerController::RotateJoint() {
+    while (true) {
+        rotateAmount += rotateAmoutSpeed * engine::Time::deltaTime();
+        if (physicsJoint) {
+            const float heading = Heading(physicsJoint->targetRotation);
+            physicsJoint->targetRotation = engine::math::Euler(0, heading + rotateAmount, 0);
+        }
+        if (rotateAmount > rotationControlVal) {
+            rotateAmount = 0;
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void PlayerController::PlayerFlyingKick() {
+    if (!isActive || isKnockDown || isRolledBack) return;
+    if (myAnimator && !isPlaying(myAnimator.get(), "FlyingKick")) myAnimator->SetTrigger("FlyingKick");
+}
+
+void PlayerController::PlayerMeleeAttack() {
+    if (!isMeleeAttacking) isMeleeAttacking = true;
+}
+
+void PlayerController::Attack() {
+    WeaponColliderActive(true);
+    StartRoutine(WeaponColliderActivedelay());
+}
+
+engine::Routine PlayerController::WeaponColliderActivedelay() {
+    co_await engine::WaitForSeconds(0.5);
+    WeaponColliderActive(false);
+}
+
+void PlayerController::GetHit() {
+    if (myAnimator) myAnimator->SetTrigger("GotHit");
+}
+
+void PlayerController::WeaponDamageOverride(int damage) {
+    if (meleeWeapon) meleeWeapon->damage = damage;
+    if (weaponHandler) weaponHandler->weaponDamage = damage;
+}
+
+void PlayerController::Throw() {
+    Logger::Log("Throw");
+    Controller::Throw();
+    if (weaponHandler) weaponHandler->disableAllWeapons();
+    isMeleeWeaponEquipped = false;
+    // Empty hands strike with the bare-handed volume again, so its object comes back too.
+    if (NormalAttackCollider) NormalAttackCollider->gameObject().SetActive(true);
+}
+
+void PlayerController::ForcedBack(engine::Vector3 attackerPosition) {
+    if (!canForcedBack) return;
+    Controller::ForcedBack(attackerPosition);
+    if (!rigidBody) return;
+    const engine::Vector3 direction = engine::math::Normalized(transform().position() - attackerPosition);
+    const engine::Vector3 v = rigidBody->velocity();
+    const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    const float magnitude = speed < 3 ? 3.5f : 1.5f;
+    rigidBody->AddForce(direction * magnitude, engine::ForceMode::Impulse);
+    isRolledBack = true;
+    Invoke("RolledBackDeactivate", 0.5f);
+}
+
+void PlayerController::RolledBackDeactivate() {
+    isRolledBack = false;
+}
+
+// ---------------------------------------------------------------- throw points
+
+void PlayerController::ThrowGrabbedPlayer(engine::Vector3 throwPointAngles) {
+    if (!Grabbing || GrabbedByOthers || isEliminateButtonClick) return;
+    _BoundryCollider = throwPointAngles;
+    isEliminateButtonClick = true;
+    EliminateOpponent();
+}
+
+void PlayerController::ExitFromBoundryCollider() {
+    _BoundryCollider = {0, 0, 0};
+    isEliminateButtonClick = false;
+}
+
+void PlayerController::EliminateOpponent() {
+    isEliminatedButtonClicked(false);
+    if (PreferenceManager::IsTutorialLevel()) {
+        if (GameManager::instance && GameManager::instance->tutorialHud)
+            GameManager::instance->tutorialHud->InstructionObjectEnabler(false);
+        Invoke("TurorialCheck", 1.5f);
+    }
+    if (!_GrabbedOpponent) {
+        UnGrab();
+        return;
+    }
+    RotatePlayerTowardFacing();
+    Invoke("ThrowScenerioAfterDelay", 2 * rotationDelay);
+}
+
+void PlayerController::RotatePlayerTowardFacing() {
+    isThrowing = true;
+    if (!rigidBody) return;
+    engine::Ref<PlayerController> self(this);
+    engine::tween::DORotate(rigidBody->transform(), _BoundryCollider, rotationDelay, true)
+        .SetEase(engine::tween::Ease::InOutQuad)
+        .OnComplete([self] {
+            if (!self || !self->physicsJoint || !self->rigidBody) return;
+            // The joint holds the new facing from now on.
+            self->physicsJoint->targetRotation =
+                engine::math::Euler(0, -Heading(self->rigidBody->transform().rotation()), 0);
+        });
+}
+
+void PlayerController::ThrowScenerioAfterDelay() {
+    if (_GrabbedOpponent) {
+        if (auto* thrown = _GrabbedOpponent->GetComponent<Controller>()) {
+            thrown->transform().SetParent(nullptr, true);
+            if (thrown->healthSystem) thrown->healthSystem->StopHealthSystemRoutines();
+            if (auto* body = thrown->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
+            thrown->StopAllRoutines();
+            if (thrown->bodyCollider) {
+                thrown->bodyCollider->SetTrigger(true);
+                thrown->bodyCollider->SetEnabled(true);
+            }
+            MarkThrownBotEliminated(*thrown);
+            if (!PreferenceManager::IsTutorialLevel() && GameManager::instance)
+                GameManager::instance->UpdateInSessionPlayers(thrown);
+            thrown->isAlreadyLeaderBoardListUpdated = true;
+            ++noOfKills;
+            Invoke("CheckCrownScenerio", 1);
+            if (thrown->rigidBody)
+                thrown->rigidBody->AddForce(transform().forward() * 3.0f + transform().up() * 8.0f,
+                                            engine::ForceMode::Impulse);
+            engine::World::Current().Destroy(&thrown->gameObject(), 5);
+        }
+    }
+    UnGrab();
+}
+
+void PlayerController::UnGrab() {
+    isEliminatedButtonClicked(false);
+    StartRoutine(UnGrabbingScenerio());
+}
+
+engine::Routine PlayerController::UnGrabbingScenerio() {
+    Grabbing = false;
+    _GrabbedOpponent = nullptr;
+    co_await engine::WaitForSeconds(1);
+    if (rigidBody) rigidBody->SetKinematic(false);
+    isThrowing = false;
+    _BoundryCollider = {0, 0, 0};
+    isEliminateButtonClick = false;
+}
+
+void PlayerController::isEliminatedButtonClicked(bool show) {
+    if (!GameManager::instance) return;
+    if (PreferenceManager::IsTutorialLevel()) {
+        Logger::Log("Clicking >>>");
+        if (GameManager::instance->tutorialHud) GameManager::instance->tutorialHud->EliminateBtnEnabler(show);
+        return;
+    }
+    if (GameManager::instance->gameplayHud) GameManager::instance->gameplayHud->EliminateBtnEnabler(show);
+}
+
+void PlayerController::TurorialCheck() {
+    if (!PreferenceManager::IsTutorialLevel()) return;
+    if (GameManager::instance && GameManager::instance->tutorialHud)
+        GameManager::instance->tutorialHud->EnableTutorialCompletedObject(true);
+    Constant::LogDesignEvent("Tutorial:End");
+    Constant::LogProgressionEvent(Constant::GAProgressionStatus::Complete, 0,
+                                  Constant::Phase + std::to_string(PreferenceManager::TotalNoOfSession()),
+                                  Constant::World, Constant::Point);
+    PreferenceManager::UpdateNoOfSessionPlayed();
+    PreferenceManager::TutorialSetter();
+    Logger::Log("Turtorial COmpleted");
+}
+
+// ---------------------------------------------------------------- animation helper
+
+bool PlayerController::isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const {
+    if (!animator || animLayer >= animator->layerCount()) return false;
+    const engine::anim::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(animLayer);
+    return info.IsName(stateName) && info.normalizedTime < 1;
+}

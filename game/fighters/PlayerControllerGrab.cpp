@@ -1,0 +1,61 @@
+// The player's grab: touching a knocked-down bot picks it up and hangs it on the hold point
+// for its kind.
+#include "game/fighters/PlayerController.h"
+#include "game/interface/GameplayHud.h"
+#include "game/match/Constant.h"
+#include "game/match/GameManager.h"
+
+#if __has_include("game/bots/AnimalAiController.h")
+#include "game/bots/AnimalAiController.h"
+#define PLAYER_GRAB_HAS_BOTS 1
+#endif
+
+#ifdef PLAYER_GRAB_HAS_BOTS
+
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+    auto* bot = other.gameObject().GetComponent<AnimalAiController>();
+    if (!bot) return;
+    inRangeController = bot;
+    if (bot->currentState == CharacterStates::KnockDown && !Grabbing && !_GrabbedOpponent && !GrabbedByOthers)
+        GrabPlayer();
+}
+
+void PlayerController::OnTriggerExit(engine::Collider& other) {
+    if (!inRangeController || Grabbing) return;
+    if (other.gameObject().GetComponent<AnimalAiController>() != inRangeController.get()) return;
+    inRangeController = nullptr;
+    if (GameManager::instance && GameManager::instance->gameplayHud)
+        GameManager::instance->gameplayHud->GrabBtnEnabler(false);
+}
+
+void PlayerController::GrabPlayer() {
+    AnimalAiController* bot = inRangeController.get();
+    if (!bot) return;
+    bot->grabByOther = this;
+    Grabbing = true;
+    _GrabbedOpponent = &bot->gameObject();
+    PlayerGrabbingPositions(bot);
+    Logger::Log("Grabbed (0, 0, 0)");
+    bot->OnAiBotGrab(bot);
+}
+
+void PlayerController::MarkThrownBotEliminated(Controller& thrown) {
+    auto* bot = dynamic_cast<AnimalAiController*>(&thrown);
+    if (!bot) return;
+    bot->ApplyState(CharacterStates::Eliminated, false);
+    if (bot->myAnimator && bot->myAnimator->HasParameter("Throw")) bot->myAnimator->SetBool("Throw", true);
+}
+
+void PlayerController::EscapeFromHoldingBot() {
+    if (auto* bot = dynamic_cast<AnimalAiController*>(grabByOther.get())) bot->OnPlayerEscapFromGrab();
+}
+
+#else
+
+void PlayerController::OnTriggerEnter(engine::Collider&) {}
+void PlayerController::OnTriggerExit(engine::Collider&) {}
+void PlayerController::GrabPlayer() {}
+void PlayerController::MarkThrownBotEliminated(Controller&) {}
+void PlayerController::EscapeFromHoldingBot() {}
+
+#endif

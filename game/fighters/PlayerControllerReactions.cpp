@@ -1,0 +1,262 @@
+// What happens to the player's fighter: blows, the dizzy spell, knock-down and revival, being
+// held by a bot, the traps' launches and roll-backs, the landing that kills, death, the shark.
+#include "engine/core/Callables.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/fighters/CameraRequests.h"
+#include "game/fighters/FighterRagdoll.h"
+#include "game/fighters/PlayerController.h"
+#include "game/fighters/WeaponHandler.h"
+#include "game/interface/SoundManager.h"
+#include "game/match/Constant.h"
+#include "game/match/GameManager.h"
+
+ENGINE_CALLABLE(PlayerController, UnGrabBeforeHealthRevival);
+ENGINE_CALLABLE(PlayerController, NeckActiveAfterDelay);
+ENGINE_CALLABLE(PlayerController, CameraShakeDelay);
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+void PlayerController::Awake() {
+    Controller::Awake();
+    if (ragdollPlayer)
+        if (auto* joint = ragdollPlayer->GetComponent<engine::ConfigurableJoint>()) physicsJoint = joint;
+    canJump = true;
+    isRotationActive = Constant::rotateAttack;
+    if (auto* hand = GetComponent<WeaponHandler>()) weaponHandler = hand;
+}
+
+// ---------------------------------------------------------------- blows
+
+void PlayerController::GetHurt(int damage) {
+    // Knocked down, carrying or rolled back: the blow does not reach the fighter at all.
+    if (isKnockDown || Grabbing || isRolledBack) return;
+    Logger::Log("Gettingn hurt!!!!!!!!!!!!!!!");
+    Controller::GetHurt(damage);
+    if (myAnimator && !isPlaying(myAnimator.get(), "GotHit")) myAnimator->SetTrigger("GotHit");
+    Constant::LogDesignEvent("Gameplay:player:playerGothit");
+    if (healthSystem && healthSystem->isHealthNuetralized()) KnockDown();
+}
+
+engine::Routine PlayerController::DizzySparrow() {
+    StartRoutine(Controller::DizzySparrow());
+    while (true) {
+        const bool still = healthSystem &&
+                           healthSystem->currentHealth < static_cast<float>(dizzyEffectHealthLimit) &&
+                           !isKnockDown && !GrabbedByOthers;
+        co_await engine::WaitForSeconds(0.2);
+        if (!still) break;
+    }
+    SetActive(dizzyEffectVfx, false);
+}
+
+// ---------------------------------------------------------------- knock-down and revival
+
+void PlayerController::KnockDown() {
+    Logger::Log("Player knocked down!!!!!!!!!!!!!!!");
+    Controller::KnockDown();
+    if (myAnimator) myAnimator->SetBool("KnockDown", true);
+    isKnockDown = true;
+    ragdollMode = true;
+    if (bodyCollider && bouncyPhysicsmaterial) bodyCollider->SetMaterial(bouncyPhysicsmaterial);
+    FighterRagdoll::GoLimp(*this);
+    StartRoutine(StartReviving(0));
+    Constant::LogDesignEvent("Gameplay:player:playerKnockedout");
+}
+
+engine::Routine PlayerController::StartReviving(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    while (true) {
+        const bool neutral = healthSystem && healthSystem->isHealthNuetralized();
+        co_await engine::WaitForSeconds(0.2);
+        if (!neutral) break;
+    }
+    Logger::Log("Revived ");
+    if (GrabbedByOthers) {
+        if (rigidBody) rigidBody->SetVelocity({0, 0, 0});
+        transform().SetParent(nullptr, true);
+        transform().SetRotation(engine::math::Identity());
+        GrabSceneriosEnable(&transform(), false);
+    }
+    if (grabByOther && grabByOther->myPlayerType == PlayerType::Bot) {
+        Logger::Log("grabPlayer");
+        EscapeFromHoldingBot();
+        grabByOther = nullptr;
+    }
+    if (myAnimator) {
+        myAnimator->SetBool("KnockDown", false);
+        myAnimator->ResetTrigger("GotHit");
+    }
+    Logger::Log("Knock Down False");
+    isKnockDown = false;
+    if (bodyCollider && normalPhysicsmaterial) bodyCollider->SetMaterial(normalPhysicsmaterial);
+    if (!isRolledBack) Invoke("NeckActiveAfterDelay", 0.25f);
+    isRolledBack = false;
+    SetActive(dustParticlesVfx, true);
+    ragdollMode = false;
+    FighterRagdoll::StandUp(*this);
+}
+
+void PlayerController::NeckActiveAfterDelay() {
+    NeckRotation(1);
+    NeckRotation(0);
+}
+
+// ---------------------------------------------------------------- held by a bot
+
+void PlayerController::OnPlayerGrab(engine::Transform* holder) {
+    GrabSceneriosEnable(holder, true);
+}
+
+void PlayerController::GrabSceneriosEnable(engine::Transform* followTarget, bool held) {
+    if (bodyCollider) bodyCollider->SetEnabled(!held);
+    SetBodySpheresEnabled(!held);
+    if (rigidBody) {
+        // Held: carried by the holder's hold point. Free again: moved by velocity as before.
+        rigidBody->SetKinematic(held);
+        rigidBody->SetConstraints(held ? engine::RigidbodyConstraints::None
+                                       : engine::RigidbodyConstraints::FreezeRotationX |
+                                             engine::RigidbodyConstraints::FreezeRotationZ);
+    }
+    GrabbedByOthers = held;
+    CameraRequests::RequestFollow(followTarget, !held);
+}
+
+void PlayerController::UnGrabBeforeHealthRevival() {
+    if (GrabbedByOthers) {
+        GrabbedByOthers = false;
+        transform().SetParent(nullptr, true);
+        if (rigidBody) rigidBody->SetKinematic(false);
+        CameraRequests::RequestFollow(&transform(), true);
+    }
+    StartRoutine(StartReviving(0));
+}
+
+void PlayerController::SetBodySpheresEnabled(bool on) {
+    if (!ragdollPlayer) return;
+    if (auto* sphere = ragdollPlayer->GetComponent<engine::SphereCollider>()) sphere->SetEnabled(on);
+}
+
+// ---------------------------------------------------------------- traps
+
+void PlayerController::GetHurtWithHurdle(int damage) {
+    if (isRolledBack) return;
+    GetHurt(damage);
+    Logger::Log("Player Roll back !!!!!!!!!!!!!!!");
+    Controller::KnockDown();
+    if (myAnimator) myAnimator->SetBool("KnockDown", true);
+    isRolledBack = true;
+    ragdollMode = true;
+}
+
+void PlayerController::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) {
+    if (isKnockDown || isRolledBack) return;
+    SetEnabled(false);
+    Controller::RodOnHit(rod, bounceDirection);
+    if (rigidBody && rod)
+        rigidBody->AddForce(rod->forward() * 10.0f + rod->up() * 10.0f, engine::ForceMode::Impulse);
+    if (SoundManager::instance) SoundManager::instance->PlayTauntSound(controllerAudio.get());
+}
+
+void PlayerController::PunchFromGroundHit(int angle, float springForce) {
+    if (isKnockDown || isRolledBack) return;
+    SetEnabled(false);
+    if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
+    Controller::PunchFromGroundHit(angle, springForce);
+    GetHurtWithHurdle(100);
+}
+
+void PlayerController::RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,
+                                       float bounceForce) {
+    if (isKnockDown || isRolledBack) return;
+    Controller::RollBackBouncer(collisionPoint, bouncerPosition, bounceForce);
+    const engine::Vector3 n = engine::math::Normalized(collisionPoint - bouncerPosition);
+    if (rigidBody)
+        rigidBody->AddForce({n.x * bounceForce, 0.45f * bounceForce, n.z * bounceForce},
+                            engine::ForceMode::Impulse);
+    if (SoundManager::instance && controllerAudio && SoundManager::instance->RollBackHit)
+        controllerAudio->PlayOneShot(SoundManager::instance->RollBackHit);
+    GetHurtWithHurdle(30);
+    if (bodyCollider && bouncyPhysicsmaterial) bodyCollider->SetMaterial(bouncyPhysicsmaterial);
+    Invoke("NeckActiveAfterDelay", 2.3f);
+    StartRoutine(StartReviving(2));
+}
+
+// ---------------------------------------------------------------- landing and death
+
+void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
+    Controller::OnCollisionEnter(collision);
+    if (!collideWithProp || !collision.gameObject->CompareTag("Ground")) return;
+    if (SoundManager::instance && controllerAudio && SoundManager::instance->CollisionSfx)
+        controllerAudio->PlayOneShot(SoundManager::instance->CollisionSfx);
+    if (bodyCollider) bodyCollider->SetEnabled(false);
+    if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
+    if (rigidBody) rigidBody->SetKinematic(true);
+    SetActive(bodyMesh, false);
+    StartRoutine(DeathCameraCinematic(5));
+    Invoke("CameraShakeDelay", 0.5f);
+}
+
+engine::Routine PlayerController::DeathCameraCinematic(float duration) {
+    float t = 0, e = 0;
+    const engine::Vector3 goal = transform().position() + engine::Vector3(0, 3, -3);
+    Logger::Log("inside the camera Cooooooooooooooo");
+    while (e < duration) {
+        co_await engine::NextFrame();
+        e = t / duration;
+        if (GameManager::instance && GameManager::instance->propHitCamera) {
+            engine::Transform& cam = GameManager::instance->propHitCamera->transform();
+            const float f = std::clamp(e * 0.1f, 0.0f, 1.0f);
+            cam.SetPosition(cam.position() + (goal - cam.position()) * f);
+        }
+        t += engine::Time::deltaTime();
+    }
+}
+
+void PlayerController::CameraShakeDelay() {
+    CameraRequests::RequestPropHitShake(0, 0);
+}
+
+void PlayerController::Dead() {
+    if (isDead) return;
+    isDead = true;
+    isActive = false;
+    if (myAnimator) {
+        myAnimator->ResetTrigger("Jump");
+        myAnimator->SetBool("Dead", true);
+    }
+    Controller::Dead();
+    Constant::LogDesignEvent("Gameplay:player:playerEliminated");
+}
+
+engine::Routine PlayerController::_Dead() {
+    while (true) {
+        if (healthSystem && healthSystem->isDead) {
+            Dead();
+            co_return;
+        }
+        Logger::Log("I am running!!!!!!!!!!!!!!!!!!!!!");
+        co_await engine::WaitForSeconds(0.5);
+    }
+}
+
+bool PlayerController::SharkHasToSpawn() {
+    Logger::Log(isEliminated ? "True" : "False");
+    return isEliminated;
+}
+
+void PlayerController::SharkElimination(engine::Transform* mouth) {
+    if (!isEliminated) return;
+    if (rigidBody) rigidBody->SetKinematic(true);
+    if (bodyCollider) bodyCollider->SetEnabled(false);
+    Controller::SharkElimination(mouth);
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "bots_support.h"
+#include "engine/render/Sprite.h"
+#include "game/bots/MessageManager.h"
+#include "game/fighters/HealthSystem.h"
+#include "game/fighters/PlayerController.h"
+#include "game/match/EnvironmentManager.h"
+
+using namespace testing_support;
+using engine::Vector3;
+
+namespace {
+
+class BotReactionTest : public BotMatch {};
+
+TEST_F(BotReactionTest, ATrapHitKnocksABotDownForTheRestOfTheMatch) {
+    AnimalAiController* bot = Bot("Victim", {0, 0, 0});
+    Think(bot, Brain(100));
+    world->Advance(2);
+    ASSERT_EQ(bot->currentState, CharacterStates::Searching);
+    bot->RodOnHit(nullptr, {1, 0, 0});
+    EXPECT_EQ(bot->currentState, CharacterStates::KnockDown);
+    EXPECT_FALSE(bot->isActive);
+    EXPECT_FALSE(bot->animalInteractionCollider->enabled());
+    EXPECT_FALSE(bot->bodyCollider->enabled());
+    EXPECT_FALSE(bot->rigidBody->isKinematic());  // flung
+    world->Advance(3.1);
+    EXPECT_TRUE(bot->bodyCollider->enabled());
+    world->Advance(20);  // health comes back, the bot does not
+    EXPECT_FALSE(bot->healthSystem->isNeutral);
+    EXPECT_EQ(bot->currentState, CharacterStates::KnockDown);
+    bot->TakeDecision();
+    EXPECT_EQ(bot->currentState, CharacterStates::KnockDown);
+    // A second trap finds it down and ignores it.
+    const Vector3 before = bot->rigidBody->velocity();
+    bot->RodOnHit(nullptr, {0, 0, 1});
+    EXPECT_EQ(bot->rigidBody->velocity(), before);
+}
+
+TEST_F(BotReactionTest, ABotRevivingInAnotherBotsHandsGetsFreeAndBothAreBlindForAWhile) {
+    AnimalAiController* held = Bot("Held", {0, 0, 2});
+    AnimalAiController* holder = Bot("Holder", {0, 0, -2});
+    Think(holder, Brain(0));
+    ASSERT_TRUE(RunUntil(10, [&] { return holder->inRangeController.get() == held; }));
+    held->GetHurt(100);
+    ASSERT_TRUE(RunUntil(3, [&] { return held->currentState == CharacterStates::GrabbedByOthers; }));
+    held->healthSystem->Revived();  // wakes up on the way to the throw point
+    world->Advance(0.5);
+    EXPECT_EQ(held->currentState, CharacterStates::Searching);
+    EXPECT_EQ(holder->currentState, CharacterStates::Searching);
+    EXPECT_FALSE(held->transform().IsChildOf(holder->transform()));
+    EXPECT_FALSE(held->bodyCollider->isTrigger());
+    for (AnimalAiController* b : {held, holder}) {
+        EXPECT_FALSE(b->animalInteractionCollider->enabled()) << b->name();
+        EXPECT_FALSE(b->lineOfSight->enabled()) << b->name();
+    }
+    world->Advance(6);
+    for (AnimalAiController* b : {held, holder}) {
+        EXPECT_TRUE(b->animalInteractionCollider->enabled()) << b->name();
+        EXPECT_TRUE(b->lineOfSight->active) << b->name();
+    }
+    EXPECT_NE(held->currentState, CharacterStates::Eliminated);
+}
+
+TEST_F(BotReactionTest, AnEliminatedBotRefusesEveryStateEvenForced) {
+    AnimalAiController* bot = Bot("Gone", {0, 0, 0});
+    ASSERT_TRUE(bot->ApplyState(CharacterStates::Eliminated, false));
+    const StateProperty* before = bot->currentKidProperty;
+    EXPECT_FALSE(bot->ApplyState(CharacterStates::Searching, true));
+    EXPECT_FALSE(bot->ApplyState(CharacterStates::KnockDown, false));
+    EXPECT_EQ(bot->currentState, CharacterStates::Eliminated);
+    EXPECT_EQ(bot->currentKidProperty, before);
+    EXPECT_TRUE(bot->SharkHasToSpawn());
+}
+
+TEST_F(BotReactionTest, ThePlayerCarryingABotIntoAThrowPointThrowsItOut) {
+    engine::GameObject* playerObj =
+        world->Instantiate(content::kBotDummyPath, {0, 0.72f, 0}, engine::math::Identity());
+    auto* player = playerObj->GetComponent<PlayerController>();
+    playerObj->name = "Hero";
+    driver->InSessionPlayersFunc(player);
+    driver->playerController = player;
+    AnimalAiController* bot = Bot("Loser", {0, 0, 3});
+    AnimalAiController* other = Bot("Watcher", {-8, 0, 8});
+    (void)other;
+    world->Advance(0.5);
+    bot->GetHurt(100);
+    // Touching the knocked-down bot picks it up.
+    playerObj->transform().SetPosition({0, 0.72f, 2.2f});
+    ASSERT_TRUE(RunUntil(2, [&] { return bot->currentState == CharacterStates::GrabbedByOthers; }));
+    EXPECT_TRUE(player->Grabbing);
+    // Into the south throw point.
+    engine::Transform* point = nullptr;
+    for (auto& t : driver->environmentManager->throwPoints)
+        if (t->position().z < -5) point = t.get();
+    ASSERT_NE(point, nullptr);
+    playerObj->transform().SetPosition(point->position());
+    ASSERT_TRUE(RunUntil(2, [&] { return bot->currentState == CharacterStates::Eliminated; }));
+    ASSERT_EQ(driver->matchRecord.size(), 3u);
+    EXPECT_EQ(driver->matchRecord[1].name, "Loser");
+    EXPECT_EQ(driver->matchRecord[1].cause, EliminationCause::ThrownOut);
+    EXPECT_EQ(driver->matchRecord[1].by, "Hero");
+    EXPECT_EQ(LeaderBoard::instance->playersDataArray.size(), 1u);
+    world->Advance(1.5);
+    EXPECT_EQ(player->noOfKills, 1);
+    EXPECT_EQ(LeaderBoard::instance->playersDataArray.size(), 1u);
+}
+
+// ------------------------------------------------------------------ emoji
+
+class BotEmojiTest : public BotMatch {};
+
+TEST_F(BotEmojiTest, AnEmojiShowsForTwoSecondsAndNotAtAllWhileSwitchedOff) {
+    MessageManager* messages = driver->messageManager.get();
+    ASSERT_NE(messages, nullptr);
+    AnimalAiController* bot = Bot("Smiley", {0, 0, 0});
+    engine::render::SpriteRenderer* r = bot->emojiRenderer.get();
+    messages->canBeRandered = false;
+    messages->RandomHappyemoji(r);
+    EXPECT_FALSE(r->visible());
+    messages->canBeRandered = true;
+    messages->RandomSadEmoji(r);
+    ASSERT_TRUE(r->visible());
+    EXPECT_NE(std::find(messages->sadEmoji.begin(), messages->sadEmoji.end(), r->sprite),
+              messages->sadEmoji.end());
+    world->Advance(1.9);
+    EXPECT_TRUE(r->visible());
+    world->Advance(0.2);
+    EXPECT_FALSE(r->visible());
+}
+
+TEST_F(BotEmojiTest, BotsShowRandomEmojisEveryFewSecondsAndABotWithoutARendererStopsTrying) {
+    AnimalAiController* bot = Bot("Chatty", {0, 0, 0});
+    int shown = 0;
+    bool was = false;
+    RunUntil(60, [&] {
+        const bool now = bot->emojiRenderer->visible();
+        shown += now && !was;
+        was = now;
+        return false;
+    });
+    // One try every 5 s, about half of them shown.
+    EXPECT_GE(shown, 3);
+    EXPECT_LE(shown, 11);
+
+    AnimalAiController* mute = Bot("Mute", {3, 0, 0});
+    mute->emojiRenderer = nullptr;
+    world->Advance(7);  // past the first try
+    EXPECT_FALSE(mute->IsInvoking("ShowRandomlyEmojis"));
+    EXPECT_TRUE(bot->IsInvoking("ShowRandomlyEmojis"));
+}
+
+}  // namespace
