@@ -4,12 +4,12 @@
 
 #include "content/Content.h"
 #include "content/render_test/RenderTestScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
 
-int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
-                         bool printStats) {
+int RunScreenshotCommand(const ScreenshotRequest& request) {
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;
@@ -21,19 +21,33 @@ int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::
                        {static_cast<float>(width), static_cast<float>(height)});
     };
     options.onGlRelease = [](engine::World& w) { w.GetSystem<engine::ui::UiRenderer>().ReleaseGl(); };
-    engine::render::ScreenshotResult result;
+    options.onFrameDrawn = [](engine::World& w, engine::render::RenderStats& stats) {
+        const auto& ui = w.GetSystem<engine::ui::UiRenderer>();
+        stats.drawCalls += ui.lastDrawCalls();
+        stats.triangles += ui.lastTriangles();
+    };
+    if (request.stop) options.stopRequested = [stop = request.stop] { return stop->load(); };
+    std::vector<engine::render::ScreenshotResult> results;
     try {
-        result = engine::render::Screenshot::Capture(world, scene, atSeconds, out, options);
+        results = engine::render::Screenshot::CaptureSeries(world, request.scene, request.times,
+                                                            request.files, options);
     } catch (const std::exception& e) {
-        std::cerr << "wobbleton: screenshot failed: " << e.what() << "\n";
+        engine::Log::Error(std::string("screenshot failed: ") + e.what());
         return 1;
     }
-    if (!result.ok) {
-        std::cerr << "wobbleton: " << result.error << "\n";
-        return 1;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const auto& r = results[i];
+        if (r.interrupted) {
+            engine::Log::Error(r.error);
+            return 130;
+        }
+        if (!r.ok) {
+            engine::Log::Error(r.error);
+            return 1;
+        }
+        std::cout << "wrote " << request.files[i].string() << " (" << r.width << "x" << r.height << ", scene "
+                  << request.scene << " at " << request.times[i] << " s)\n";
+        if (request.printStats) std::cout << "stats: " << r.stats.ToString() << "\n";
     }
-    std::cout << "wrote " << out << " (" << result.width << "x" << result.height << ", scene " << scene
-              << " at " << atSeconds << " s)\n";
-    if (printStats) std::cout << "stats: " << result.stats.ToString() << "\n";
     return 0;
 }

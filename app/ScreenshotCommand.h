@@ -1,9 +1,20 @@
 #pragma once
-// `wobbleton screenshot --scene NAME --at SECONDS --out FILE.png [--stats]`: renders one
-// frame of a scene, interface included, to a PNG through an off-screen framebuffer.
-// Works without a screen (a private Xvfb with software GL). Returns the exit code: 0 on
-// success, 1 with one message on stderr otherwise.
+// `wobbleton screenshot --scene NAME --at T1,T2,... --out FILE.png [--stats]`: runs a scene
+// once and renders a frame at each time, interface included, to a PNG through an off-screen
+// framebuffer. Works without a screen (a private Xvfb with software GL).
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <vector>
 
-int RunScreenshotCommand(const std::string& scene, double atSeconds, const std::string& out,
-                         bool printStats = false);
+struct ScreenshotRequest {
+    std::string scene;
+    std::vector<double> times;                 // increasing
+    std::vector<std::filesystem::path> files;  // one per time
+    bool printStats = false;
+    const std::atomic<bool>* stop = nullptr;  // set by Ctrl+C / SIGTERM
+};
+
+// Returns the exit code: 0 when every file was written, 130 when interrupted, 1 with one
+// message on stderr otherwise.
+int RunScreenshotCommand(const ScreenshotRequest& request);

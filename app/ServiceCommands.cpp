@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/sdk/AdViewSystem.h"
 #include "engine/sdk/EventStore.h"
@@ -55,8 +56,20 @@ nlohmann::json ToJson(const std::vector<engine::sdk::StoredEvent>& events) {
 
 }  // namespace
 
-engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir) {
-    return engine::sdk::ServiceSettings::Load(dataDir, [](const char* name) { return std::getenv(name); });
+engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir,
+                                                 const std::optional<std::filesystem::path>& remoteConfig) {
+    auto settings =
+        engine::sdk::ServiceSettings::Load(dataDir, [](const char* name) { return std::getenv(name); });
+    if (remoteConfig) {
+        // A file the player named must be there; only the default one may be missing.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*remoteConfig, ec))
+            throw engine::sdk::ServiceSettingsError(
+                "--remote-config " + remoteConfig->string() + ": " +
+                (std::filesystem::exists(*remoteConfig, ec) ? "not a file" : "no such file"));
+        settings.remoteConfigFile = *remoteConfig;
+    }
+    return settings;
 }
 
 ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings,
@@ -68,10 +81,12 @@ ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::Serv
     ads_ = std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads);
     engine::sdk::MobileAds::SetService(ads_);
     try {
+        std::string notice;
         engine::sdk::Notifications::SetService(
-            std::make_shared<engine::sdk::NotificationStore>(dataDir / "notifications.db"));
+            std::make_shared<engine::sdk::NotificationStore>(dataDir / "notifications.db", &notice));
+        if (!notice.empty()) engine::Log::Warn(notice);
     } catch (const std::exception& e) {
-        std::cerr << "wobbleton: " << e.what() << "; reminders are not kept this run\n";
+        engine::Log::Warn(std::string(e.what()) + "; reminders are not kept this run");
         engine::sdk::Notifications::SetService(std::make_shared<engine::sdk::MemoryNotifications>());
     }
     remote_ = std::make_shared<engine::sdk::RemoteConfigSource>(settings.remoteConfigFile,
@@ -99,16 +114,14 @@ ServiceHost::~ServiceHost() {
 int RunEventsCommand(const std::filesystem::path& dataDir, bool json) {
     const auto file = dataDir / "events.db";
     std::vector<engine::sdk::StoredEvent> delivered, queued;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        try {
-            engine::sdk::EventStore store(file);
-            delivered = store.All();
-            queued = store.Pending();
-        } catch (const std::exception& e) {
-            std::cerr << "wobbleton: " << e.what() << "\n";
-            return 1;
+    try {
+        if (auto store = engine::sdk::EventStore::OpenForReading(file)) {
+            delivered = store->All();
+            queued = store->Pending();
         }
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return 1;
     }
     if (json) {
         std::cout << nlohmann::json{{"events", ToJson(delivered)}, {"queued", ToJson(queued)}}.dump(2)
@@ -125,24 +138,22 @@ int RunEventsCommand(const std::filesystem::path& dataDir, bool json) {
 }
 
 int RunNotificationsCommand(const std::filesystem::path& dataDir) {
-    const auto file = dataDir / "notifications.db";
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        std::cout << "no notifications scheduled in " << dataDir.string() << "\n";
-        return 0;
-    }
     try {
-        engine::sdk::NotificationStore store(file);
-        for (const auto& c : store.Channels())
+        const auto store = engine::sdk::NotificationStore::OpenForReading(dataDir / "notifications.db");
+        if (!store) {
+            std::cout << "no notifications scheduled in " << dataDir.string() << "\n";
+            return 0;
+        }
+        for (const auto& c : store->Channels())
             std::cout << "channel " << c.Id << " \"" << c.Name << "\": " << c.Description << " (importance "
                       << static_cast<int>(c.importance) << ")\n";
-        const auto scheduled = store.Scheduled();
+        const auto scheduled = store->Scheduled();
         if (scheduled.empty()) std::cout << "no notifications scheduled\n";
         for (const auto& s : scheduled)
             std::cout << LocalText(std::chrono::system_clock::to_time_t(s.notification.FireTime)) << " ["
                       << s.channelId << "] " << s.notification.Title << ": " << s.notification.Text << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "wobbleton: " << e.what() << "\n";
+        engine::Log::Error(e.what());
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 // commands that show what they stored in the profile.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/sdk/ServiceSettings.h"
 
@@ -11,9 +12,11 @@ class OfflineAdNetwork;
 class RemoteConfigSource;
 }  // namespace engine::sdk
 
-// Reads "services.json" in the profile and the WOBBLETON_* environment variables. Throws
-// engine::sdk::ServiceSettingsError naming the setting when a value is not acceptable.
-engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir);
+// Reads "services.json" in the profile and the WOBBLETON_* environment variables; an explicit
+// `remoteConfig` (--remote-config) wins and must exist. Throws engine::sdk::ServiceSettingsError
+// naming the setting when a value is not acceptable.
+engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir,
+                                                 const std::optional<std::filesystem::path>& remoteConfig);
 
 // Starts the services for a run and stops them when destroyed. A profile that cannot hold
 // the reminders gives one message on stderr and the run goes on without stored reminders.

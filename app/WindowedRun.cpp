@@ -1,14 +1,20 @@
 #include "app/WindowedRun.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -17,15 +23,48 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiRenderer.h"
 
-int RunWindowed(double seconds, bool timed) {
+namespace {
+
+// Opens the sound device with the sound library's own complaints (ALSA's "cannot find card ...")
+// kept off the terminal: a machine without sound gets the game's one warning, nothing more.
+std::shared_ptr<engine::audio::AudioDevice> OpenAudioQuietly() {
+    std::vector<std::pair<engine::Log::Level, std::string>> said;
+    engine::Log::SetSink(
+        [&said](engine::Log::Level level, std::string_view m) { said.emplace_back(level, m); });
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && devnull >= 0) ::dup2(devnull, STDERR_FILENO);
+    if (devnull >= 0) ::close(devnull);
+    auto device = engine::audio::SdlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    engine::Log::SetSink(nullptr);
+    for (const auto& [level, message] : said) {
+        if (level == engine::Log::Level::Error)
+            engine::Log::Error(message);
+        else if (level == engine::Log::Level::Warn)
+            engine::Log::Warn(message);
+        else
+            engine::Log::Info(message);
+    }
+    return device;
+}
+
+}  // namespace
+
+int RunWindowed(std::optional<double> seconds) {
     std::string error;
     std::unique_ptr<engine::platform::Window> window = engine::platform::Window::Open({}, error);
     if (!window) {
-        std::cerr << "wobbleton: " << error << "\n";
+        engine::Log::Error(error);
         return 1;
     }
     // A missing audio device leaves the game silent (said once), not stopped.
-    engine::audio::AudioSystem::SetDefaultDevice(engine::audio::SdlAudioDevice::OpenOrSilent());
+    engine::audio::AudioSystem::SetDefaultDevice(OpenAudioQuietly());
     int code = 0;
     {
         engine::World world;
@@ -38,7 +77,7 @@ int RunWindowed(double seconds, bool timed) {
             render.AttachWindow(window.get());
             ui.InitGl();
         } catch (const std::exception& e) {
-            std::cerr << "wobbleton: " << e.what() << "\n";
+            engine::Log::Error(e.what());
             code = 1;
         }
         if (code == 0) {
@@ -46,7 +85,7 @@ int RunWindowed(double seconds, bool timed) {
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             while (!input.quitRequested() && !window->closeRequested()) {
-                if (timed && world.time() >= seconds - 1e-9) break;
+                if (seconds && world.time() >= *seconds - 1e-9) break;
                 // Pointers come in window points, drawing goes to drawable pixels.
                 input.screenSize = {static_cast<float>(window->width()),
                                     static_cast<float>(window->height())};

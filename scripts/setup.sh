@@ -31,5 +31,5 @@ DIR="build/$CFG"
 if [ ! -f "$DIR/build.ninja" ]; then
     cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE="$TYPE" "${EXTRA[@]}" >/dev/null
 fi
-JOBS="$(nproc)"
+JOBS="${WOBBLETON_JOBS:-$(nproc)}"
 cmake --build "$DIR" -j "$JOBS" ${WOBBLETON_TARGET:+--target "$WOBBLETON_TARGET"}

@@ -17,6 +17,10 @@ std::function<void(Log::Level, std::string_view)>& LogSink() {
     return s;
 }
 bool quiet = false;
+std::string& ProgramName() {
+    static std::string name;
+    return name;
+}
 bool transcriptOn = false;
 std::function<void(std::string_view, std::string_view)>& TranscriptSink() {
     static std::function<void(std::string_view, std::string_view)> s;
@@ -30,8 +34,10 @@ void Write(Log::Level level, std::string_view msg) {
         return;
     }
     if (level == Log::Level::Info && quiet) return;
-    const char* tag = level == Log::Level::Info ? "info" : level == Log::Level::Warn ? "warning" : "error";
-    std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(msg.size()), msg.data());
+    std::string prefix = ProgramName().empty() ? "" : ProgramName() + ": ";
+    if (level == Log::Level::Warn) prefix += "warning: ";
+    if (level == Log::Level::Error && ProgramName().empty()) prefix += "error: ";
+    std::fprintf(stderr, "%s%.*s\n", prefix.c_str(), static_cast<int>(msg.size()), msg.data());
 }
 }  // namespace
 
@@ -50,6 +56,10 @@ void Log::SetSink(std::function<void(Level, std::string_view)> s) {
 }
 void Log::SetQuiet(bool q) {
     quiet = q;
+}
+void Log::SetProgramName(std::string name) {
+    std::lock_guard lock(LogMutex());
+    ProgramName() = std::move(name);
 }
 
 void Transcript::Say(std::string_view channel, std::string_view what) {

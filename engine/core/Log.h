@@ -16,6 +16,9 @@ public:
     // Tests capture lines; a null sink restores stderr.
     static void SetSink(std::function<void(Level, std::string_view)> sink);
     static void SetQuiet(bool quiet);  // drop Info lines
+    // Lines on stderr read "NAME: message" (errors), "NAME: warning: message" and "NAME: message"
+    // (info); the program sets its name at start.
+    static void SetProgramName(std::string name);
 };
 
 class Transcript {

@@ -3,16 +3,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
+#include <string>
+
+#include "engine/platform/Product.h"
 
 namespace engine::platform {
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "wobbleton";
-    if (const char* h = std::getenv("HOME"); h && *h)
-        return std::filesystem::path(h) / ".local/share/wobbleton";
-    return std::filesystem::current_path() / ".wobbleton";
+    const std::string& name = CurrentProduct().dataDirName;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / name;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share" / name;
+    return std::filesystem::current_path() / ("." + name);
 }
 
 void EnsureWritableDir(const std::filesystem::path& dir) {
@@ -25,9 +27,31 @@ void EnsureWritableDir(const std::filesystem::path& dir) {
         throw std::runtime_error("the data directory " + dir.string() + " is not writable");
 }
 
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
 std::filesystem::path AssetsDir() {
-    if (const char* a = std::getenv("WOBBLETON_ASSETS"); a && *a) return a;
-    return std::filesystem::path(WOBBLETON_SOURCE_DIR) / "assets";
+    const Product& product = CurrentProduct();
+    const std::string variable = product.envPrefix + "_ASSETS";
+    if (const char* a = std::getenv(variable.c_str()); a && *a) return a;
+    static const std::filesystem::path found = [&] {
+        const auto exe = ExecutableDir();
+        const std::filesystem::path candidates[] = {
+            exe / "assets", exe.parent_path() / "share" / product.dataDirName / "assets",
+            exe.parent_path() / "assets"};
+        std::string looked;
+        for (const auto& c : candidates) {
+            std::error_code ec;
+            if (std::filesystem::is_directory(c, ec)) return c.lexically_normal();
+            looked += (looked.empty() ? "" : ", ") + c.lexically_normal().string();
+        }
+        throw std::runtime_error("cannot find the game's data assets (looked in " + looked + "); set " +
+                                 variable + " to the assets folder");
+    }();
+    return found;
 }
 
 }  // namespace engine::platform

@@ -3,12 +3,17 @@
 
 namespace engine::platform {
 
-// $XDG_DATA_HOME/wobbleton, else ~/.local/share/wobbleton.
+// $XDG_DATA_HOME/NAME, else ~/.local/share/NAME (NAME: the product's data-directory name).
 std::filesystem::path DefaultDataDir();
 // Creates the directory if needed and checks that it can be written; throws
 // std::runtime_error with a message naming it otherwise.
 void EnsureWritableDir(const std::filesystem::path& dir);
-// The repository's assets/ folder (WOBBLETON_ASSETS overrides).
+// The game's data assets, found from the running executable so that a moved or installed copy
+// finds its own: PREFIX_ASSETS from the environment when set, else the first of EXE_DIR/assets,
+// EXE_DIR/../share/NAME/assets (an installed tree) and EXE_DIR/../assets (the build tree).
+// Throws std::runtime_error naming the places looked at when none exists.
 std::filesystem::path AssetsDir();
+// The folder of the running executable.
+std::filesystem::path ExecutableDir();
 
 }  // namespace engine::platform

@@ -3,11 +3,15 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/Product.h"
+
 namespace engine::platform {
 
-const char* Window::HeadlessHint() {
+std::string Window::HeadlessHint() {
     return "To run without graphics use --headless; to render without a screen run under Xvfb "
-           "(xvfb-run -a -s \"-screen 0 1280x720x24\" wobbleton ...), with the Mesa software drivers "
+           "(xvfb-run -a -s \"-screen 0 1280x720x24\" " +
+           CurrentProduct().dataDirName +
+           " ...), with the Mesa software drivers "
            "(libgl1-mesa-dri) installed by scripts/setup.sh.";
 }
 
@@ -27,8 +31,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = SDL_CreateWindow((options.title.empty() ? CurrentProduct().name : options.title).c_str(),
+                                  SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
     if (!w->window_) {
         error = std::string("cannot open an OpenGL window: ") + SDL_GetError() + ". " + HeadlessHint();
         return nullptr;

@@ -14,7 +14,7 @@ union SDL_Event;
 namespace engine::platform {
 
 struct WindowOptions {
-    std::string title = "Wobbleton";
+    std::string title;  // empty: the product's name
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
@@ -49,7 +49,7 @@ public:
     const std::string& glRenderer() const { return glRenderer_; }
 
     // How to run without graphics, appended to every context error.
-    static const char* HeadlessHint();
+    static std::string HeadlessHint();
 
 private:
     Window() = default;

@@ -2,10 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <ctime>
-
 #include "engine/core/Log.h"
+#include "engine/platform/SqliteFile.h"
 
 namespace engine {
 
@@ -15,24 +13,9 @@ std::unique_ptr<Prefs>& Global() {
     return p;
 }
 
-std::string Stamp() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// True when the file opens as a healthy SQLite database with our table (or no table yet).
-bool Healthy(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
-    bool ok = sqlite3_step(st) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-    return ok;
-}
+constexpr const char* kWhat = "preference store";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 }  // namespace
 
 Prefs::~Prefs() {
@@ -61,59 +44,36 @@ void Prefs::Load() {
 std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file, std::string* notice) {
     std::unique_ptr<Prefs> p(new Prefs());
     p->path_ = file;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int rc =
-            sqlite3_open_v2(file.c_str(), &p->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string msg = p->db_ ? sqlite3_errmsg(p->db_) : "cannot open";
-            if (p->db_) sqlite3_close(p->db_);
-            p->db_ = nullptr;
-            throw PrefsError("cannot open the preference store " + file.string() + ": " + msg);
-        }
-        sqlite3_busy_timeout(p->db_, 2000);
-        bool ok = Healthy(p->db_);
-        if (ok) {
-            try {
-                p->Exec("PRAGMA journal_mode=WAL");
-                p->Exec("PRAGMA synchronous=FULL");
-                p->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-                p->Load();
-                return p;
-            } catch (const PrefsError& e) {
-                // A read-only or full directory is not corruption: say so and stop.
-                const int code = sqlite3_errcode(p->db_);
-                if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_FULL ||
-                    code == SQLITE_IOERR || code == SQLITE_PERM || code == SQLITE_AUTH) {
-                    sqlite3_close(p->db_);
-                    p->db_ = nullptr;
-                    throw;
-                }
-                ok = false;
-            }
-        }
-        sqlite3_close(p->db_);
-        p->db_ = nullptr;
-        if (attempt == 1) break;
-        // Keep the damaged file for inspection; never overwrite it.
-        std::filesystem::path aside = file;
-        aside += ".corrupt-" + Stamp();
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        if (ec)
-            throw PrefsError("the preference store " + file.string() +
-                             " is corrupt and cannot be moved aside: " + ec.message());
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::filesystem::path side = file;
-            side += suffix;
-            std::filesystem::path sideAside = aside;
-            sideAside += suffix;
-            if (std::filesystem::exists(side)) std::filesystem::rename(side, sideAside, ec);
-        }
-        if (notice)
-            *notice = "the preference store " + file.string() + " is corrupt; it was moved to " +
-                      aside.string() + " and the game starts with default preferences";
+    try {
+        p->db_ = platform::OpenSqliteStore(file, kWhat, kSchema, notice);
+    } catch (const platform::SqliteStoreError& e) {
+        throw PrefsError(e.what());
     }
-    throw PrefsError("cannot create the preference store " + file.string());
+    p->Load();
+    return p;
+}
+
+std::unique_ptr<Prefs> Prefs::Snapshot(const std::filesystem::path& file) {
+    std::unique_ptr<Prefs> copy = InMemory();
+    std::unique_ptr<Prefs> source(new Prefs());
+    source->path_ = file;
+    try {
+        source->db_ = platform::OpenSqliteStoreReadOnly(file, kWhat);
+    } catch (const platform::SqliteStoreError& e) {
+        throw PrefsError(e.what());
+    }
+    if (!source->db_) return copy;
+    sqlite3_stmt* st = nullptr;
+    // A store made before its table existed has none: nothing to copy.
+    if (sqlite3_prepare_v2(source->db_, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        const bool haveTable = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!haveTable) return copy;
+    }
+    source->Load();
+    for (const auto& [key, value] : source->cache_) copy->SetInt(key, value);
+    return copy;
 }
 
 std::unique_ptr<Prefs> Prefs::InMemory() {

@@ -24,10 +24,15 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // Opens or creates the store. A file that is not a readable store is moved aside
-    // (renamed with a time stamp) and a fresh one is started; `notice` then says so.
-    // Throws PrefsError, naming the file, when the store cannot be created or written.
+    // Opens or creates the store. A file that SQLite finds corrupt is moved aside (renamed
+    // with a time stamp) and a fresh one is started; `notice` then says so. Throws PrefsError,
+    // naming the file, when the store cannot be created or written (full disk, I/O error,
+    // lock, permission): the file is then left as it was.
     static std::unique_ptr<Prefs> Open(const std::filesystem::path& file, std::string* notice = nullptr);
+    // An in-memory copy of the store's values: reads the file without creating, moving or
+    // changing anything; writes go to the copy only. No file: no values. Throws PrefsError
+    // naming the file when it cannot be read.
+    static std::unique_ptr<Prefs> Snapshot(const std::filesystem::path& file);
     static std::unique_ptr<Prefs> InMemory();
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -37,6 +42,8 @@ public:
     void DeleteAll();
     std::vector<std::pair<std::string, int>> Entries() const;
     const std::filesystem::path& path() const { return path_; }
+    // True once a write could not be stored (it was reported once).
+    bool writeFailed() const { return writeFailed_; }
 
     // Observes every write (tests record them).
     void SetWriteListener(std::function<void(const std::string& key, int value)> l) {

@@ -61,24 +61,33 @@ bool Screenshot::WritePng(const std::filesystem::path& path, int width, int heig
 
 ScreenshotResult Screenshot::Capture(World& world, const std::string& sceneName, double seconds,
                                      const std::filesystem::path& outPath, const ScreenshotOptions& options) {
-    ScreenshotResult result;
-    if (!SceneManager::Find(sceneName)) {
-        result.error = "there is no scene named \"" + sceneName + "\"";
-        return result;
-    }
-    if (!std::isfinite(seconds) || seconds < 0) {
-        result.error = "the time of the screenshot must be zero or more seconds";
-        return result;
-    }
-    // Check the destination before spending time on the scene.
-    {
+    return CaptureSeries(world, sceneName, {seconds}, {outPath}, options).back();
+}
+
+std::vector<ScreenshotResult> Screenshot::CaptureSeries(World& world, const std::string& sceneName,
+                                                        const std::vector<double>& times,
+                                                        const std::vector<std::filesystem::path>& outPaths,
+                                                        const ScreenshotOptions& options) {
+    std::vector<ScreenshotResult> results;
+    auto fail = [&](std::string error) {
+        ScreenshotResult r;
+        r.error = std::move(error);
+        results.push_back(std::move(r));
+        return results;
+    };
+    if (!SceneManager::Find(sceneName)) return fail("there is no scene named \"" + sceneName + "\"");
+    if (times.empty() || times.size() != outPaths.size())
+        return fail("a screenshot needs one file name per time");
+    for (size_t i = 0; i < times.size(); ++i)
+        if (!std::isfinite(times[i]) || times[i] < 0 || (i > 0 && times[i] <= times[i - 1]))
+            return fail("the times of the screenshots must be increasing, zero or more seconds");
+    // Check the destinations before spending time on the scene.
+    for (const auto& outPath : outPaths) {
         std::error_code ec;
         const bool existed = std::filesystem::exists(outPath, ec);
         std::unique_ptr<FILE, FileCloser> probe(std::fopen(outPath.c_str(), "ab"));
-        if (!probe) {
-            result.error = "cannot write the screenshot to " + outPath.string() + ": " + std::strerror(errno);
-            return result;
-        }
+        if (!probe)
+            return fail("cannot write the screenshot to " + outPath.string() + ": " + std::strerror(errno));
         probe.reset();
         if (!existed) std::filesystem::remove(outPath, ec);
     }
@@ -89,11 +98,9 @@ ScreenshotResult Screenshot::Capture(World& world, const std::string& sceneName,
             SharedDisplay() = VirtualDisplay::Start(err, options.width, options.height);
             if (!SharedDisplay()) why += " and a private Xvfb could not be started: " + err;
         }
-        if (!VirtualDisplay::HaveDisplay()) {
-            result.error =
-                "no display to render the screenshot on: " + why + ". " + platform::Window::HeadlessHint();
-            return result;
-        }
+        if (!VirtualDisplay::HaveDisplay())
+            return fail("no display to render the screenshot on: " + why + ". " +
+                        platform::Window::HeadlessHint());
     }
 
     platform::WindowOptions wo;
@@ -103,10 +110,7 @@ ScreenshotResult Screenshot::Capture(World& world, const std::string& sceneName,
     wo.vsync = false;
     std::string err;
     auto window = platform::Window::Open(wo, err);
-    if (!window) {
-        result.error = err;
-        return result;
-    }
+    if (!window) return fail(err);
     auto& render = world.GetSystem<RenderSystem>();
     GlRenderer* gl = nullptr;
     try {
@@ -115,31 +119,44 @@ ScreenshotResult Screenshot::Capture(World& world, const std::string& sceneName,
         gl = renderer.get();
         render.SetRenderer(std::move(renderer));
     } catch (const std::exception& e) {
-        result.error =
-            std::string("cannot render with this OpenGL driver (") + window->glRenderer() + "): " + e.what();
-        return result;
+        return fail(std::string("cannot render with this OpenGL driver (") + window->glRenderer() +
+                    "): " + e.what());
     }
     render.SetViewport(options.width, options.height);
     if (options.onGlReady) options.onGlReady(world, options.width, options.height);
 
-    // The frames before the shot run without drawing; the last one draws.
+    // The frames between the shots run without drawing; the last one before each time draws.
     render.renderingEnabled = false;
     world.LoadSceneNow(sceneName);
-    const double before = std::max(0.0, seconds - options.frameTime);
-    if (before > 0) world.Advance(before, options.frameTime);
-    render.renderingEnabled = true;
-    world.Frame(options.frameTime);
-
-    int w = 0, h = 0;
-    const std::vector<uint8_t> pixels = gl->ReadPixels(w, h);
-    result.stats = render.stats();
-    result.width = w;
-    result.height = h;
+    auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
+    for (size_t i = 0; i < times.size(); ++i) {
+        ScreenshotResult result;
+        const double before = std::max(0.0, times[i] - options.frameTime) - 1e-9;
+        while (world.unscaledTime() < before && !stopped()) world.Frame(options.frameTime);
+        if (stopped()) {
+            result.interrupted = true;
+            result.error = "the screenshot was interrupted";
+            results.push_back(std::move(result));
+            break;
+        }
+        render.renderingEnabled = true;
+        world.Frame(options.frameTime);
+        render.renderingEnabled = false;
+        int w = 0, h = 0;
+        const std::vector<uint8_t> pixels = gl->ReadPixels(w, h);
+        result.stats = render.stats();
+        if (options.onFrameDrawn) options.onFrameDrawn(world, result.stats);
+        result.width = w;
+        result.height = h;
+        result.ok = WritePng(outPaths[i], w, h, pixels, result.error);
+        const bool ok = result.ok;
+        results.push_back(std::move(result));
+        if (!ok) break;
+    }
     if (options.onGlRelease) options.onGlRelease(world);
     render.SetRenderer(std::make_unique<NullRenderer>());
     window.reset();
-    result.ok = WritePng(outPath, w, h, pixels, result.error);
-    return result;
+    return results;
 }
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderStats.h"
 
@@ -22,6 +23,10 @@ struct ScreenshotOptions {
     // other GL passes (the interface) take part.
     std::function<void(World&, int width, int height)> onGlReady;
     std::function<void(World&)> onGlRelease;
+    // After each saved frame is drawn: lets other passes add what they drew to its counts.
+    std::function<void(World&, RenderStats&)> onFrameDrawn;
+    // Polled between frames (Ctrl+C): the capture stops, releasing the window and the display.
+    std::function<bool()> stopRequested;
 };
 
 struct ScreenshotResult {
@@ -29,6 +34,7 @@ struct ScreenshotResult {
     std::string error;  // for the player: what went wrong and what to do
     RenderStats stats;  // of the frame that was saved
     int width = 0, height = 0;
+    bool interrupted = false;  // stopRequested said so before this frame was saved
 };
 
 class Screenshot {
@@ -36,6 +42,12 @@ public:
     static ScreenshotResult Capture(World& world, const std::string& sceneName, double seconds,
                                     const std::filesystem::path& outPath,
                                     const ScreenshotOptions& options = {});
+    // Several frames of one run of the scene: `times` increasing, one file each. Returns one
+    // result per saved frame; the last one carries the error when the series stopped early.
+    static std::vector<ScreenshotResult> CaptureSeries(World& world, const std::string& sceneName,
+                                                       const std::vector<double>& times,
+                                                       const std::vector<std::filesystem::path>& outPaths,
+                                                       const ScreenshotOptions& options = {});
     // Writes RGBA8 pixels (top row first) as a PNG; false with `error` naming the file.
     static bool WritePng(const std::filesystem::path& path, int width, int height,
                          const std::vector<uint8_t>& rgba, std::string& error);

@@ -20,18 +20,33 @@ int Index(AnalyticsService s) {
 }
 }  // namespace
 
-EventStore::EventStore(const std::filesystem::path& file) : path_(file) {
-    const char* setup =
-        "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
-        " session TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS queue (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
-        " session TEXT NOT NULL, service TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL,"
-        " fields TEXT NOT NULL)";
-    db_ = engine::platform::OpenSqliteStore(file, "event store", setup);
+namespace {
+const char* kSetup =
+    "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
+    " session TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS queue (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
+    " session TEXT NOT NULL, service TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL,"
+    " fields TEXT NOT NULL)";
+std::string NewSession() {
     std::random_device rd;
     char buf[17];
     std::snprintf(buf, sizeof buf, "%08x%08x", rd(), rd());
-    session_ = buf;
+    return buf;
+}
+}  // namespace
+
+EventStore::EventStore(const std::filesystem::path& file, std::string* notice) : path_(file) {
+    db_ = engine::platform::OpenSqliteStore(file, "event store", kSetup, notice);
+    session_ = NewSession();
+}
+
+std::unique_ptr<EventStore> EventStore::OpenForReading(const std::filesystem::path& file) {
+    sqlite3* db = engine::platform::OpenSqliteStoreReadOnly(file, "event store");
+    if (!db) return nullptr;
+    std::unique_ptr<EventStore> store(new EventStore());
+    store->db_ = db;
+    store->path_ = file;
+    return store;
 }
 
 EventStore::~EventStore() {

@@ -3,6 +3,7 @@
 // Events of a service that has not been started yet wait in a queue table, in order, and
 // move to the delivered events in one transaction when it starts (in this run or a later one).
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,12 @@ struct StoredEvent {
 
 class EventStore : public IGameAnalytics {
 public:
-    // Throws std::runtime_error naming the file when it cannot be opened or written.
-    explicit EventStore(const std::filesystem::path& file);
+    // Throws std::runtime_error naming the file when it cannot be opened or written. A corrupt
+    // file is moved aside with a time stamp and a fresh store started; `notice` then says so.
+    explicit EventStore(const std::filesystem::path& file, std::string* notice = nullptr);
+    // For reading only (`wobbleton events`): creates, moves and changes nothing. Null when the
+    // file does not exist; throws std::runtime_error naming the file when it cannot be read.
+    static std::unique_ptr<EventStore> OpenForReading(const std::filesystem::path& file);
     ~EventStore() override;
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
@@ -41,6 +46,7 @@ public:
     bool healthy() const;
 
 private:
+    EventStore() = default;
     bool Insert(const char* table, const AnalyticsEvent& e, const char* service);
     std::vector<StoredEvent> Query(const char* sql) const;
     void ReportFailure(const std::string& what);

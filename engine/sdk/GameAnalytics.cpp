@@ -123,6 +123,10 @@ void GameAnalytics::NewDesignEvent(const std::string& eventName) {
     Send(AnalyticsEvent{"design", eventName, {}});
 }
 
+void GameAnalytics::NewDesignEvent(const std::string& eventName, std::map<std::string, std::string> fields) {
+    Send(AnalyticsEvent{"design", eventName, std::move(fields)});
+}
+
 void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& p1,
                                         const std::string& p2, const std::string& p3, int score) {
     Send(AnalyticsEvent{"progression",

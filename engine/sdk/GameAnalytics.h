@@ -75,6 +75,8 @@ public:
     static void StartService(AnalyticsService service);
 
     static void NewDesignEvent(const std::string& eventName);
+    // With fields that say more (why an ad failed to load, ...).
+    static void NewDesignEvent(const std::string& eventName, std::map<std::string, std::string> fields);
     static void NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                     const std::string& progression02, const std::string& progression03,
                                     int score);

@@ -19,15 +19,27 @@ long long ToSeconds(LocalTime t) {
 }
 }  // namespace
 
-NotificationStore::NotificationStore(const std::filesystem::path& file) : path_(file) {
-    const char* setup =
-        "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT "
-        "NULL,"
-        " importance INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT "
-        "NULL,"
-        " title TEXT NOT NULL, text TEXT NOT NULL, fire_time INTEGER NOT NULL, small_icon TEXT NOT NULL)";
-    db_ = engine::platform::OpenSqliteStore(file, "notification store", setup);
+namespace {
+const char* kSetup =
+    "CREATE TABLE IF NOT EXISTS channels (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT "
+    "NULL,"
+    " importance INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT "
+    "NULL,"
+    " title TEXT NOT NULL, text TEXT NOT NULL, fire_time INTEGER NOT NULL, small_icon TEXT NOT NULL)";
+}  // namespace
+
+NotificationStore::NotificationStore(const std::filesystem::path& file, std::string* notice) : path_(file) {
+    db_ = engine::platform::OpenSqliteStore(file, "notification store", kSetup, notice);
+}
+
+std::unique_ptr<NotificationStore> NotificationStore::OpenForReading(const std::filesystem::path& file) {
+    sqlite3* db = engine::platform::OpenSqliteStoreReadOnly(file, "notification store");
+    if (!db) return nullptr;
+    std::unique_ptr<NotificationStore> store(new NotificationStore());
+    store->db_ = db;
+    store->path_ = file;
+    return store;
 }
 
 NotificationStore::~NotificationStore() {

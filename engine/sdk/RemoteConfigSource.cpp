@@ -1,11 +1,9 @@
 #include "engine/sdk/RemoteConfigSource.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/asset/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/GameAnalytics.h"
 
@@ -44,29 +42,26 @@ void RemoteConfigSource::Start() {
 std::map<std::string, std::string> RemoteConfigSource::ReadFile(const std::filesystem::path& file) {
     std::map<std::string, std::string> values;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return values;
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("remote configuration " + file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j;
+    if (!std::filesystem::exists(file, ec) && !ec) return values;
+    const std::string where = "remote configuration " + file.string();
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw std::runtime_error(where + ": cannot be read: not a file");
     try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error("remote configuration " + file.string() + ": not valid JSON (" + e.what() +
-                                 ")");
-    }
-    if (!j.is_object())
-        throw std::runtime_error("remote configuration " + file.string() +
-                                 ": expected an object of keys to values at the top level");
-    for (auto& [key, v] : j.items()) {
-        if (v.is_string())
-            values[key] = v.get<std::string>();
-        else if (v.is_number() || v.is_boolean())
-            values[key] = v.dump();
-        else
-            throw std::runtime_error("remote configuration " + file.string() + ": field \"" + key +
-                                     "\" must be a string, a number or a boolean");
+        const asset::Node root = asset::Node::Load(file);
+        if (!root.IsObject())
+            throw std::runtime_error(where + ": expected an object of keys to values at the top level");
+        for (const auto& [key, v] : root.Members()) {
+            if (v.IsString())
+                values[key] = v.String();
+            else if (v.IsBool())
+                values[key] = v.Bool() ? "true" : "false";
+            else if (v.IsNumber())
+                values[key] = v.Shown();
+            else
+                v.Fail("a string, a number or a boolean");
+        }
+    } catch (const asset::AssetError& e) {
+        throw std::runtime_error("remote configuration " + std::string(e.what()));
     }
     return values;
 }

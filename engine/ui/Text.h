@@ -14,6 +14,8 @@ public:
     const std::string& text() const { return text_; }
     // Headless runs print the new text of a visible label to the transcript.
     void SetText(const std::string& t);
+    // How the transcript shows a label: its lines joined by single spaces.
+    static std::string AsOneLine(const std::string& text);
     Color color = Color::White();
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;

@@ -202,6 +202,8 @@ void UiRenderer::Draw() {
     const float scale = points_.x > 0 ? pixels_.x / points_.x : 1.0f;
     const auto quads = BuildUiDrawList(ui.Layout(points_), &Font::Default(), scale);
     lastQuads_ = quads.size();
+    lastDrawCalls_ = 0;
+    lastTriangles_ = 0;
 
     vertices_.clear();
     batches_.clear();
@@ -234,6 +236,8 @@ void UiRenderer::Draw() {
     for (const Batch& b : batches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+        ++lastDrawCalls_;
+        lastTriangles_ += static_cast<long long>(b.vertexCount / 3);
     }
     glBindVertexArray(0);
     glUseProgram(0);

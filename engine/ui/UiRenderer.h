@@ -45,6 +45,9 @@ public:
     // Draws the current layout now (the render phase calls this).
     void Draw();
     size_t lastQuadCount() const { return lastQuads_; }
+    // What the last Draw submitted, for the frame statistics.
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    long long lastTriangles() const { return lastTriangles_; }
 
 private:
     World& world_;
@@ -65,6 +68,8 @@ private:
     bool fixedCamera_ = false;
     std::vector<float> vertices_;
     size_t lastQuads_ = 0;
+    int lastDrawCalls_ = 0;
+    long long lastTriangles_ = 0;
 };
 
 }  // namespace engine::ui

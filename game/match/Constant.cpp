@@ -6,21 +6,21 @@ float Constant::TotalCountDownDelay() {
     return totalCountDown * countDownDelay + countDownDelayForStart;
 }
 
-void Constant::LogDesignEvent(const std::string& eventName) {
+void Constant::LogDesignEvent(const std::string& eventName, std::map<std::string, std::string> fields) {
     if (isGAInitialized) {
         EmptyLogStack();
-        engine::sdk::GameAnalytics::NewDesignEvent(eventName);
+        engine::sdk::GameAnalytics::NewDesignEvent(eventName, std::move(fields));
         return;
     }
-    cachedLogs.push_back(eventName);
+    cachedLogs.emplace_back(eventName, std::move(fields));
 }
 
 void Constant::EmptyLogStack() {
     if (cachedLogs.empty()) return;
     // Swap first: a send that logs again must not see the half-sent queue.
-    std::vector<std::string> queued;
-    queued.swap(cachedLogs);
-    for (const auto& name : queued) engine::sdk::GameAnalytics::NewDesignEvent(name);
+    auto queued = std::move(cachedLogs);
+    cachedLogs.clear();
+    for (auto& [name, fields] : queued) engine::sdk::GameAnalytics::NewDesignEvent(name, std::move(fields));
 }
 
 void Constant::LogProgressionEvent(GAProgressionStatus status, int prize, const std::string& phase,

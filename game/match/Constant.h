@@ -1,7 +1,9 @@
 #pragma once
 // Process-wide constants and flags, and the one front for analytics design and
 // progression events. Never instantiated; its state lives for the whole process.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sdk/GameAnalytics.h"
@@ -22,7 +24,8 @@ public:
     static inline bool rotateAttack = false;
     static inline bool isGAInitialized = true;
     static inline bool RegisterFirebasePaidEvents = true;
-    static inline std::vector<std::string> cachedLogs;
+    // Design events logged before analytics started: name and fields.
+    static inline std::vector<std::pair<std::string, std::map<std::string, std::string>>> cachedLogs;
     // Indices into the bot names list drawn this match; names are re-drawn while they are taken.
     static inline std::vector<int> assignedBotNames;
     static inline bool canInterstitalPlay = true;
@@ -30,7 +33,7 @@ public:
     // 11 s: ten count-down numbers and "Fight!", one second each.
     static float TotalCountDownDelay();
 
-    static void LogDesignEvent(const std::string& eventName);
+    static void LogDesignEvent(const std::string& eventName, std::map<std::string, std::string> fields = {});
     static void EmptyLogStack();
     static void LogProgressionEvent(GAProgressionStatus status, int prize, const std::string& phase,
                                     const std::string& world, const std::string& point);

@@ -219,7 +219,7 @@ void AdMobManager::Slot::FailedToLoad(const std::string& message) {
     errorMessage = message;
     status = AdLoadingStatus::NoInventory;
     DebugLog(std::string("KV >> AdMob:") + tag + ":NoInventory :: " + message);
-    AdsGA_Helper::GA_Log(noInventory);
+    AdsGA_Helper::GA_Log(noInventory, {{"message", message}});
 }
 
 void AdMobManager::Slot::Opening() {

@@ -66,9 +66,9 @@ std::string AdsGA_Helper::NameOf(AdLogType type) {
     return kLogTypes[v];
 }
 
-void AdsGA_Helper::GA_Log(AdsGAEvents log) {
+void AdsGA_Helper::GA_Log(AdsGAEvents log, std::map<std::string, std::string> fields) {
     const std::string text = TextOf(log);
-    if (!text.empty()) LogGAEvent(text);
+    if (!text.empty()) LogGAEvent(text, std::move(fields));
 }
 
 void AdsGA_Helper::AppOpenAd_GA_Log(AdLogType adLogType) {
@@ -76,6 +76,6 @@ void AdsGA_Helper::AppOpenAd_GA_Log(AdLogType adLogType) {
     if (!name.empty()) LogGAEvent("AppOpenAd:" + name);
 }
 
-void AdsGA_Helper::LogGAEvent(const std::string& log) {
-    Constant::LogDesignEvent("Admob:" + log);
+void AdsGA_Helper::LogGAEvent(const std::string& log, std::map<std::string, std::string> fields) {
+    Constant::LogDesignEvent("Admob:" + log, std::move(fields));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The "Admob:" vocabulary of ad telemetry: every step of an advertisement's life becomes a
 // design event "Admob:" + the code's text.
+#include <map>
 #include <string>
 
 enum class AdsGAEvents {
@@ -113,7 +114,9 @@ public:
     static std::string TextOf(AdsGAEvents log);
     static std::string NameOf(AdLogType type);
 
-    static void GA_Log(AdsGAEvents log);  // values outside the vocabulary send nothing
+    // Values outside the vocabulary send nothing; `fields` go with the event (a load failure's
+    // message, so that the reason an ad failed is in the transcript and the stored events).
+    static void GA_Log(AdsGAEvents log, std::map<std::string, std::string> fields = {});
     static void AppOpenAd_GA_Log(AdLogType adLogType);
-    static void LogGAEvent(const std::string& log);
+    static void LogGAEvent(const std::string& log, std::map<std::string, std::string> fields = {});
 };

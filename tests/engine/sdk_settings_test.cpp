@@ -104,6 +104,11 @@ TEST_F(ServiceSettingsTest, BadFileValuesNameTheFileAndTheSetting) {
         {R"({"fillrate": 0.5})", "unknown setting \"fillrate\""},
         {R"({"adFillRate": 0.5)", "not valid JSON"},
         {R"([0.5])", "expected an object"},
+        {R"({"adLatency": 1e400})", "setting adLatency must be a finite number, got 1e400"},
+        {R"({"remoteConfigDelay": 1e309})", "setting remoteConfigDelay must be a finite number, got 1e309"},
+        {R"({"adFillRate": -1e400})", "setting adFillRate must be a finite number, got -1e400"},
+        {R"({"adFailures": ["NoFill", 1e999]})", "setting adFailures must be a finite number, got 1e999"},
+        {R"({"adLatency": 1, "adLatency": 2})", "setting adLatency appears twice"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -112,6 +117,13 @@ TEST_F(ServiceSettingsTest, BadFileValuesNameTheFileAndTheSetting) {
         EXPECT_NE(msg.find(expected), std::string::npos) << msg;
         EXPECT_NE(msg.find((dir.path() / "services.json").string()), std::string::npos) << msg;
     }
+}
+
+TEST_F(ServiceSettingsTest, AServicesFileThatCannotBeReadIsNamed) {
+    std::filesystem::create_directory(dir.path() / "services.json");
+    const std::string msg = ErrorOf();
+    EXPECT_NE(msg.find((dir.path() / "services.json").string() + ": cannot be read"), std::string::npos)
+        << msg;
 }
 
 }  // namespace

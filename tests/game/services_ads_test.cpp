@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +166,12 @@ TEST_F(AdMobManagerTest, AFailedLoadIsRetriedByTheNextLoadRequest) {
     EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::NoInventory);
     EXPECT_EQ(manager->interstitialAdErrorMessage, "NoFill");
     EXPECT_EQ(CountDesign("Admob:iAd:NoInventory"), 1);
+    // The reason goes with the failure, into the transcript and the stored events.
+    const auto failures = analytics->OfKind("design");
+    const auto failure = std::find_if(failures.begin(), failures.end(),
+                                      [](auto& e) { return e.name == "Admob:iAd:NoInventory"; });
+    ASSERT_NE(failure, failures.end());
+    EXPECT_EQ(failure->fields, (std::map<std::string, std::string>{{"message", "NoFill"}}));
     manager->LoadInterstitialAd("AdMob");
     EXPECT_EQ(Interstitial().loads, 2);
     EXPECT_EQ(manager->iAdStatus, AdLoadingStatus::Loading);
@@ -193,6 +201,11 @@ TEST_F(AdMobManagerTest, ARewardedShowWithNothingLoadedNeverRewardsAndReportsThe
     world->Advance(2.1);
     Raise([&] { Rewarded().OnAdFailedToLoad({"NoFill"}); });
     EXPECT_EQ(manager->rAdStatus, AdLoadingStatus::NoInventory);
+    const auto failures = analytics->OfKind("design");
+    const auto failure = std::find_if(failures.begin(), failures.end(),
+                                      [](auto& e) { return e.name == "Admob:rAd:NoInventory"; });
+    ASSERT_NE(failure, failures.end());
+    EXPECT_EQ(failure->fields.at("message"), "NoFill");
     bool rewarded = false;
     manager->ShowRewardedAd([&] { rewarded = true; });
     world->Advance(1);

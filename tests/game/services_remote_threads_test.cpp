@@ -100,7 +100,9 @@ TEST_F(RemoteConfigSourceTest, ABrokenFileIsNamedAndTheDefaultsStand) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\"rotateAttack\": \"1\"", "not valid JSON"},
         {"[1, 2]", "expected an object"},
-        {"{\"rotateAttack\": [1]}", "\"rotateAttack\" must be a string, a number or a boolean"},
+        {"{\"rotateAttack\": [1]}", "field \"rotateAttack\": expected a string, a number or a boolean"},
+        {"{\"rotateAttack\": 1e400}", "field \"rotateAttack\": expected a finite number, found 1e400"},
+        {"{\"a\": 1, \"a\": 2}", "field \"a\": appears twice"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

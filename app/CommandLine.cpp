@@ -1,0 +1,200 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "game/match/PreferenceManager.h"
+
+namespace {
+
+// A usage error: the message names the argument and what it must be.
+struct UsageError {
+    std::string message;
+};
+
+[[noreturn]] void Usage(const std::string& message) {
+    throw UsageError{message};
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// A finite number; every other text (nan, inf, 1e999, "3s") is a usage error.
+double FiniteNumber(const std::string& option, const std::string& text, const std::string& expected) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec == std::errc::result_out_of_range)
+        Usage(option + " must be " + expected + ", got " + Quoted(text));
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
+        Usage(option + " must be " + expected + ", got " + Quoted(text));
+    return v;
+}
+
+template <class Int>
+Int Integer(const std::string& option, const std::string& text, Int lo, Int hi, const std::string& expected) {
+    Int v = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    // from_chars takes no sign for unsigned types: "-1" must not pass as a huge seed.
+    if (begin != end && *begin == '+') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (begin == end || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        Usage(option + " must be " + expected + ", got " + Quoted(text));
+    if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+        Usage(option + " is out of range: " + expected + ", got " + Quoted(text));
+    return v;
+}
+
+std::vector<double> ScreenshotTimes(const std::string& text) {
+    const std::string expected = "a list of increasing times in seconds, 0 or more (e.g. 1,1.5,2)";
+    std::vector<double> times;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const double t = FiniteNumber("--at", item, expected);
+        if (t < 0 || (!times.empty() && t <= times.back()))
+            Usage("--at must be " + expected + ", got " + Quoted(text));
+        times.push_back(t);
+    }
+    if (times.empty() || text.back() == ',') Usage("--at must be " + expected + ", got " + Quoted(text));
+    return times;
+}
+
+std::string KeyList() {
+    std::string names;
+    for (const auto& k : KnownPreferenceKeys()) names += (names.empty() ? "" : ", ") + k;
+    return names;
+}
+
+}  // namespace
+
+const std::vector<std::string>& KnownPreferenceKeys() {
+    static const std::vector<std::string> keys = {
+        PreferenceManager::Tutoriallevel,      PreferenceManager::LevelUnlock,
+        PreferenceManager::character,          PreferenceManager::mainMenuEnabler,
+        PreferenceManager::totalCoins,         PreferenceManager::ADS,
+        PreferenceManager::totalSessionPlayed, "GDPR",
+    };
+    return keys;
+}
+
+std::vector<std::filesystem::path> ScreenshotFileNames(const std::filesystem::path& out, size_t count) {
+    if (count == 1) return {out};
+    std::vector<std::filesystem::path> names;
+    for (size_t i = 1; i <= count; ++i) {
+        std::filesystem::path p = out;
+        p.replace_filename(out.stem().string() + "-" + std::to_string(i) + out.extension().string());
+        names.push_back(p);
+    }
+    return names;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Wobbleton: a party brawler. Without a subcommand the game starts."};
+    app.set_help_all_flag("--help-all", "Show every subcommand's options");
+    CommandLine line;
+    std::string seconds, seed, level, dataDir, remoteConfig;
+    app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                           ->type_name("SECONDS");
+    auto* seedOpt =
+        app.add_option("--seed", seed, "Seed of the random generator (0 to 2^64-1), for repeatable runs")
+            ->type_name("N");
+    auto* levelOpt =
+        app.add_option("--level", level, "Gameplay level to play (1 is the first)")->type_name("N");
+    app.add_flag("--autoplay", line.autoplay, "Play the game by itself, as a player would");
+    auto* dataDirOpt =
+        app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)")
+            ->type_name("DIR");
+    auto* remoteOpt = app.add_option("--remote-config", remoteConfig, "Remote-configuration file (JSON)")
+                          ->type_name("FILE");
+
+    auto* prefs = app.add_subcommand("prefs", "Print every stored preference as KEY=VALUE");
+    auto* prefsSet = prefs->add_subcommand("set", "Store an integer preference of the game");
+    std::string valueText;
+    prefsSet->add_option("KEY", line.prefKey, "Preference key (" + KeyList() + ")")->required();
+    prefsSet->add_option("VALUE", valueText, "Integer value")->required();
+    auto* events =
+        app.add_subcommand("events", "Print the profile's analytics events (delivered, then queued)");
+    events->add_flag("--json", line.eventsJson, "Print them as JSON");
+    auto* notifications =
+        app.add_subcommand("notifications", "Print the notification channel and the scheduled reminders");
+    auto* screenshot = app.add_subcommand("screenshot", "Render frames of a scene to PNG files");
+    std::string shotAt = "0", shotOut;
+    screenshot->add_option("--scene", line.shotScene, "Scene name (e.g. MainScene)")
+        ->required()
+        ->type_name("NAME");
+    screenshot
+        ->add_option("--at", shotAt,
+                     "Seconds of game time before the frame is taken; several times (1,1.5,2) "
+                     "give numbered files")
+        ->type_name("T1[,T2,...]");
+    screenshot->add_option("--out", shotOut, "Output PNG file")->required()->type_name("FILE.png");
+    screenshot->add_flag("--stats", line.shotStats, "Print draw calls, triangles and CPU frame time");
+    for (auto* sub : {events, notifications, screenshot}) sub->fallthrough();
+    app.require_subcommand(0, 1);
+    prefs->fallthrough();
+    prefsSet->fallthrough();
+
+    const CLI::App* usage = &app;
+    try {
+        app.parse(argc, argv);
+        if (*prefsSet) {
+            usage = prefsSet;
+            line.command = Command::SetPref;
+            const auto& keys = KnownPreferenceKeys();
+            if (std::find(keys.begin(), keys.end(), line.prefKey) == keys.end())
+                Usage("KEY must be one of the game's preference keys (" + KeyList() + "), got " +
+                      Quoted(line.prefKey));
+            line.prefValue = Integer<int32_t>("VALUE", valueText, INT32_MIN, INT32_MAX,
+                                              "an integer from -2147483648 to 2147483647");
+        } else if (*prefs) {
+            line.command = Command::PrintPrefs;
+        } else if (*events) {
+            line.command = Command::Events;
+        } else if (*notifications) {
+            line.command = Command::Notifications;
+        } else if (*screenshot) {
+            usage = screenshot;
+            line.command = Command::Screenshot;
+            line.shotTimes = ScreenshotTimes(shotAt);
+            line.shotOut = shotOut;
+            if (shotOut.empty()) Usage("--out must name a file, got \"\"");
+            usage = &app;
+        }
+        if (*secondsOpt) {
+            const double s = FiniteNumber("--seconds", seconds, "a number of seconds above 0");
+            if (s <= 0) Usage("--seconds must be a number of seconds above 0, got " + Quoted(seconds));
+            line.seconds = s;
+        }
+        if (*seedOpt)
+            line.seed =
+                Integer<uint64_t>("--seed", seed, 0, UINT64_MAX, "an integer from 0 to 18446744073709551615");
+        if (*levelOpt) line.level = Integer<int>("--level", level, 1, INT32_MAX, "a level number, 1 or more");
+        if (*dataDirOpt) {
+            if (dataDir.empty()) Usage("--data-dir must name a directory, got \"\"");
+            line.dataDir = dataDir;
+        }
+        if (*remoteOpt) {
+            if (remoteConfig.empty()) Usage("--remote-config must name a file, got \"\"");
+            line.remoteConfig = remoteConfig;
+        }
+    } catch (const CLI::CallForHelp& e) {
+        return {std::nullopt, app.exit(e, out, err)};
+    } catch (const CLI::CallForAllHelp& e) {
+        return {std::nullopt, app.exit(e, out, err)};
+    } catch (const CLI::ParseError& e) {
+        err << "wobbleton: " << e.what() << "\n\n" << app.help();
+        return {std::nullopt, 2};
+    } catch (const UsageError& e) {
+        err << "wobbleton: " << e.message << "\n\n" << usage->help();
+        return {std::nullopt, 2};
+    }
+    return {line, 0};
+}

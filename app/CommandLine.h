@@ -1,0 +1,49 @@
+#pragma once
+// The wobbleton command line: what the player asked for, checked before anything runs. Every
+// malformed argument (unknown option, a number that is not finite or out of range, an unknown
+// preference key) is a usage error: one message, the usage, exit code 2.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot };
+
+struct CommandLine {
+    Command command = Command::Play;
+    // The game and screenshots.
+    bool headless = false;
+    std::optional<double> seconds;  // game time of a bounded run
+    std::optional<uint64_t> seed;
+    bool autoplay = false;
+    std::optional<int> level;  // 1-based gameplay level
+    // Where the profile lives; empty: the default data directory.
+    std::filesystem::path dataDir;
+    std::optional<std::filesystem::path> remoteConfig;
+    // prefs set KEY VALUE
+    std::string prefKey;
+    int prefValue = 0;
+    // events --json
+    bool eventsJson = false;
+    // screenshot
+    std::string shotScene;
+    std::vector<double> shotTimes;  // increasing, finite, 0 or more
+    std::filesystem::path shotOut;
+    bool shotStats = false;
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> line;  // absent: stop with `exitCode` (help printed, or a usage error)
+    int exitCode = 0;
+};
+
+// Parses the arguments; prints help to `out` and usage errors (with the usage) to `err`.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The preference keys the game itself reads and writes; `prefs set` accepts only these.
+const std::vector<std::string>& KnownPreferenceKeys();
+
+// The file names of a screenshot series: `out` itself for one time, else NAME-1.EXT, NAME-2.EXT, ...
+std::vector<std::filesystem::path> ScreenshotFileNames(const std::filesystem::path& out, size_t count);
