@@ -67,7 +67,7 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view text) 
 
 // The game's assets folder of this checkout, unless WOBBLETON_ASSETS names another.
 inline void UseCheckoutAssets() {
-    ::setenv("WOBBLETON_ASSETS", WOBBLETON_SOURCE_DIR "/assets", 0);
+    ::setenv("WOBBLETON_ASSETS", WOBBLETON_FUZZ_ASSETS, 0);
 }
 
 inline bool StartsWith(std::string_view text, std::string_view head) {

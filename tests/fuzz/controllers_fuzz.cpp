@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::UseCheckoutAssets();
     clipFolder = fuzz::Scratch() / "clips";
     std::filesystem::create_directories(clipFolder);
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(WOBBLETON_SOURCE_DIR "/assets/anim")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(WOBBLETON_FUZZ_ASSETS "/anim")) {
         const std::string name = entry.path().filename().string();
         if (name.ends_with(".clip.json") && !std::filesystem::exists(clipFolder / name))
             std::filesystem::create_symlink(entry.path(), clipFolder / name);
