@@ -68,6 +68,7 @@ TEST(AppCli, BadArgumentsPrintOneMessageAndTheUsageAndExitTwo) {
         {"--level two", "--level must be a level number"},
         {"--data-dir \"\"", "--data-dir must name a directory"},
         {"--remote-config \"\"", "--remote-config must name a file"},
+        {"screenshot --scene \"\" --out " + (dir.path() / "x.png").string(), "--scene must name a scene"},
         {shot + " --at nan", "--at must be a list of increasing times"},
         {shot + " --at -1", "--at must be a list of increasing times"},
         {shot + " --at 2,1", "--at must be a list of increasing times"},
