@@ -14,6 +14,8 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/platform/Product.h"
+
 namespace fuzz {
 
 inline std::string_view Text(const uint8_t* data, size_t size) {
@@ -65,10 +67,15 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view text) 
     if (!out) Finding("cannot write " + file.string());
 }
 
-// The game's assets folder of this checkout, unless WOBBLETON_ASSETS names another.
+// The engine under the game's own names, as the program runs it, with the assets folder of this
+// checkout unless WOBBLETON_ASSETS names another.
 inline void UseCheckoutAssets() {
+    engine::platform::SetProduct({"Wobbleton", "wobbleton", "WOBBLETON"});
     ::setenv("WOBBLETON_ASSETS", WOBBLETON_FUZZ_ASSETS, 0);
 }
+
+// Every harness runs that way from the start.
+inline const bool kUsesCheckoutAssets = (UseCheckoutAssets(), true);
 
 inline bool StartsWith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
