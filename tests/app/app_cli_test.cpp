@@ -246,6 +246,8 @@ TEST(AppCli, AFullDiskKeepsThePlayersProgress) {
     const size_t first = r.out.find(says);
     EXPECT_NE(first, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("the game goes on", first), std::string::npos) << r.out;
+    // Said as what it is, whatever SQLite's own words for it.
+    EXPECT_NE(r.out.substr(first, r.out.find('\n', first) - first).find("full"), std::string::npos) << r.out;
     // Reading needs no space: the progress is there.
     EXPECT_NE(r.out.find("TotalCoins=5\nTutorialLevel=1\nread=0"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("corrupt"), std::string::npos) << r.out;
