@@ -137,7 +137,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->type_name("T1[,T2,...]");
     screenshot->add_option("--out", shotOut, "Output PNG file")->required()->type_name("FILE.png");
     screenshot->add_flag("--stats", line.shotStats, "Print draw calls, triangles and CPU frame time");
-    for (auto* sub : {events, notifications, screenshot}) sub->fallthrough();
+    screenshot->add_option("--width", line.shotWidth, "Picture width in pixels")->check(CLI::Range(64, 4096));
+    screenshot->add_option("--height", line.shotHeight, "Picture height in pixels")
+        ->check(CLI::Range(64, 4096));
+    auto* levels = app.add_subcommand("levels", "List the levels: environment, bots, trap set and traps");
+    levels->add_flag("--json", line.levelsJson, "Print them as JSON");
+    for (auto* sub : {events, notifications, screenshot, levels}) sub->fallthrough();
     app.require_subcommand(0, 1);
     prefs->fallthrough();
     prefsSet->fallthrough();
@@ -160,6 +165,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             line.command = Command::Events;
         } else if (*notifications) {
             line.command = Command::Notifications;
+        } else if (*levels) {
+            line.command = Command::Levels;
         } else if (*screenshot) {
             usage = screenshot;
             line.command = Command::Screenshot;

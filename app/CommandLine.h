@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot };
+enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot, Levels };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -32,6 +32,9 @@ struct CommandLine {
     std::vector<double> shotTimes;  // increasing, finite, 0 or more
     std::filesystem::path shotOut;
     bool shotStats = false;
+    int shotWidth = 1280, shotHeight = 720;
+    // levels --json
+    bool levelsJson = false;
 };
 
 struct ParsedCommandLine {

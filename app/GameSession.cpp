@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "content/Content.h"
+#include "content/fighters/AnimalBody.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
@@ -70,6 +71,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     AnimalAiBotBrain::Default();
     BotNames::Default();
     InteractableTags::KnownTags();
+    content::LoadFighterAnimations();
 }
 
 GameSession::~GameSession() {

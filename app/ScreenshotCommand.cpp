@@ -14,6 +14,8 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
     content::RegisterRenderTestScene();
     engine::World world;
     engine::render::ScreenshotOptions options;
+    options.width = request.width;
+    options.height = request.height;
     options.onGlReady = [](engine::World& w, int width, int height) {
         auto& ui = w.GetSystem<engine::ui::UiRenderer>();
         ui.InitGl();

@@ -12,6 +12,7 @@ struct ScreenshotRequest {
     std::vector<double> times;                 // increasing
     std::vector<std::filesystem::path> files;  // one per time
     bool printStats = false;
+    int width = 1280, height = 720;
     const std::atomic<bool>* stop = nullptr;  // set by Ctrl+C / SIGTERM
 };
 

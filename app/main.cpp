@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
+#include "app/LevelsCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/ServiceCommands.h"
 #include "app/WindowedRun.h"
@@ -88,6 +89,8 @@ int Screenshot(const CommandLine& line) {
     request.times = line.shotTimes;
     request.files = ScreenshotFileNames(line.shotOut, line.shotTimes.size());
     request.printStats = line.shotStats;
+    request.width = line.shotWidth;
+    request.height = line.shotHeight;
     request.stop = &stopRequested;
     return RunScreenshotCommand(request);
 }
@@ -145,10 +148,14 @@ int main(int argc, char** argv) {
             return RunEventsCommand(SessionOf(line).dataDir, line.eventsJson);
         case Command::Notifications:
             return RunNotificationsCommand(SessionOf(line).dataDir);
+        case Command::Levels:
+            return RunLevelsCommand(line.levelsJson);
         case Command::Screenshot:
+            if (!ChooseLevelForNextMatch(line.level)) return 2;
             return Screenshot(line);
         case Command::Play:
             break;
     }
+    if (!ChooseLevelForNextMatch(line.level)) return 2;
     return Play(line);
 }

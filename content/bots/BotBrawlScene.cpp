@@ -30,8 +30,7 @@ void FillPoints(GameObject& arena, const char* group, std::vector<engine::Ref<en
 }
 }  // namespace
 
-void SetUpBotsForMatch(engine::World& w, EnvironmentManager& environment, AiBotsManager& roster,
-                       GameManager& driver) {
+void SetUpBotRoster(engine::World& w, AiBotsManager& roster, GameManager& driver) {
     GameObject* messages = w.CreateGameObject("MessageManager");
     auto* messageManager = messages->AddComponent<MessageManager>();
     using Face = r::EmojiFace;
@@ -40,10 +39,6 @@ void SetUpBotsForMatch(engine::World& w, EnvironmentManager& environment, AiBots
     for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
         messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
     driver.messageManager = messageManager;
-
-    GameObject* arena = w.Instantiate(kBotArenaPath);
-    FillPoints(*arena, "BotSpawnPoints", environment.botSpawnPoints);
-    FillPoints(*arena, "ThrowPoints", environment.throwPoints);
     roster.animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
                          engine::Prefab{kBotPenguinPath}};
 }
@@ -74,8 +69,11 @@ void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     auto* botsManager = bots->AddComponent<AiBotsManager>();
     botsManager->totalNoOfBots = options.bots;
 
+    // The safe circle covers the whole arena and does not shrink here.
     GameObject* zone = w.CreateGameObject("DamageZone");
+    zone->transform().SetLocalScale({33, 1, 33});
     auto* zoneController = zone->AddComponent<ZoneDamageController>();
+    zoneController->timeBetweenEachShrink = 1e6f;
 
     GameObject* driverObj = w.CreateGameObject("GameManager");
     driverObj->SetActive(false);
@@ -84,7 +82,12 @@ void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     driver->environmentManager = environment;
     driver->aiBotsManager = botsManager;
     driver->zoneDamageController = zoneController;
-    SetUpBotsForMatch(w, *environment, *botsManager, *driver);
+    SetUpBotRoster(w, *botsManager, *driver);
+    GameObject* arena = w.Instantiate(kBotArenaPath);
+    EnvironmentManager::SpawnPoints spawns;
+    FillPoints(*arena, "BotSpawnPoints", spawns.animalBotSpawnPoints);
+    environment->GameplaySpawnPoints = {spawns};
+    FillPoints(*arena, "ThrowPoints", environment->throwPoints);
     driverObj->SetActive(true);
     if (!options.countDown) driver->totalCountDownDelay = 1;
 }

@@ -23,10 +23,9 @@ struct BotBrawlOptions {
     bool countDown = true;
 };
 
-// The bots' side of a match scene: the test arena with its spawn and throw points handed to the
-// environment, the three animal templates to the roster, and the emoji manager to the driver.
-void SetUpBotsForMatch(engine::World& world, EnvironmentManager& environment, AiBotsManager& roster,
-                       GameManager& driver);
+// The bots' side of a match scene: the three animal templates to the roster, and the emoji
+// manager, with its happy and sad faces, to the driver.
+void SetUpBotRoster(engine::World& world, AiBotsManager& roster, GameManager& driver);
 
 // Builds the match into `world` and starts it (the match driver is switched on at once).
 void BuildBotBrawl(engine::World& world, const BotBrawlOptions& options);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/bots/BotBrawlScene.h"
+#include "content/fighters/AnimalBody.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -21,6 +22,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/bots/AgentLinkMover.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/AnimalInteraction.h"
@@ -29,7 +34,9 @@
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/InteractableTags.h"
+#include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
+#include "game/interface/UpdateHealthBarPostion.h"
 
 namespace content {
 
@@ -63,53 +70,17 @@ GameObject* Shape(GameObject& parent, const char* name, r::MeshPtr mesh, r::Mate
     return o;
 }
 
-struct AnimalLook {
-    CharacterType kind;
-    Color body, belly, name;
-};
-
-// A round cartoon animal over the body's capsule (origin at the capsule's centre, feet 0.7
-// below): body, belly, head, eyes, arms. The attack and knock-down clips move "Visual".
-void BuildLooks(GameObject& root, Controller& fighter, const AnimalLook& look) {
-    GameObject* visual = Child(root, "Visual", {0, -0.7f, 0});
-    auto body = Toon("BotBody", look.body);
-    auto belly = Toon("BotBelly", look.belly, 0);
-    auto eye = Toon("BotEye", Color(0.05f, 0.05f, 0.08f, 1), 0);
-    Shape(*visual, "Body", r::MeshBuilder::Capsule(0.38f, 1.1f), body, {0, 0.55f, 0});
-    Shape(*visual, "Belly", r::MeshBuilder().AddSphere(0.3f, 20, 12).Build(), belly, {0, 0.5f, 0.14f});
-    Shape(*visual, "Head", r::MeshBuilder::Sphere(0.32f), body, {0, 1.3f, 0.04f});
-    for (float s : {-1.0f, 1.0f}) {
-        Shape(*visual, "Eye", r::MeshBuilder().AddSphere(0.06f, 12, 8).Build(), eye,
-              {s * 0.12f, 1.36f, 0.32f});
-        Shape(*visual, "Arm", r::MeshBuilder::Capsule(0.11f, 0.5f), body, {s * 0.47f, 0.65f, 0.05f});
-        Shape(*visual, "Foot", r::MeshBuilder::RoundedBox({0.22f, 0.12f, 0.3f}, 0.05f), belly,
-              {s * 0.17f, 0.06f, 0.08f});
-    }
-    switch (look.kind) {
+// The colour of each animal's name over its head.
+Color NameColour(CharacterType kind) {
+    switch (kind) {
         case CharacterType::Dino:
-            for (int i = 0; i < 3; ++i)
-                Shape(*visual, "Spike", r::MeshBuilder::Cone(0.09f, 0.2f), belly,
-                      {0, 1.55f - 0.28f * static_cast<float>(i), -0.3f - 0.04f * static_cast<float>(i)});
-            break;
+            return Color(1, 0.9f, 0.2f, 1);
         case CharacterType::Panda:
-            for (float s : {-1.0f, 1.0f})
-                Shape(*visual, "Ear", r::MeshBuilder().AddSphere(0.11f, 12, 8).Build(), eye,
-                      {s * 0.22f, 1.58f, 0});
-            break;
+            return Color(0.45f, 0.85f, 1, 1);
         case CharacterType::Penguin:
-            Shape(*visual, "Beak", r::MeshBuilder::Cone(0.08f, 0.2f),
-                  Toon("Beak", Color(1, 0.6f, 0.1f, 1), 0), {0, 1.27f, 0.38f})
-                ->transform()
-                .SetLocalRotation(engine::math::Euler(90, 0, 0));
-            break;
+            return Color(1, 0.55f, 0.85f, 1);
     }
-    fighter.defaultMat = body;
-    fighter.playerMesh.clear();
-    for (auto* mr : visual->GetComponentsInChildren<r::MeshRenderer>())
-        if (mr->material == body) fighter.playerMesh.emplace_back(mr);
-    fighter.bodyMesh = visual;
-    fighter.characterType = look.kind;
-    fighter.nameColour = look.name;
+    return Color::White();
 }
 
 // A volume on a child of the bot that senses but never collides.
@@ -122,11 +93,10 @@ C* SenseVolume(GameObject& root, const char* name, const Vector3& at) {
     return c;
 }
 
-void BuildBot(GameObject& root, const AnimalLook& look) {
+void BuildBot(GameObject& root, CharacterType kind) {
     auto* bot = root.AddComponent<AnimalAiController>();
-    BuildTestFighterBody(root, *bot);
-    BuildLooks(root, *bot, look);
-    root.SetTag("AnimalBot");
+    BuildAnimalBody(root, kind, *bot);
+    bot->nameColour = NameColour(kind);
     auto& physics = engine::PhysicsWorld::Of(root.world());
     physics.IgnoreLayerCollision(kSenseLayer, kLimbLayer);
     physics.IgnoreLayerCollision(kSenseLayer, kSenseLayer);
@@ -145,22 +115,9 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     auto* mover = root.AddComponent<AgentLinkMover>();
     mover->agent = agent;
     mover->m_Method = OffMeshLinkMoveMethod::Parabola;
-
-    auto* animator = root.AddComponent<engine::anim::Animator>();
-    animator->runtimeAnimatorController =
-        engine::anim::AnimatorController::Load("anim/bots/bot.controller.json");
-    bot->myAnimator = animator;
-
-    // The bare-handed blow lands in front of the bot; the attack clips open and close it.
-    auto* hit = SenseVolume<engine::BoxCollider>(root, "AttackVolume", {0, 0.1f, 0.75f});
-    hit->gameObject().SetLayer(kHitVolumeLayer);
-    hit->SetSize({0.7f, 0.9f, 0.7f});
-    hit->SetEnabled(false);
-    auto* attack = hit->gameObject().AddComponent<AttackHandler>();
-    attack->controller = bot;
-    attack->interactableTags = InteractableTags::Named("Fighters");
-    attack->damage = 12;
-    bot->NormalAttackCollider = hit;
+    // A bot's blow: 12 give or take.
+    if (bot->NormalAttackCollider)
+        if (auto* attack = bot->NormalAttackCollider->GetComponent<AttackHandler>()) attack->damage = 12;
 
     // Eyes: a box reaching 9 m ahead and 1 m behind, 8 m wide, so that a bot goes for what is
     // in front of it rather than the whole arena piling on one fighter; rays from the eye point.
@@ -182,21 +139,20 @@ void BuildBot(GameObject& root, const AnimalLook& look) {
     interaction->interactableTags = InteractableTags::Named("Fighters");
     interaction->animalController = bot;
     bot->animalInteractionCollider = sphere;
-
-    GameObject* emoji = Child(root, "Emoji", {0, 1.9f, 0});
-    auto* emojiRenderer = emoji->AddComponent<r::SpriteRenderer>();
-    emojiRenderer->size = 0.6f;
-    emojiRenderer->SetEnabled(false);
-    bot->emojiRenderer = emojiRenderer;
+    if (bot->emojiRenderer) bot->emojiRenderer->SetEnabled(false);
+    // The head looks about while the bot walks.
+    if (bot->neckTransform) {
+        auto* neck = root.AddComponent<NeckRotatation>();
+        neck->neck = bot->neckTransform.get();
+        bot->neckRotatationHandler = neck;
+    }
 }
 
-// The test player, standing where the match puts it (nothing steers it), with a panda's looks.
+// The player's panda, standing where the match puts it: nothing steers it.
 void BuildPlayerDummy(GameObject& root) {
-    BuildTestPlayer(root);
-    auto* player = root.GetComponent<PlayerController>();
-    BuildLooks(root, *player,
-               {CharacterType::Panda, Color(0.95f, 0.95f, 0.95f, 1), Color(0.15f, 0.15f, 0.15f, 1),
-                Color(0.3f, 1, 0.4f, 1)});
+    auto* player = root.AddComponent<PlayerController>();
+    BuildAnimalBody(root, CharacterType::Panda, *player);
+    root.name = "YOU";
     // The match driver places the player where its template stands.
     root.transform().SetPosition({0, 0.72f, -3});
 }
@@ -274,18 +230,10 @@ void BuildArena(GameObject& root) {
 }  // namespace
 
 void RegisterBotTemplates() {
-    engine::Prefabs::Register(kBotDinoPath, [](GameObject& root) {
-        BuildBot(root, {CharacterType::Dino, Color(0.35f, 0.8f, 0.35f, 1), Color(0.95f, 0.9f, 0.55f, 1),
-                        Color(1, 0.9f, 0.2f, 1)});
-    });
-    engine::Prefabs::Register(kBotPandaPath, [](GameObject& root) {
-        BuildBot(root, {CharacterType::Panda, Color(0.96f, 0.96f, 0.96f, 1), Color(0.15f, 0.15f, 0.15f, 1),
-                        Color(0.4f, 0.8f, 1, 1)});
-    });
-    engine::Prefabs::Register(kBotPenguinPath, [](GameObject& root) {
-        BuildBot(root, {CharacterType::Penguin, Color(0.2f, 0.25f, 0.4f, 1), Color(0.97f, 0.97f, 0.97f, 1),
-                        Color(1, 0.5f, 0.8f, 1)});
-    });
+    engine::Prefabs::Register(kBotDinoPath, [](GameObject& root) { BuildBot(root, CharacterType::Dino); });
+    engine::Prefabs::Register(kBotPandaPath, [](GameObject& root) { BuildBot(root, CharacterType::Panda); });
+    engine::Prefabs::Register(kBotPenguinPath,
+                              [](GameObject& root) { BuildBot(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotDummyPath, BuildPlayerDummy);
     engine::Prefabs::Register(kBotArenaPath, BuildArena);
     RegisterBotBrawlScene();

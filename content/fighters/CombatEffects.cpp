@@ -20,13 +20,13 @@ void BuildHitSpark(GameObject& root) {
     auto* stars = flash->AddComponent<r::ParticleSystem>();
     stars->looping = false;
     stars->rateOverTime = 0;
-    stars->bursts = {{0, 10}};
+    stars->bursts = {{0, 14}};
     stars->duration = 0.5f;
     stars->startLifetime = 0.32f;
     stars->startSpeed = 4.5f;
     stars->speedRandomness = 0.5f;
     stars->coneAngle = 70;
-    stars->startSize = 0.28f;
+    stars->startSize = 0.4f;
     stars->endSizeFactor = 0.3f;
     stars->drag = 4;
     stars->shape = r::ParticleShape::Star;
@@ -41,7 +41,7 @@ void BuildHitSpark(GameObject& root) {
     pop->duration = 0.5f;
     pop->startLifetime = 0.18f;
     pop->startSpeed = 0;
-    pop->startSize = 0.5f;
+    pop->startSize = 0.75f;
     pop->endSizeFactor = 2.4f;
     pop->shape = r::ParticleShape::Ring;
     pop->startColor = Color(1, 1, 1, 0.95f);

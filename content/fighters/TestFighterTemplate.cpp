@@ -20,6 +20,7 @@
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/AnimationEventHandler.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/Controller.h"
@@ -204,6 +205,15 @@ void BuildTestPlayer(GameObject& root) {
     animator->SetController(
         engine::anim::AnimatorController::Load("anim/test_fighter/fighter.controller.json"));
     player->myAnimator = animator;
+    auto* ragdoll = root.AddComponent<ActiveRagdoll>();
+    ragdoll->body = root.GetComponent<engine::Rigidbody>();
+    ragdoll->animator = animator;
+    ragdoll->turnJoint = player->physicsJoint.get();
+    ragdoll->trunk = root.transform().Find("Chest")->gameObject().GetComponent<engine::Rigidbody>();
+    ragdoll->limbs = player->ragdollParts;
+    ragdoll->groundMask =
+        ~(engine::Layers::Mask(kFighterLayer) | engine::Layers::Mask(kLimbLayer) |
+          engine::Layers::Mask(kHitVolumeLayer) | engine::Layers::Mask(engine::Layers::IgnoreRaycast));
     auto* events = root.AddComponent<AnimationEventHandler>();
     events->animator = animator;
     events->controller = player;
@@ -219,9 +229,7 @@ void BuildTestPlayer(GameObject& root) {
     // Weapons sit in the right hand, beyond the fist.
     engine::Transform* lowerArm = root.transform().Find("Chest/UpperArmR/LowerArmR");
     GameObject* hand = Child(lowerArm->gameObject(), "Hand", {0.2f, 0, 0});
-    hand->transform().SetLocalRotation(engine::math::Euler(0, 0, -90));  // weapons point along the arm
-    hand->SetLayer(kHitVolumeLayer);
-    AddWeaponsInHand(*hand, *player);
+    AddWeaponsInHand(*hand, *player, engine::math::Euler(0, 0, -90));  // pointing along the arm
 }
 
 void RegisterFighterTemplates() {

@@ -1,25 +1,36 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/arenas/ArenaBuilder.h"
+#include "content/arenas/ArenaLayout.h"
 #include "content/bots/BotBrawlScene.h"
+#include "content/levels/LevelCatalog.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/bots/MainMenuHandler.h"
-#include "game/hazards/ZoneDamageController.h"
+#include "game/interface/CameraShake.h"
 #include "game/interface/SoundManager.h"
 #include "game/interface/Splash.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
+#include "game/match/LevelSpawner.h"
 
 namespace content {
 
 namespace {
 using engine::GameObject;
+
+// Weapon pick-ups scattered over the arena; the weapon templates replace these names when
+// they are registered (a name without a template is skipped).
+constexpr const char* kPlaceholderWeapons[] = {"Weapons/Bat", "Weapons/Hammer", "Weapons/Plunger",
+                                               "Weapons/Fish"};
 using engine::World;
 
 void BuildStartUp(World& w) {
@@ -43,18 +54,45 @@ void BuildMainScene(World& w) {
 
     GameObject* env = w.CreateGameObject("EnvironmentManager");
     auto* environment = env->AddComponent<EnvironmentManager>();
-    GameObject* props = w.CreateGameObject("SmallProps", &env->transform());
-    props->SetActive(false);
-    environment->smallProps = props;
+    // Every environment is built with the scene; the level set-up switches one on.
+    const auto& layouts = ArenaLayouts();
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        EnvironmentManager::EnvironmentSet set;
+        GameObject* arena = BuildEnvironment(w, layouts[i], static_cast<int>(i), set);
+        arena->transform().SetParent(&env->transform(), false);
+        environment->environments.emplace_back(arena);
+        environment->environmentSets.push_back(std::move(set));
+    }
+    for (const char* path : kPlaceholderWeapons) environment->weapons.push_back(engine::Prefab{path});
 
     GameObject* bots = w.CreateGameObject("AiBotsManager");
     auto* botsManager = bots->AddComponent<AiBotsManager>();
 
-    GameObject* zone = w.CreateGameObject("DamageZone");
-    auto* zoneController = zone->AddComponent<ZoneDamageController>();
-
+    // The traps' parent: the level's trap set is placed under it and stops with it.
     GameObject* traps = w.CreateGameObject("Traps");
-    traps->SetActive(false);
+
+    // Until the follow rig takes over, the view looks over the whole arena.
+    GameObject* cam = w.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 23, -30});
+    cam->transform().LookAt({0, -2.5f, 2.0f});
+    auto* camera = cam->AddComponent<engine::render::Camera>();
+    camera->fieldOfView = 50;
+    GameObject* sun = w.CreateGameObject("Sun");
+    sun->transform().SetRotation(engine::math::Euler(52, -35, 0));
+    sun->AddComponent<engine::render::Light>();
+    // The trap close-up camera: off until a trap launches the player.
+    GameObject* propHit = w.CreateGameObject("PropHitCamera");
+    propHit->AddComponent<engine::render::Camera>();
+    propHit->AddComponent<CameraShake>();
+    propHit->SetActive(false);
+
+    GameObject* levels = w.CreateGameObject("LevelSpawner");
+    auto* spawner = levels->AddComponent<LevelSpawner>();
+    for (const LevelEntry& e : Levels().gameplay) spawner->gameplayLevel.push_back(e.data);
+    for (const LevelEntry& e : Levels().tutorial) spawner->tutorialLevels.push_back(e.data);
+    // It sets the level up before the first frame, once the driver is there.
+    levels->SetActive(false);
 
     // The match driver waits inactive until the main-menu handler (or the menu's play) starts it.
     GameObject* driverObj = w.CreateGameObject("GameManager");
@@ -65,16 +103,16 @@ void BuildMainScene(World& w) {
         if (path.rfind("Players/", 0) == 0) driver->players.push_back(engine::Prefab{path});
     driver->environmentManager = environment;
     driver->aiBotsManager = botsManager;
-    driver->zoneDamageController = zoneController;
     driver->trapsMainObject = traps;
+    driver->propHitCamera = propHit;
+    driver->objectsToEnable = levels;
 
     GameObject* menu = w.CreateGameObject("MainMenuHandler");
     auto* handler = menu->AddComponent<MainMenuHandler>();
     handler->gameManager = driverObj;
 
-    // Until the arenas have their own, the bots brawl in their test arena.
-    botsManager->totalNoOfBots = 7;
-    SetUpBotsForMatch(w, *environment, *botsManager, *driver);
+    // The level set-up says how many bots; these are the animals they are drawn from.
+    SetUpBotRoster(w, *botsManager, *driver);
 }
 }  // namespace
 

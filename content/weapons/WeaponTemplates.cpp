@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "content/fighters/FighterLineupScene.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -64,24 +65,24 @@ Look LookOf(int id) {
                     {0.16f, 0.5f, 0.16f},
                     Color(1, 0.95f, 0.8f, 0.8f)};
         }
-        case 1: {  // Frying pan: a black handle and a wide flat pan.
-            b.AddCylinder(0.025f, 0.34f, 10, At({0, 0.15f, 0}));
-            b.AddCylinder(0.2f, 0.05f, 24, At({0, 0.5f, 0}, {90, 0, 0}));
-            b.AddTorus(0.2f, 0.025f, 24, 8, At({0, 0.5f, 0.01f}, {90, 0, 0}));
-            return {b.Build(),
-                    Toon("WeaponPan", Color(0.22f, 0.23f, 0.27f, 1)),
-                    {0, 0.5f, 0},
-                    {0.44f, 0.44f, 0.14f},
-                    Color(1, 0.7f, 0.3f, 0.8f)};
-        }
-        case 2: {  // Mallet: a long handle under a big red cartoon head.
+        case 1: {  // Hammer: a long handle under a big red cartoon head.
             b.AddCylinder(0.03f, 0.7f, 12, At({0, 0.3f, 0}));
             b.AddRoundedBox({0.42f, 0.24f, 0.24f}, 0.06f, 4, At({0, 0.72f, 0}));
             return {b.Build(),
-                    Toon("WeaponMallet", Color(0.9f, 0.22f, 0.2f, 1)),
+                    Toon("WeaponHammer", Color(0.9f, 0.22f, 0.2f, 1)),
                     {0, 0.72f, 0},
                     {0.5f, 0.3f, 0.3f},
                     Color(1, 0.45f, 0.35f, 0.85f)};
+        }
+        case 2: {  // Plunger: a wooden stick ending in a floppy red rubber cup.
+            b.AddCylinder(0.022f, 0.56f, 10, At({0, 0.26f, 0}));
+            b.AddCone(0.13f, 0.16f, 18, At({0, 0.6f, 0}, {180, 0, 0}));
+            b.AddTorus(0.12f, 0.025f, 18, 8, At({0, 0.68f, 0}));
+            return {b.Build(),
+                    Toon("WeaponPlunger", Color(0.85f, 0.15f, 0.25f, 1)),
+                    {0, 0.62f, 0},
+                    {0.3f, 0.24f, 0.3f},
+                    Color(1, 0.6f, 0.7f, 0.8f)};
         }
         default: {  // Fish: a floppy blue fish held by the tail.
             b.AddCone(0.09f, 0.14f, 12, At({0, 0.02f, 0}, {180, 0, 0}, {1, 1, 0.35f}));
@@ -113,7 +114,7 @@ void BuildInHand(GameObject& root, const WeaponKind& kind) {
     volume->SetEnabled(false);
     auto* handler = root.AddComponent<AttackHandler>();
     handler->damage = kind.damage;
-    handler->type = kind.id == 2 ? WeaponType::TwoHanded : WeaponType::OneHanded;
+    handler->type = kind.id == 1 ? WeaponType::TwoHanded : WeaponType::OneHanded;
     handler->interactableTags = InteractableTags::Named("Fighters");
 
     // Swing trail: a ribbon of fading puffs left behind the striking end.
@@ -176,19 +177,19 @@ void BuildPickup(GameObject& root, const WeaponKind& kind) {
 const std::vector<WeaponKind>& WeaponKinds() {
     static const std::vector<WeaponKind> kinds = {
         {0, "Bat", 20},
-        {1, "Pan", 25},
-        {2, "Mallet", 30},
-        {3, "Fish", 15},
+        {1, "Hammer", 30},
+        {2, "Plunger", 15},
+        {3, "Fish", 12},
     };
     return kinds;
 }
 
 std::string WeaponInHandPath(const WeaponKind& kind) {
-    return std::string("Weapons/") + kind.name;
+    return std::string("Weapons/InHand/") + kind.name;
 }
 
 std::string WeaponPickupPath(const WeaponKind& kind) {
-    return std::string("Weapons/Pickups/") + kind.name;
+    return std::string("Weapons/") + kind.name;
 }
 
 void ValidateWeaponTemplate(const engine::GameObject& root, const std::string& path) {
@@ -208,14 +209,15 @@ void ValidateWeaponTemplate(const engine::GameObject& root, const std::string& p
                                   "damage must not be negative, found " + std::to_string(handler->damage));
 }
 
-void AddWeaponsInHand(GameObject& hand, Controller& fighter) {
+void AddWeaponsInHand(GameObject& hand, Controller& fighter, const engine::Quaternion& grip) {
     auto* holder = fighter.GetComponent<WeaponHandler>();
     if (!holder) holder = fighter.gameObject().AddComponent<WeaponHandler>();
     holder->controller = &fighter;
     holder->weaponsInHand.clear();
     for (const WeaponKind& kind : WeaponKinds()) {
         GameObject* weapon = hand.world().Instantiate(WeaponInHandPath(kind), &hand.transform());
-        weapon->SetLayerRecursively(hand.layer());
+        weapon->transform().SetLocalRotation(grip);
+        weapon->SetLayerRecursively(fighter.gameObject().layer());
         weapon->GetComponent<AttackHandler>()->controller = &fighter;
         weapon->SetActive(false);
         holder->weaponsInHand.emplace_back(weapon);
@@ -224,6 +226,13 @@ void AddWeaponsInHand(GameObject& hand, Controller& fighter) {
 }
 
 void RegisterWeaponTemplates() {
+    // The lineup's panda shows the bat in its hand.
+    lineupWeaponHook = [](GameObject& slot) {
+        auto* fighter = slot.GetComponentInParent<Controller>();
+        if (!fighter || !fighter->weaponHandler) return;
+        const WeaponKind& bat = WeaponKinds().front();
+        if (fighter->weaponHandler->enableWeapon(bat.id, bat.damage)) fighter->isMeleeWeaponEquipped = true;
+    };
     for (const WeaponKind& kind : WeaponKinds()) {
         const std::string inHand = WeaponInHandPath(kind);
         engine::Prefabs::Register(inHand, [kind, inHand](GameObject& root) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 
 class Controller;
 
@@ -25,11 +26,11 @@ private:
 
 struct WeaponKind {
     int id;
-    const char* name;  // in-hand "Weapons/<name>", pick-up "Weapons/Pickups/<name>"
+    const char* name;  // pick-up "Weapons/<name>" (what lies in an arena), in-hand "Weapons/InHand/<name>"
     int damage;
 };
 
-// In id order: Bat, Pan, Mallet, Fish.
+// In id order: Bat, Hammer, Plunger, Fish.
 const std::vector<WeaponKind>& WeaponKinds();
 std::string WeaponInHandPath(const WeaponKind& kind);
 std::string WeaponPickupPath(const WeaponKind& kind);
@@ -39,8 +40,11 @@ std::string WeaponPickupPath(const WeaponKind& kind);
 void ValidateWeaponTemplate(const engine::GameObject& root, const std::string& path);
 
 // Puts every in-hand weapon, hidden, under `hand`, owned by `fighter`, and gives the fighter a
-// WeaponHandler holding them by id.
-void AddWeaponsInHand(engine::GameObject& hand, Controller& fighter);
+// WeaponHandler holding them by id. A weapon grows along its +Y from the grip; `grip` turns it
+// into the hand's frame. Its hit volume takes the fighter's own layer, which meets fighters'
+// bodies but not limbs.
+void AddWeaponsInHand(engine::GameObject& hand, Controller& fighter,
+                      const engine::Quaternion& grip = engine::Quaternion(1, 0, 0, 0));
 
 void RegisterWeaponTemplates();
 

@@ -289,12 +289,49 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
     const LayerRuntime& rt = layers_[static_cast<size_t>(layer)];
     const AnimatorState& st =
         bound_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
-    if (st.clip) {
-        float w = 1;
-        if (rt.next >= 0 && rt.fadeDuration > 0) w = 1 - std::min(1.0f, rt.fadeElapsed / rt.fadeDuration);
-        out.push_back({st.clip, w});
+    float w = 1;
+    if (rt.next >= 0 && rt.fadeDuration > 0) w = 1 - std::min(1.0f, rt.fadeElapsed / rt.fadeDuration);
+    if (st.clip) out.push_back({st.clip, w});
+    if (st.blend) {
+        std::vector<float> weights;
+        BlendWeights(st, weights);
+        for (size_t m = 0; m < weights.size(); ++m)
+            if (weights[m] > 0) out.push_back({st.blend->motions[m].clip, w * weights[m]});
     }
     return out;
+}
+
+float Animator::BlendWeights(const AnimatorState& st, std::vector<float>& weights) const {
+    const BlendTree& tree = *st.blend;
+    const float x = values_[static_cast<size_t>(tree.parameterX)];
+    const float y = values_[static_cast<size_t>(tree.parameterY)];
+    const size_t n = tree.motions.size();
+    weights.assign(n, 0);
+    float total = 0;
+    for (size_t m = 0; m < n; ++m) {
+        const float dx = tree.motions[m].x - x, dy = tree.motions[m].y - y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1e-8f) {  // on a motion's point: that motion alone
+            weights.assign(n, 0);
+            weights[m] = 1;
+            total = 1;
+            break;
+        }
+        weights[m] = 1 / d2;
+        total += weights[m];
+    }
+    float length = 0;
+    for (size_t m = 0; m < n; ++m) {
+        weights[m] /= total;
+        length += weights[m] * tree.motions[m].clip->length;
+        for (size_t k = 0; k < m; ++k)
+            if (tree.motions[k].clip == tree.motions[m].clip) {
+                weights[k] += weights[m];
+                weights[m] = 0;
+                break;
+            }
+    }
+    return length > 0 ? length : 1.0f;
 }
 
 // ---------------------------------------------------------------- evaluation
@@ -351,7 +388,9 @@ void Animator::CollectEvents(const AnimatorState& st, float from, float to, bool
 void Animator::Advance(const AnimatorLayer& layer, int state, float& time, bool& entered, float dt) {
     const AnimatorState& st = layer.states[static_cast<size_t>(state)];
     const float before = time;
-    time += dt * speed * st.speed;
+    float rate = 1;
+    if (st.blend) rate = st.length() / BlendWeights(st, blendWeights_);
+    time += dt * speed * st.speed * rate;
     CollectEvents(st, before, time, entered);
     entered = false;
 }
@@ -411,6 +450,46 @@ void Animator::Evaluate(float dt) {
     }
 }
 
+void Animator::SampleBlend(const AnimatorState& st, float time, std::vector<Vector3>& outV,
+                           std::vector<Quaternion>& outQ, std::vector<unsigned>& stamps) {
+    BlendWeights(st, blendWeights_);
+    blendAcc_.resize(bindings_.size());
+    float u = time / st.length();  // all motions in step, at the same fraction of a pass
+    u = st.loop ? u - std::floor(u) : std::clamp(u, 0.0f, 1.0f);
+    for (size_t m = 0; m < blendWeights_.size(); ++m) {
+        const float w = blendWeights_[m];
+        if (w <= 0) continue;
+        const AnimationClip& clip = *st.blend->motions[m].clip;
+        const float t = u * clip.length;
+        const auto& idx = curveBindings_.at(&clip);
+        for (size_t c = 0; c < clip.curves.size(); ++c) {
+            const auto& curve = clip.curves[c];
+            const size_t b = static_cast<size_t>(idx[c]);
+            if (stamps[b] != stamp_) {
+                stamps[b] = stamp_;
+                blendAcc_[b] = 0;
+            }
+            const float share = w / (blendAcc_[b] + w);
+            if (curve.property == CurveProperty::LocalRotation) {
+                const Quaternion q = curve.SampleRotation(t);
+                outQ[b] = blendAcc_[b] > 0 ? math::Slerp(outQ[b], q, share) : q;
+            } else {
+                const Vector3 v = curve.SampleVector(t);
+                outV[b] = blendAcc_[b] > 0 ? outV[b] + (v - outV[b]) * share : v;
+            }
+            blendAcc_[b] += w;
+        }
+    }
+    // A transform that only some motions animate keeps its bind pose for the others' share.
+    for (size_t b = 0; b < bindings_.size(); ++b) {
+        if (stamps[b] != stamp_ || blendAcc_[b] >= 0.9999f) continue;
+        if (bindings_[b].property == CurveProperty::LocalRotation)
+            outQ[b] = math::Slerp(bindings_[b].bindRotation, outQ[b], blendAcc_[b]);
+        else
+            outV[b] = bindings_[b].bindVector + (outV[b] - bindings_[b].bindVector) * blendAcc_[b];
+    }
+}
+
 void Animator::ApplyPose() {
     const size_t n = bindings_.size();
     if (n == 0) {
@@ -432,6 +511,10 @@ void Animator::ApplyPose() {
         auto sample = [&](int state, float time, std::vector<Vector3>& outV, std::vector<Quaternion>& outQ,
                           std::vector<unsigned>& stamps) {
             const AnimatorState& st = def.states[static_cast<size_t>(state)];
+            if (st.blend) {
+                SampleBlend(st, time, outV, outQ, stamps);
+                return;
+            }
             if (!st.clip) return;
             const float len = st.clip->length;
             float t = time;

@@ -115,6 +115,11 @@ private:
     void CollectEvents(const AnimatorState& st, float from, float to, bool inclusiveStart);
     void StartTransition(LayerRuntime& rt, int to, float duration);
     void ApplyPose();
+    // Weights of a blend state's motions for the current parameters (summing to 1, motions
+    // sharing a clip merged into the first), and the weighted length of one pass.
+    float BlendWeights(const AnimatorState& st, std::vector<float>& weights) const;
+    void SampleBlend(const AnimatorState& st, float time, std::vector<Vector3>& outV,
+                     std::vector<Quaternion>& outQ, std::vector<unsigned>& stamps);
     AnimatorStateInfo Info(int layer, int state, float time) const;
 
     std::vector<float> values_;
@@ -134,6 +139,7 @@ private:
     std::vector<Quaternion> poseQ_, layerQA_, layerQB_;
     std::vector<unsigned> stampA_, stampB_;
     std::vector<unsigned char> touched_;
+    std::vector<float> blendWeights_, blendAcc_;
     unsigned stamp_ = 0;
 };
 

@@ -97,14 +97,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const asset::
         const asset::Node states = ln["states"];
         if (states.size() == 0) states.Fail("at least one state");
         for (const asset::Node& sn : states.Items()) {
-            sn.Only({"name", "clip", "speed", "loop"});
+            sn.Only({"name", "clip", "blend", "speed", "loop"});
             AnimatorState st;
             st.name = sn.String("name");
             if (st.name.empty()) sn["name"].Fail("a state name");
             if (layer.FindState(st.name) >= 0)
                 sn["name"].Fail("a unique state name, \"" + st.name + "\" is repeated");
-            const std::string clipFile = sn.String("clip", "");
-            if (!clipFile.empty()) {
+            auto loadClip = [&](const asset::Node& field) {
+                const std::string clipFile = field.String();
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
                     const std::filesystem::path p = baseDir / clipFile;
@@ -113,17 +113,44 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const asset::
                     std::error_code ec;
                     const auto status = std::filesystem::status(p, ec);
                     if (!std::filesystem::exists(status))
-                        sn["clip"].Fail("an existing clip file (" + p.string() + " is not there" +
-                                        (ec && ec != std::errc::no_such_file_or_directory
-                                             ? ": " + ec.message()
-                                             : std::string()) +
-                                        ")");
+                        field.Fail("an existing clip file (" + p.string() + " is not there" +
+                                   (ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message()
+                                                                                     : std::string()) +
+                                   ")");
                     if (!std::filesystem::is_regular_file(status))
-                        sn["clip"].Fail("a clip file (" + p.string() + " is not a file)");
+                        field.Fail("a clip file (" + p.string() + " is not a file)");
                     it = clipsByFile.emplace(clipFile, AnimationClip::Load(p)).first;
                     ctl->animationClips.push_back(it->second);
                 }
-                st.clip = it->second;
+                return it->second;
+            };
+            if (!sn.String("clip", "").empty()) st.clip = loadClip(sn["clip"]);
+            if (auto bn = sn.Find("blend")) {
+                if (st.clip) bn->Fail("no blend in a state that plays a clip");
+                bn->Only({"x", "y", "motions"});
+                BlendTree tree;
+                auto floatParam = [&](const char* key) {
+                    const int i = ctl->FindParameter(bn->String(key));
+                    if (i < 0 || ctl->parameters[static_cast<size_t>(i)].type != ParameterType::Float)
+                        (*bn)[key].Fail("the name of a declared float parameter");
+                    return i;
+                };
+                tree.parameterX = floatParam("x");
+                tree.parameterY = floatParam("y");
+                const asset::Node motions = (*bn)["motions"];
+                if (motions.size() == 0) motions.Fail("at least one motion");
+                for (const asset::Node& mn : motions.Items()) {
+                    mn.Only({"clip", "at"});
+                    BlendMotion motion;
+                    motion.clip = loadClip(mn["clip"]);
+                    const asset::Node at = mn["at"];
+                    if (!at.IsArray() || at.size() != 2 || !at[0].IsNumber() || !at[1].IsNumber())
+                        at.Fail("a point [x, y]");
+                    motion.x = at[0].Float();
+                    motion.y = at[1].Float();
+                    tree.motions.push_back(std::move(motion));
+                }
+                st.blend = std::move(tree);
             }
             st.speed = sn.Float("speed", 1);
             st.loop = sn.Bool("loop", false);

@@ -36,13 +36,35 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false;  // for transitions from any state
 };
 
+// One clip of a blend state, placed at a point of the two parameters' plane.
+struct BlendMotion {
+    std::shared_ptr<const AnimationClip> clip;
+    float x = 0;
+    float y = 0;
+};
+
+// A state that mixes its motions by two float parameters (locomotion: idle in the middle,
+// running all round). Motions weigh by inverse square distance to the parameters' point;
+// all of them play in step, at the speed of their weighted length.
+struct BlendTree {
+    int parameterX = -1;  // indices into the controller's parameters
+    int parameterY = -1;
+    std::vector<BlendMotion> motions;
+};
+
 struct AnimatorState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip;  // may be empty: the state then lasts one second
+    std::optional<BlendTree> blend;             // instead of `clip`
     float speed = 1;
     bool loop = false;
 
-    float length() const { return clip && clip->length > 0 ? clip->length : 1.0f; }
+    // Seconds of one pass; a blend state counts in its first motion's length.
+    float length() const {
+        if (blend)
+            return blend->motions.front().clip->length > 0 ? blend->motions.front().clip->length : 1.0f;
+        return clip && clip->length > 0 ? clip->length : 1.0f;
+    }
 };
 
 struct AnimatorLayer {

@@ -177,6 +177,10 @@ struct PhysicsWorld::Impl {
         btRigidBody* b = nullptr;
         std::vector<int> signature;
         btQuaternion restRel = btQuaternion::getIdentity();
+        // The angular drive's aim for the step being worked out, and what it has given.
+        btVector3 driveSpin{0, 0, 0};
+        btVector3 driveImpulse{0, 0, 0};
+        bool driveOn = false;
     };
     struct PairState {
         bool trigger = false;
@@ -426,6 +430,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 
 namespace {
 
+constexpr float kTeleportDistance = 1.0f;  // metres in one step: 50 m/s
 btTransform WorldOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
@@ -601,7 +606,14 @@ void PhysicsWorld::SyncBodies() {
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
-            be.body->setWorldTransform(WorldOf(t));
+            // A kinematic body pushes others with the speed of its moves; a jump farther than
+            // anything moves in one step (a fighter put into a holder's hands) is a teleport
+            // and carries no speed, or the bodies jointed to it would be flung away.
+            const btTransform to = WorldOf(t);
+            if ((to.getOrigin() - be.body->getWorldTransform().getOrigin()).length2() >
+                kTeleportDistance * kTeleportDistance)
+                be.body->setInterpolationWorldTransform(to);
+            be.body->setWorldTransform(to);
         } else if (t.version() != be.writtenVersion) {
             be.body->setWorldTransform(WorldOf(t));
             be.body->setInterpolationWorldTransform(WorldOf(t));
@@ -652,6 +664,10 @@ void PhysicsWorld::SyncJoints() {
 
 // ---------------------------------------------------------------- step
 
+namespace {
+constexpr int kDrivePasses = 4;
+}  // namespace
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& im = *impl_;
     SyncNow();
@@ -667,36 +683,56 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 
     // Angular drives, as implicit springs so that stiff drives stay stable at this step.
-    for (auto& [id, je] : im.joints) {
-        auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
-        if (!cj || !je.c) continue;
-        const JointDrive& d = cj->angularDrive;
-        if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
-        btRigidBody& a = *je.a;
-        btRigidBody& b = *je.b;
-        const btQuaternion qa = a.getWorldTransform().getRotation();
-        const btQuaternion qb = b.getWorldTransform().getRotation();
-        const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
-        btQuaternion err = desired * qa.inverse();
-        if (err.w() < 0) err = -err;
-        btVector3 axis(err.x(), err.y(), err.z());
-        const btScalar s = axis.length();
-        btVector3 theta(0, 0, 0);
-        if (s > 1e-7f) theta = axis / s * (2 * std::atan2(s, err.w()));
-        const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
-        btVector3 n = theta.length2() > 1e-12f ? theta.normalized()
-                                               : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
-        btScalar invI = n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
-        if (invI <= 1e-9f) continue;
-        const btScalar inertia = 1 / invI;
-        const btScalar k = d.positionSpring, c = d.positionDamper;
-        const btVector3 wNew = (w * inertia + theta * (dt * k)) / (inertia + dt * dt * k + dt * c);
-        btVector3 torque = (wNew - w) * (inertia / dt);
-        if (std::isfinite(d.maximumForce) && torque.length() > d.maximumForce)
-            torque *= d.maximumForce / torque.length();
-        a.applyTorqueImpulse(torque * dt);
-        if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-torque * dt);
-    }
+    // Each drive's spin for the end of the step is worked out once, from the pose and spin
+    // the step starts with. Chained drives (a ragdoll's hips, spine, arms) share bodies, so
+    // a few passes then bring every pair to its spin given what the others did: a light limb
+    // between two heavy ones no longer takes every push itself.
+    for (int pass = 0; pass < kDrivePasses; ++pass)
+        for (auto& [id, je] : im.joints) {
+            auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
+            if (!cj || !je.c) continue;
+            const JointDrive& d = cj->angularDrive;
+            if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
+            btRigidBody& a = *je.a;
+            btRigidBody& b = *je.b;
+            const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
+            if (pass == 0) {
+                const btQuaternion qa = a.getWorldTransform().getRotation();
+                const btQuaternion qb = b.getWorldTransform().getRotation();
+                const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
+                btQuaternion err = desired * qa.inverse();
+                if (err.w() < 0) err = -err;
+                btVector3 axis(err.x(), err.y(), err.z());
+                const btScalar s = axis.length();
+                btVector3 theta(0, 0, 0);
+                if (s > 1e-7f) theta = axis / s * (2 * std::atan2(s, err.w()));
+                const btVector3 n = theta.length2() > 1e-12f
+                                        ? theta.normalized()
+                                        : (w.length2() > 1e-12f ? w.normalized() : btVector3(0, 1, 0));
+                const btScalar invI =
+                    n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
+                je.driveOn = invI > 1e-9f;
+                je.driveImpulse = btVector3(0, 0, 0);
+                if (!je.driveOn) continue;
+                const btScalar inertia = 1 / invI;
+                const btScalar k = d.positionSpring, c = d.positionDamper;
+                je.driveSpin = (w * inertia + theta * (dt * k)) / (inertia + dt * dt * k + dt * c);
+            }
+            if (!je.driveOn) continue;
+            const btVector3 miss = je.driveSpin - w;
+            if (miss.length2() < 1e-12f) continue;
+            const btVector3 n = miss.normalized();
+            const btScalar invI =
+                n.dot(a.getInvInertiaTensorWorld() * n) + n.dot(b.getInvInertiaTensorWorld() * n);
+            if (invI <= 1e-9f) continue;
+            btVector3 total = je.driveImpulse + miss / invI;
+            const btScalar limit = d.maximumForce * dt;
+            if (std::isfinite(d.maximumForce) && total.length() > limit) total *= limit / total.length();
+            const btVector3 impulse = total - je.driveImpulse;
+            je.driveImpulse = total;
+            a.applyTorqueImpulse(impulse);
+            if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-impulse);
+        }
 
     im.dyn.stepSimulation(dt, 0, dt);
 

@@ -37,9 +37,9 @@ void AiBotsManager::ActivateAnimalBot() {
         if (!point) break;  // fewer spawn points than bots: the arena is full
         engine::GameObject* bot = SpawnObjAndBack(animalBots, point);
         if (!bot) break;
-        activatedAnimalBots.emplace_back(bot);
         auto* controller = bot->GetComponent<AnimalAiController>();
         if (!controller) continue;
+        activatedAnimalBots.emplace_back(controller);
         const int name = GetRandomNameForBot();
         if (name >= 0) bot->name = botNames->names[static_cast<size_t>(name)];
         if (GameManager::instance) GameManager::instance->InSessionPlayersFunc(controller);

@@ -13,11 +13,13 @@
 #include "game/bots/BotNames.h"
 
 class AnimalAiController;
+class Controller;
 
 class AiBotsManager : public engine::Behaviour {
 public:
     std::shared_ptr<const AnimalAiBotBrain> animalBotBrain;
-    std::vector<engine::Ref<engine::GameObject>> activatedAnimalBots;
+    // The bots spawned for this match, in spawn order (the level set-up scales their vision).
+    std::vector<engine::Ref<Controller>> activatedAnimalBots;
     std::vector<engine::Prefab> animalBots;
     std::vector<engine::Prefab> weapons;
     int totalNoOfBots = 0;

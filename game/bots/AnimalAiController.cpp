@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/bots/LineOfSight.h"
 #include "game/bots/MessageManager.h"
+#include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
@@ -24,6 +25,7 @@ ENGINE_CALLABLE(AnimalAiController, ColliderBackAfterRod);
 ENGINE_CALLABLE(AnimalAiController, DestroySelf);
 ENGINE_CALLABLE(AnimalAiController, TriggerAnimation);
 ENGINE_CALLABLE(AnimalAiController, Jump);
+ENGINE_CALLABLE(AnimalAiController, LineOfSightScaling);
 // Attack animations open and close the hit volume by these events.
 ENGINE_CALLABLE(AnimalAiController, WeaponColliderActive);
 
@@ -71,6 +73,13 @@ void AnimalAiController::Awake() {
 
 void AnimalAiController::Start() {
     proportionForRadius = radiusForRandomPointsCircle / 33;
+}
+
+// The only per-frame work of a bot, for looks: the run blends with how fast the agent really
+// goes, so a bot that has arrived stands instead of running on the spot.
+void AnimalAiController::Update() {
+    if (navMeshAgent && navMeshAgent->enabled())
+        SetAnimatorFloat("Speed", engine::math::Magnitude(navMeshAgent->velocity()));
 }
 
 // ---------------------------------------------------------------- states
@@ -137,6 +146,7 @@ float AnimalAiController::RadiusAccordingToZoneFunc() {
 }
 
 void AnimalAiController::StartMovementToDestination(engine::Vector3 target) {
+    if (neckRotatationHandler) neckRotatationHandler->UpdateRotationStatus();
     if (!navMeshAgent) return;
     navMeshAgent->SetEnabled(true);
     SetAnimatorFloat("Speed", navMeshAgent->speed);
@@ -145,6 +155,7 @@ void AnimalAiController::StartMovementToDestination(engine::Vector3 target) {
 }
 
 void AnimalAiController::StopMovement() {
+    if (neckRotatationHandler) neckRotatationHandler->OnIdle = true;
     if (navMeshAgent) navMeshAgent->SetEnabled(false);
     SetAnimatorFloat("Speed", 0);
     SetAnimatorFloat("MotionSpeed", 0);
@@ -404,6 +415,7 @@ void AnimalAiController::OnGrabbing() {
             player->OnPlayerGrab(&transform());
         if (animalInteractionCollider) animalInteractionCollider->SetEnabled(false);
         if (lineOfSight) lineOfSight->SetEnabled(false);
+        SetAnimatorBool("Carry", true);
     }
 }
 
@@ -448,6 +460,7 @@ void AnimalAiController::TakeDecisionForThrowPlayer() {
 }
 
 void AnimalAiController::Throw() {
+    SetAnimatorBool("Carry", false);
     if (lineOfSight) lineOfSight->ResetLineOfSight();
     if (animalInteractionCollider) animalInteractionCollider->SetEnabled(true);
     if (lineOfSight) lineOfSight->EnableLineOfSight();
@@ -459,6 +472,7 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     if (!v) return;
     if (AnimalAiController* bot = AsBot(v)) {
         bot->ApplyState(CharacterStates::Eliminated, false);
+        bot->SetAnimatorBool("Throw", true);
     } else if (PlayerController* player = AsPlayer(v)) {
         player->isEliminated = true;
         if (GameManager::instance && GameManager::instance->gameplayHud &&
@@ -549,6 +563,7 @@ engine::Routine AnimalAiController::StartReviving(float delay) {
         StartRoutine(AfterRevivedFromPlayer());
         if (bodyCollider) bodyCollider->SetTrigger(false);
         if (AnimalAiController* holder = AsBot(grabByOther.get())) {
+            holder->SetAnimatorBool("Carry", false);
             StartRoutine(holder->AfterRevivedFromPlayer());
             holder->TakeDecision();
         } else if (PlayerController* player = AsPlayer(grabByOther.get())) {

@@ -117,6 +117,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:

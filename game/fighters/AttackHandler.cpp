@@ -8,6 +8,8 @@
 #include "game/interface/SoundManager.h"
 
 void AttackHandler::OnTriggerEnter(engine::Collider& other) {
+    // Blows land on bodies: another fighter's reach or sense volumes are not its body.
+    if (other.isTrigger()) return;
     engine::GameObject& struck = other.gameObject();
     if (!interactableTags || !interactableTags->HasTag(struck.tag()) || !controller) return;
     Controller& attacker = *controller;

@@ -8,16 +8,16 @@
 
 struct CameraRequests {
     // A short jolt of the player's camera when the player deals or takes a heavy blow:
-    // `amount` is the peak offset in metres, `duration` the seconds it takes to settle.
-    static inline std::function<void(float amount, float duration)> Kick;
+    // `duration` is the seconds it takes to settle, `amount` the peak offset in metres.
+    static inline std::function<void(float duration, float amount)> Kick;
     // The player camera's follow target and whether the player may orbit it (a bot holding
     // the player becomes the target; the player again once free).
     static inline std::function<void(engine::Transform* target, bool canRotate)> Follow;
     // The prop-hit camera's shake component: switched on and given a duration and an amount.
     static inline std::function<void(float duration, float amount)> PropHitShake;
 
-    static void RequestKick(float amount, float duration) {
-        if (Kick) Kick(amount, duration);
+    static void RequestKick(float duration, float amount) {
+        if (Kick) Kick(duration, amount);
     }
     static void RequestFollow(engine::Transform* target, bool canRotate) {
         if (Follow) Follow(target, canRotate);

@@ -3,6 +3,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/HitStop.h"
@@ -42,7 +43,12 @@ void HitFeedback::BlowLanded(Controller& attacker, Controller& victim, Before be
     engine::Vector3 away = victim.transform().position() - attacker.transform().position();
     away.y = 0;
     away = engine::math::Normalized(away) + engine::Vector3(0, 0.35f, 0);
-    const float recoil = heavy ? kHeavyLimbRecoil : kLimbRecoil;
+    float recoil = heavy ? kHeavyLimbRecoil : kLimbRecoil;
+    if (auto* ragdoll = victim.GetComponent<ActiveRagdoll>()) {
+        // The body's own wobble kicks the trunk and softens the drives; the limbs only add a flinch.
+        ragdoll->Wobble(attacker.transform().position(), heavy ? 1.0f : 0.45f);
+        recoil *= 0.35f;
+    }
     for (const auto& joint : victim.ragdollParts)
         if (joint)
             if (auto* limb = joint->GetComponent<engine::Rigidbody>(); limb && !limb->isKinematic())
@@ -50,11 +56,14 @@ void HitFeedback::BlowLanded(Controller& attacker, Controller& victim, Before be
 
     if (engine::Prefabs::Exists(kHitSparkPath))
         engine::World::Current().Instantiate(kHitSparkPath, at, engine::math::LookRotation(away));
-    if (SoundManager::instance) SoundManager::instance->PlayGetHitSound(victim.controllerAudio.get());
+    // The victim's "GotHit" clip sounds the blow; a fighter without one gets the sound here.
+    const bool clipSounds = victim.myAnimator && victim.myAnimator->HasParameter("GotHit");
+    if (!clipSounds && SoundManager::instance)
+        SoundManager::instance->PlayGetHitSound(victim.controllerAudio.get());
 
     if (!heavy) return;
     HitStop::Freeze(attacker.myAnimator.get(), kHeavyFreezeFrames);
     HitStop::Freeze(victim.myAnimator.get(), kHeavyFreezeFrames);
     if (attacker.myPlayerType == PlayerType::Player || victim.myPlayerType == PlayerType::Player)
-        CameraRequests::RequestKick(kKickAmount, kKickDuration);
+        CameraRequests::RequestKick(kKickDuration, kKickAmount);
 }

@@ -1,11 +1,21 @@
 #pragma once
-// The player's fighter. Its record and behaviour come in three sections, each in its own
-// source file: input and movement, attacks with the grab and the throw
-// (PlayerControllerAttack.cpp), and what happens when it is hurt, knocked down, held,
-// launched or eliminated (PlayerControllerReactions.cpp).
+// The player's fighter: reads the on-screen joystick every frame, runs by setting its body's
+// velocity and turns through the target rotation of the joint on `ragdollPlayer` every
+// physics step, jumps from a HUD button, and keeps its locomotion animation.
+//
+// Movement lives in its own block of operations (PlayerInput, MobileInput, PlayerMovement,
+// PlayerAnimations, PlayerJump, rotatePlayer; PlayerController.cpp); attacks with the grab and
+// the throw (PlayerControllerAttack.cpp, PlayerControllerGrab.cpp) and what happens when it is
+// hurt, knocked down, held, launched or eliminated (PlayerControllerReactions.cpp) are separate
+// blocks of the same class.
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Joystick.h"
 #include "game/fighters/Controller.h"
 
 class AnimalAiController;
@@ -14,33 +24,63 @@ class PlayerController : public Controller {
 public:
     PlayerController() { myPlayerType = PlayerType::Player; }
 
-    // ------------------------------------------------------------ condition flags
-    // Shared by movement, attacks and reactions.
+    engine::Ref<engine::ui::Joystick> joystick;
     engine::PhysicMaterialPtr normalPhysicsmaterial;
     engine::PhysicMaterialPtr bouncyPhysicsmaterial;
+    engine::Ref<engine::render::SpriteRenderer> emojis;
+    std::string verticalAxis = "Vertical";
+    std::string horizontalAxis = "Horizontal";
+    std::string jump = "Jump";
+    float horizontal = 0;
+    float vertical = 0;
+    float moveSpeed = 6;
+    float turnSpeed = 6;
+    float jumpForce = 6;
+    float HeightCheck = 1.1f;
+    bool isAttacking = false;
     bool isMeleeAttacking = false;
+    bool isFlyingKick = false;
     bool isThrowing = false;
     engine::Ref<engine::GameObject> _GrabbedOpponent;
     bool isKnockDown = false;
     bool GrabbedByOthers = false;
     bool Grabbing = false;
+    bool isGrounded = false;
     bool isDead = false;
     bool isEliminated = false;
     bool canJump = true;
     bool isRolledBack = false;
     bool isRotationActive = false;
-    float rotationControlVal = 360;
+    // The spin: the facing runs ahead by an amount growing at `rotateAmoutSpeed` per second until
+    // it passes `rotationControlVal`; these make about two whirling turns in half a second.
+    float rotationControlVal = 45;
     bool canForcedBack = true;
+    float cachedMoveSpeed = 6;
+    float mouseYaxis = 0.5f;
     float rotationDelay = 0.1f;
+    bool jumping = false;
+    bool isJumping = false;
+    bool jumpAxisUsed = false;
+    bool climbing = false;
     bool ragdollMode = false;
     bool isEliminateButtonClick = false;
     engine::Ref<AnimalAiController> inRangeController;
+    engine::Vector3 Direction{0, 0, 0};
+    engine::Vector2 InputDirection{0, 0};
+    uint32_t ignoreGroundCheckOn = 0;
     int animLayer = 0;
     engine::Vector3 _BoundryCollider{0, 0, 0};
-    float rotateAmoutSpeed = 720;
+    engine::RaycastHit hit;
+    engine::JointDrive DriveOff, DriveLow, DriveMedium, DriveHigh, DriveOnController, DriveOnRagdoll;
+    engine::JointDrive angularXDriveOn, angularYZDriveOn, angularXDriveOff, angularYZDriveOff;
+    float rotateAmoutSpeed = 90;
     float rotateAmount = 0;
 
-    // ------------------------------------------------------------ attack, grab and throw
+    // ---- movement
+    void PlayerJump();
+    void rotatePlayer(float angle);
+
+    // ---- attack, grab and throw
     // HUD buttons reach these by name.
     void PlayerAttack();
     void PlayerMeleeAttack();
@@ -60,7 +100,7 @@ public:
     void EliminateOpponent();
     void ForcedBack(engine::Vector3 attackerPosition) override;
 
-    // ------------------------------------------------------------ hurt, knock-down, death
+    // ---- hurt, knock-down, death
     void GetHurt(int damage) override;
     engine::Routine DizzySparrow() override;
     void KnockDown() override;
@@ -86,17 +126,29 @@ public:
     void NeckActiveAfterDelay();
     void CameraShakeDelay();
 
-    // True while the named state plays its first pass on layer `animLayer`.
-    bool isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const;
-
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // True while state `stateName` is current on layer `animLayer` and has not played through once.
+    bool isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const;
+
 private:
-    // ------------------------------------------------------------ attack, grab and throw
+    // ---- movement
+    void PlayerInput();
+    void MobileInput();
+    void PlayerMovement();
+    void PlayerAnimations();
+
+    // ---- attack, grab and throw
+    // isPlaying on whichever layer holds the state: attacks and the hit play on the upper body's
+    // layer, over the locomotion of `animLayer`.
+    bool isPlayingOnAnyLayer(const std::string& stateName) const;
     engine::Routine RotateJoint();
     engine::Routine UnGrabbingScenerio();
     void RotatePlayerTowardFacing();
@@ -106,7 +158,7 @@ private:
     // Tells the bot that held the fighter that it got free.
     void EscapeFromHoldingBot();
 
-    // ------------------------------------------------------------ hurt, knock-down, death
+    // ---- hurt, knock-down, death
     void GrabSceneriosEnable(engine::Transform* followTarget, bool held);
     engine::Routine DeathCameraCinematic(float duration);
     void SetBodySpheresEnabled(bool on);

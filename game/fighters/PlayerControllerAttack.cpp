@@ -33,6 +33,31 @@ float Heading(const engine::Quaternion& q) {
     return engine::math::EulerAngles(q).y;
 }
 
+// The tutorial level's lessons follow the player's attacks; its component is reached by the
+// name of that operation.
+void TellTutorialOfAttack() {
+    for (engine::Behaviour* b : engine::World::Current().FindObjectsOfType<engine::Behaviour>())
+        if (engine::Callables::Find(*b, "AfterAttackScenerio")) {
+            engine::Callables::Call(*b, "AfterAttackScenerio", engine::CallArg::None());
+            return;
+        }
+}
+
+// The fling of a thrown fighter. The whole body takes the throw's speed, limbs included, and the
+// limbs stop touching anything: with the capsule a trigger, the fighter sails out and falls
+// through the arena. (A plain impulse on the capsule alone would barely lift a body that drags
+// its limbs along.)
+void Fling(Controller& thrown, const engine::Vector3& velocityChange) {
+    if (thrown.rigidBody) thrown.rigidBody->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+    for (const auto& joint : thrown.ragdollParts) {
+        if (!joint) continue;
+        if (auto* limb = joint->GetComponent<engine::Rigidbody>())
+            limb->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+        for (auto* collider : joint->gameObject().GetComponents<engine::Collider>())
+            collider->SetEnabled(false);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- attacks
@@ -42,15 +67,16 @@ void PlayerController::PlayerAttack() {
     engine::anim::Animator* animator = myAnimator.get();
     if (!isMeleeWeaponEquipped) {
         const char* attack = engine::Random::Range(0, 2) == 0 ? "HeadAttack" : "HandAttack";
-        if (animator && !isPlaying(animator, attack)) {
+        if (animator && !isPlayingOnAnyLayer(attack)) {
             animator->SetTrigger(attack);
             Constant::LogDesignEvent("Gameplay:player:playerAttacked");
         }
-    } else if (animator && !isPlaying(animator, "MeleeAttack") && !isMeleeAttacking) {
+    } else if (animator && !isPlayingOnAnyLayer("MeleeAttack") && !isMeleeAttacking) {
         isMeleeAttacking = true;
         animator->SetTrigger("MeleeAttack");
         Constant::LogDesignEvent("Gameplay:player:playerAttacked");
     }
+    if (PreferenceManager::IsTutorialLevel()) TellTutorialOfAttack();
     if (isRotationActive) StartRoutine(RotateJoint());
 }
 
@@ -72,7 +98,7 @@ engine::Routine PlayerController::RotateJoint() {
 
 void PlayerController::PlayerFlyingKick() {
     if (!isActive || isKnockDown || isRolledBack) return;
-    if (myAnimator && !isPlaying(myAnimator.get(), "FlyingKick")) myAnimator->SetTrigger("FlyingKick");
+    if (myAnimator && !isPlayingOnAnyLayer("FlyingKick")) myAnimator->SetTrigger("FlyingKick");
 }
 
 void PlayerController::PlayerMeleeAttack() {
@@ -184,9 +210,7 @@ void PlayerController::ThrowScenerioAfterDelay() {
             thrown->isAlreadyLeaderBoardListUpdated = true;
             ++noOfKills;
             Invoke("CheckCrownScenerio", 1);
-            if (thrown->rigidBody)
-                thrown->rigidBody->AddForce(transform().forward() * 3.0f + transform().up() * 8.0f,
-                                            engine::ForceMode::Impulse);
+            Fling(*thrown, transform().forward() * 3.0f + transform().up() * 8.0f);
             engine::World::Current().Destroy(&thrown->gameObject(), 5);
         }
     }
@@ -199,6 +223,7 @@ void PlayerController::UnGrab() {
 }
 
 engine::Routine PlayerController::UnGrabbingScenerio() {
+    if (myAnimator && myAnimator->HasParameter("Carry")) myAnimator->SetBool("Carry", false);
     Grabbing = false;
     _GrabbedOpponent = nullptr;
     co_await engine::WaitForSeconds(1);
@@ -231,10 +256,11 @@ void PlayerController::TurorialCheck() {
     Logger::Log("Turtorial COmpleted");
 }
 
-// ---------------------------------------------------------------- animation helper
-
-bool PlayerController::isPlaying(const engine::anim::Animator* animator, const std::string& stateName) const {
-    if (!animator || animLayer >= animator->layerCount()) return false;
-    const engine::anim::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(animLayer);
-    return info.IsName(stateName) && info.normalizedTime < 1;
+bool PlayerController::isPlayingOnAnyLayer(const std::string& stateName) const {
+    if (!myAnimator) return false;
+    for (int layer = 0; layer < myAnimator->layerCount(); ++layer) {
+        const engine::anim::AnimatorStateInfo info = myAnimator->GetCurrentAnimatorStateInfo(layer);
+        if (info.IsName(stateName) && info.normalizedTime < 1) return true;
+    }
+    return false;
 }

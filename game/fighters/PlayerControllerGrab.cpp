@@ -12,7 +12,9 @@
 
 #ifdef PLAYER_GRAB_HAS_BOTS
 
+// The fighter's reach sphere meeting a bot's body; the bot's own sense volumes do not count.
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
+    if (other.isTrigger()) return;
     auto* bot = other.gameObject().GetComponent<AnimalAiController>();
     if (!bot) return;
     inRangeController = bot;
@@ -21,6 +23,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerController::OnTriggerExit(engine::Collider& other) {
+    if (other.isTrigger()) return;
     if (!inRangeController || Grabbing) return;
     if (other.gameObject().GetComponent<AnimalAiController>() != inRangeController.get()) return;
     inRangeController = nullptr;
@@ -37,6 +40,7 @@ void PlayerController::GrabPlayer() {
     PlayerGrabbingPositions(bot);
     Logger::Log("Grabbed (0, 0, 0)");
     bot->OnAiBotGrab(bot);
+    if (myAnimator && myAnimator->HasParameter("Carry")) myAnimator->SetBool("Carry", true);
 }
 
 void PlayerController::MarkThrownBotEliminated(Controller& thrown) {

@@ -5,7 +5,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/fighters/CameraRequests.h"
-#include "game/fighters/FighterRagdoll.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/SoundManager.h"
@@ -24,17 +23,6 @@ void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- creation
-
-void PlayerController::Awake() {
-    Controller::Awake();
-    if (ragdollPlayer)
-        if (auto* joint = ragdollPlayer->GetComponent<engine::ConfigurableJoint>()) physicsJoint = joint;
-    canJump = true;
-    isRotationActive = Constant::rotateAttack;
-    if (auto* hand = GetComponent<WeaponHandler>()) weaponHandler = hand;
-}
-
 // ---------------------------------------------------------------- blows
 
 void PlayerController::GetHurt(int damage) {
@@ -42,7 +30,7 @@ void PlayerController::GetHurt(int damage) {
     if (isKnockDown || Grabbing || isRolledBack) return;
     Logger::Log("Gettingn hurt!!!!!!!!!!!!!!!");
     Controller::GetHurt(damage);
-    if (myAnimator && !isPlaying(myAnimator.get(), "GotHit")) myAnimator->SetTrigger("GotHit");
+    if (myAnimator && !isPlayingOnAnyLayer("GotHit")) myAnimator->SetTrigger("GotHit");
     Constant::LogDesignEvent("Gameplay:player:playerGothit");
     if (healthSystem && healthSystem->isHealthNuetralized()) KnockDown();
 }
@@ -68,7 +56,6 @@ void PlayerController::KnockDown() {
     isKnockDown = true;
     ragdollMode = true;
     if (bodyCollider && bouncyPhysicsmaterial) bodyCollider->SetMaterial(bouncyPhysicsmaterial);
-    FighterRagdoll::GoLimp(*this);
     StartRoutine(StartReviving(0));
     Constant::LogDesignEvent("Gameplay:player:playerKnockedout");
 }
@@ -103,7 +90,6 @@ engine::Routine PlayerController::StartReviving(float delay) {
     isRolledBack = false;
     SetActive(dustParticlesVfx, true);
     ragdollMode = false;
-    FighterRagdoll::StandUp(*this);
 }
 
 void PlayerController::NeckActiveAfterDelay() {

@@ -7,6 +7,7 @@
 #include "game/fighters/WeaponHandler.h"
 
 void Weapon::OnTriggerEnter(engine::Collider& other) {
+    if (other.isTrigger()) return;  // a fighter's body picks it up, not its reach
     engine::GameObject& toucher = other.gameObject();
     if (pickedUp_ || !interactableTags || !interactableTags->HasTag(toucher.tag())) return;
     auto* fighter = toucher.GetComponent<Controller>();

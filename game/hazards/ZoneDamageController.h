@@ -1,14 +1,34 @@
 #pragma once
-// The shrinking safe circle of the arena.
+// The shrinking safe circle of the arena: a trigger volume whose scale drops step by step.
+// A fighter that leaves it takes zone damage and is watched for death; coming back in
+// stops both.
+#include <memory>
+
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "game/fighters/InteractableTags.h"
 
 class ZoneDamageController : public engine::Behaviour {
 public:
-    // The zone's current horizontal scale; it stops shrinking at 8. Bots shrink their wander
-    // circle with it.
-    float zoneScale = 33;
-    // Throw points the zone has shrunk past hang here and move in with it.
+    std::shared_ptr<const InteractableTags> tagToInteractWith;
+    float damagePerSecond = 10;
+    float damageDelay = 1;
+    float lastDamageTime = 0;
+    float timeAfterCircleStartShrinking = 0;
+    float timeBetweenEachShrink = 0;
+    float zoneShrinkAmount = 0;
+    float zoneScale = 0;
     engine::Ref<engine::Transform> throwPointParent;
+
+    // The size below which the circle stops shrinking (either horizontal axis).
+    static constexpr float minimumScale = 8;
+
+protected:
+    void Awake() override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Routine Shrinking();
 };

@@ -9,6 +9,7 @@ engine::Prefs& Store() {
 }  // namespace
 
 bool PreferenceManager::IsTutorialLevel() {
+    if (chosenGameplayLevel || chosenLevelInPlay) return false;
     return Store().GetInt(Tutoriallevel, 0) < totalNoOfTutorial;
 }
 
@@ -28,6 +29,10 @@ int PreferenceManager::CurrentLevel() {
 }
 
 void PreferenceManager::GameplayLevelSetter() {
+    if (chosenLevelInPlay) {
+        chosenLevelInPlay = false;
+        return;
+    }
     Store().SetInt(LevelUnlock, currentLevelNo + 1);
 }
 

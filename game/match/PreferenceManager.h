@@ -1,5 +1,6 @@
 #pragma once
 // Every persisted key of the game, with its default and meaning.
+#include <optional>
 #include <string>
 
 class PreferenceManager {
@@ -16,6 +17,10 @@ public:
 
     static inline int currentLevelNo = 0;
     static inline int currentTutorialNo = 0;
+    // A gameplay level (index from 0) chosen for the next match from the command line; that
+    // match is played as a gameplay match and leaves the stored progress as it was.
+    static inline std::optional<int> chosenGameplayLevel;
+    static inline bool chosenLevelInPlay = false;
 
     static bool IsTutorialLevel();
     static int CurrentTutorial();

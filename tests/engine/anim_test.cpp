@@ -373,6 +373,80 @@ TEST_F(AnimatorTest, RootMotionGoesToTheHookInsteadOfTheTransform) {
     }
 }
 
+// ------------------------------------------------------------------ blend states
+
+// Locomotion: "Still" (2 s) at the centre, "Go" (0.5 s) at (1, 0) and (0, 1), mixed by two floats.
+class BlendStateTest : public AnimatorTest {
+protected:
+    Animator& MakeBlend() {
+        auto rot = [](float yaw) {
+            return json{{"path", "Body"},
+                        {"property", "localRotation"},
+                        {"keys", json::array({{{"time", 0}, {"value", {0, yaw, 0}}}})}};
+        };
+        auto at = [](float x) {
+            return json{{"path", "Body"},
+                        {"property", "localPosition"},
+                        {"keys", json::array({{{"time", 0}, {"value", {x, 0, 0}}}})}};
+        };
+        Write("still.json", Clip("Still", 2.0f, json::array({rot(0), at(0)})));
+        Write("go.json", Clip("Go", 0.5f, json::array({rot(90), at(1)})));
+        json ctl = {{"parameters",
+                     json::array({{{"name", "X"}, {"type", "float"}}, {{"name", "Y"}, {"type", "float"}}})},
+                    {"layers",
+                     json::array({{{"defaultState", "Move"},
+                                   {"states",
+                                    json::array({{{"name", "Move"},
+                                                  {"loop", true},
+                                                  {"blend",
+                                                   {{"x", "X"},
+                                                    {"y", "Y"},
+                                                    {"motions", json::array({
+                                                                    {{"clip", "still.json"}, {"at", {0, 0}}},
+                                                                    {{"clip", "go.json"}, {"at", {1, 0}}},
+                                                                    {{"clip", "go.json"}, {"at", {0, 1}}},
+                                                                })}}}}})}}})}};
+        return Make(Write("blend.controller.json", ctl));
+    }
+    Transform& Body() { return *world.Find("Fighter")->transform().Find("Body"); }
+};
+
+TEST_F(BlendStateTest, APointOnAMotionPlaysThatMotionAlone) {
+    Animator& a = MakeBlend();
+    a.Evaluate(0.1f);
+    EXPECT_NEAR(Body().localPosition().x, 0, 1e-5);
+    a.SetFloat("Y", 1);
+    a.Evaluate(0.1f);
+    EXPECT_NEAR(Body().localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(math::Angle(Body().localRotation(), math::Euler(0, 90, 0)), 0, 0.1f);
+    const auto clips = a.GetCurrentAnimatorClipInfo(0);
+    ASSERT_EQ(clips.size(), 1u) << "the two points of one clip count as one";
+    EXPECT_EQ(clips[0].name(), "Go");
+    EXPECT_FLOAT_EQ(clips[0].weight, 1);
+}
+
+TEST_F(BlendStateTest, BetweenPointsTheMotionsMixByDistance) {
+    Animator& a = MakeBlend();
+    a.SetFloat("X", 0.5f);
+    a.Evaluate(0.1f);
+    // Weights 1/d²: still 4, go (1, 0) 4, go (0, 1) 0.8 of 8.8.
+    const float go = 4.8f / 8.8f;
+    EXPECT_NEAR(Body().localPosition().x, go, 1e-4);
+    EXPECT_NEAR(math::Angle(Body().localRotation(), math::Identity()), 90 * go, 0.5f);
+    float total = 0;
+    for (const auto& c : a.GetCurrentAnimatorClipInfo(0)) total += c.weight;
+    EXPECT_NEAR(total, 1, 1e-5);
+}
+
+TEST_F(BlendStateTest, APassTakesTheWeightedLengthOfTheMotions) {
+    Animator& a = MakeBlend();
+    a.Evaluate(1.0f);  // standing still: 1 s of a 2 s pass
+    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4);
+    a.SetFloat("X", 1);
+    a.Evaluate(0.25f);  // running: a quarter second is half of a 0.5 s pass
+    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f, 1e-4);
+}
+
 // ------------------------------------------------------------------ bad input
 
 struct BadAsset {
@@ -451,7 +525,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"UnknownProperty", [](json&, json& k) { k["curves"][0]["property"] = "colour"; },
                  "clip.json", "curves[0].property"},
         BadAsset{"UnknownTransform", [](json&, json& k) { k["curves"][0]["path"] = "Tail"; }, "clip.json",
-                 "curves[0].path"}),
+                 "curves[0].path"},
+        BadAsset{"BlendOnAnUnknownParameter",
+                 [](json& c, json&) {
+                     c["layers"][0]["states"][1]["blend"] = {
+                         {"x", "Hit"},
+                         {"y", "Hit"},
+                         {"motions", json::array({{{"clip", "clip.json"}, {"at", {0, 0}}}})}};
+                 },
+                 "bad.controller.json", "layers[0].states[1].blend.x"},
+        BadAsset{"BlendWithoutAPoint",
+                 [](json& c, json&) {
+                     c["parameters"].push_back({{"name", "Speed"}, {"type", "float"}});
+                     c["layers"][0]["states"][1]["blend"] = {
+                         {"x", "Speed"},
+                         {"y", "Speed"},
+                         {"motions", json::array({{{"clip", "clip.json"}, {"at", {0}}}})}};
+                 },
+                 "bad.controller.json", "layers[0].states[1].blend.motions[0].at"}),
     [](const ::testing::TestParamInfo<BadAsset>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -281,6 +281,37 @@ TEST_F(PhysicsTest, FixedJointHoldsUntilItsBreakForceIsExceeded) {
     EXPECT_TRUE(j2->broken());
 }
 
+// A fighter put into another's hands jumps there in one step: the bodies jointed to it come
+// along instead of being flung by the jump's speed; an ordinary kinematic move still pushes.
+TEST_F(PhysicsTest, AKinematicBodysTeleportCarriesNoSpeedButItsMovesDo) {
+    GameObject* holder = Ball({0, 5, 0}, 0.3f, "Holder");
+    holder->GetComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* limb = Ball({0, 4.5f, 0}, 0.2f, "Limb");
+    limb->GetComponent<Rigidbody>()->SetUseGravity(false);
+    auto* j = limb->AddComponent<ConfigurableJoint>();
+    j->SetAllMotions(ConfigurableJointMotion::Locked, ConfigurableJointMotion::Free);
+    j->SetConnectedBody(holder->GetComponent<Rigidbody>());
+    Steps(5);
+    holder->transform().SetPosition({6, 5, 2});
+    limb->transform().SetPosition({6, 4.5f, 2});  // the limb is the holder's, it moves along
+    float farthest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Steps(1);
+        farthest = std::max(farthest, math::Distance(limb->transform().position(), {6, 4.5f, 2}));
+    }
+    EXPECT_LT(farthest, 0.05f);
+    EXPECT_LT(math::Magnitude(limb->GetComponent<Rigidbody>()->velocity()), 0.05f);
+
+    GameObject* ball = Ball({6.8f, 5, 2}, 0.3f, "Pushed");
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(1);
+    for (int i = 0; i < 10; ++i) {  // 0.2 m a step, 10 m/s, into the ball
+        holder->transform().SetPosition(holder->transform().position() + Vector3(0.2f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().x, 5) << "a kinematic move keeps its push";
+}
+
 TEST_F(PhysicsTest, ConfigurableJointTiesToAConnectedBodyAndDrivesTowardsTheTarget) {
     GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");
     anchor->GetComponent<Rigidbody>()->SetKinematic(true);

@@ -160,7 +160,8 @@ TEST_F(BotRosterTest, SpawnsNamedBotsAtFreeSpawnPointsRegistersThemAndGivesBrain
     EXPECT_EQ(driver->inSessionNoOfPlayer, 7);
     std::set<std::string> names;
     std::set<std::pair<int, int>> spots;
-    for (auto& o : roster->activatedAnimalBots) {
+    for (auto& c : roster->activatedAnimalBots) {
+        engine::GameObject* o = &c->gameObject();
         auto* bot = o->GetComponent<AnimalAiController>();
         names.insert(o->name);
         spots.insert({static_cast<int>(std::round(o->transform().position().x)),

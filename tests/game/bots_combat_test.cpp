@@ -100,3 +100,35 @@ TEST_F(BotCombatTest, PicksAKnockedDownFighterUpCarriesItToAThrowPointAndThrowsI
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------ in a real arena
+
+class BotArenaMatchTest : public testing_support::GameFixture {};
+
+TEST_F(BotArenaMatchTest, InAMatchBotsThrowEachOtherOutFromTheArenasThrowPoints) {
+    std::vector<std::string> lines;
+    engine::Transcript::SetSink([&](std::string_view ch, std::string_view what) {
+        if (ch == "match") lines.emplace_back(what);
+    });
+    while (PreferenceManager::IsTutorialLevel()) PreferenceManager::TutorialSetter();
+    PreferenceManager::MainMenuSetter(1);  // the menu was shown: the match starts at once
+    world->LoadSceneNow("MainScene");
+    world->Advance(60);
+    engine::Transcript::SetSink(nullptr);
+    ASSERT_NE(GameManager::instance, nullptr);
+    int byBots = 0;
+    for (const auto& r : GameManager::instance->matchRecord)
+        if (r.cause == EliminationCause::ThrownOut && r.by != "YOU" && !r.by.empty()) ++byBots;
+    EXPECT_GE(byBots, 1);
+    // Each one out is one transcript line.
+    int outLines = 0;
+    for (const auto& l : lines) outLines += l.find(" out: ") != std::string::npos;
+    int out = 0;
+    for (const auto& r : GameManager::instance->matchRecord)
+        out += r.cause != EliminationCause::None && r.cause != EliminationCause::Survivor;
+    EXPECT_EQ(outLines, out);
+}
+
+}  // namespace

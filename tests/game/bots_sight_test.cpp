@@ -150,3 +150,28 @@ TEST_F(BotPathTest, ABotWithNothingToThrowStopsAtAThrowPointTurnsItsWayAndWalksO
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------ gaps
+
+TEST_F(BotPathTest, ABotCrossesTheGapToTheIslandByItsLinkOnAJumpArc) {
+    AnimalAiController* bot = Bot("Jumper", {6, 0, 0}, 90);
+    world->AdvanceFrames(2);
+    bot->StartMovementToDestination({16.5f, 0, 0});
+    ASSERT_TRUE(bot->navMeshAgent->hasPath());
+    float highest = 0;
+    bool onIsland = RunUntil(10, [&] {
+        const Vector3 p = bot->transform().position();
+        // Over the gap it is in the air, not on the floor's level.
+        if (p.x > content::botarena::kFloorHalf && p.x < content::botarena::kIslandMinX)
+            highest = std::max(highest, p.y - 0.7f);
+        return p.x > content::botarena::kIslandMinX + 1;
+    });
+    EXPECT_TRUE(onIsland);
+    EXPECT_GT(highest, 0.5f);
+    world->Advance(2);
+    EXPECT_NEAR(bot->transform().position().y, 0.7f, 0.15f);  // standing on the island
+}
+
+}  // namespace

@@ -11,17 +11,21 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/CameraRequests.h"
-#include "game/fighters/FighterRagdoll.h"
 #include "game/fighters/HitFeedback.h"
 #include "game/fighters/HitStop.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/ButtonFunctionality.h"
+#include "game/interface/GameplayHud.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
+#include "game/match/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -195,7 +199,7 @@ TEST_F(CombatTest, BrokenWeaponTemplatesAreRejectedWithTheirPath) {
              g.AddComponent<AttackHandler>()->damage = -5;
          },
          "negative"},
-        {"Weapons/Pickups/NegativeDamage", [](GameObject& g) { g.AddComponent<Weapon>()->weaponDamage = -1; },
+        {"Weapons/NegativePickup", [](GameObject& g) { g.AddComponent<Weapon>()->weaponDamage = -1; },
          "negative"},
     };
     for (const Case& c : cases) {
@@ -233,7 +237,7 @@ TEST_F(CombatTest, KnockDownGoesLimpAndTheRevivalStandsUp) {
     EXPECT_EQ(player->bodyCollider->material(), player->bouncyPhysicsmaterial);
     EXPECT_FALSE(player->dustParticlesVfx->activeSelf());
     world->Advance(2);
-    EXPECT_TRUE(player->GetComponent<FighterRagdoll>()->isLimp());
+    EXPECT_TRUE(player->GetComponent<ActiveRagdoll>()->isLimp());
     EXPECT_GT(TiltDegrees(player->transform()), 50) << "a knocked-down fighter lies on the ground";
     EXPECT_TRUE(player->isKnockDown) << "still down while the health is below 30";
     world->Advance(12);
@@ -242,7 +246,7 @@ TEST_F(CombatTest, KnockDownGoesLimpAndTheRevivalStandsUp) {
     EXPECT_FALSE(player->myAnimator->GetBool("KnockDown"));
     EXPECT_EQ(player->bodyCollider->material(), player->normalPhysicsmaterial);
     EXPECT_TRUE(player->dustParticlesVfx->activeSelf());
-    EXPECT_FALSE(player->GetComponent<FighterRagdoll>()->isLimp());
+    EXPECT_FALSE(player->GetComponent<ActiveRagdoll>()->isLimp());
     world->Advance(1);
     EXPECT_LT(TiltDegrees(player->transform()), 10) << "revived upright";
     const Vector3 p = player->transform().position();
@@ -292,6 +296,7 @@ TEST_F(CombatTest, AWeaponPushBackIsStrongerFromStandstill) {
         body->SetUseGravity(false);
         auto* p = g->AddComponent<PlayerController>();
         p->ragdollPlayer = g;
+        p->SetEnabled(false);  // no stick: movement would hold the body still
         world->Advance(0.05);
         p->rigidBody = body;
         body->SetVelocity({0, 0, c.speed});
@@ -338,13 +343,13 @@ TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
     world->Advance(0.2);
     player->PlayerAttack();
     world->AdvanceFrames(1);
-    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(0).name;
+    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(1).name;
     EXPECT_TRUE(attack == "HeadAttack" || attack == "HandAttack") << attack;
     EXPECT_EQ(DesignEvents().back(), "Gameplay:player:playerAttacked");
     world->Advance(1);
     player->PlayerFlyingKick();
     world->AdvanceFrames(1);
-    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(0).name, "FlyingKick");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "FlyingKick");
     world->Advance(1);
     for (auto set : {+[](PlayerController& p) { p.isActive = false; },
                      +[](PlayerController& p) { p.isKnockDown = true; },
@@ -356,7 +361,7 @@ TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
         q->PlayerAttack();
         q->PlayerFlyingKick();
         world->AdvanceFrames(1);
-        EXPECT_EQ(q->myAnimator->GetCurrentAnimatorStateInfo(0).name, "Idle");
+        EXPECT_EQ(q->myAnimator->GetCurrentAnimatorStateInfo(1).name, "Empty");
         EXPECT_EQ(DesignEvents().size(), events);
         world->Destroy(&q->gameObject());
         world->AdvanceFrames(1);
@@ -367,7 +372,7 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     Prefs::Instance().SetInt("TutorialLevel", 1);
     world->LoadSceneNow("MainScene");
     Floor();
-    PlayerController* player = Player();
+    PlayerController* player = Player({30, 0.7f, 30});  // clear of the menu's brawlers
     GameManager::instance->playerController = player;
     world->Advance(0.2);
     ASSERT_TRUE(player->weaponHandler->enableWeapon(3, 15));
@@ -386,12 +391,12 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     player->PlayerAttack();
     world->AdvanceFrames(2);
     player->PlayerAttack();
-    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(0).name, "MeleeAttack");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "MeleeAttack");
 }
 
 TEST_F(CombatTest, HeavyBlowsFreezeBothFightersForAFewFramesAndKickTheCamera) {
     int kicks = 0;
-    CameraRequests::Kick = [&](float amount, float duration) {
+    CameraRequests::Kick = [&](float duration, float amount) {
         ++kicks;
         EXPECT_GT(amount, 0);
         EXPECT_GT(duration, 0);
@@ -425,9 +430,10 @@ TEST_F(CombatTest, TheHudButtonsReachThePlayersOperations) {
     for (auto* button : hud->GetComponentsInChildren<ButtonFunctionality>(true))
         names.insert(button->functionName);
     ASSERT_FALSE(names.empty());
-    for (const std::string& name : names)
-        if (name != "PlayerJump")  // movement's own button
-            EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
+    for (const std::string& name : names) {
+        if (name == "PlayerJump") continue;  // movement's own button
+        EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
+    }
     for (const char* name : {"PlayerAttack", "PlayerMeleeAttack", "PlayerFlyingKick", "Attack", "Throw",
                              "GetHit", "UnGrabBeforeHealthRevival"})
         EXPECT_NE(Callables::Find(*player, name), nullptr) << name;
@@ -454,6 +460,388 @@ TEST_F(CombatTest, DeathReportsOnceAndStopsTheFighter) {
     zoned->healthSystem->isDead = true;
     zoned->StartDeadRoutine();
     EXPECT_TRUE(zoned->isDead);
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        Prefs::Instance().SetInt("TutorialLevel", 1);  // a gameplay match, not the tutorial
+        world->LoadSceneNow("MainScene");
+        Floor();
+        player = Player();
+        GameManager::instance->playerController = player;
+        GameManager::instance->InSessionPlayersFunc(player);
+        world->Advance(0.2);
+    }
+    // A knocked-down fighter carried at the player's hold point for its kind.
+    Controller* Carry(CharacterType kind) {
+        GameObject* g = world->Instantiate(content::kTestFighterPath, {2, 0.7f, 0}, math::Identity());
+        g->name = "Rex";
+        auto* victim = g->GetComponent<Controller>();
+        victim->characterType = kind;
+        GameManager::instance->InSessionPlayersFunc(victim);
+        world->Advance(0.1);
+        victim->GetHurt(100);
+        player->PlayerGrabbingPositions(victim);
+        victim->rigidBody->SetKinematic(true);
+        player->Grabbing = true;
+        player->_GrabbedOpponent = g;
+        return victim;
+    }
+    int RecordsOf(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : LeaderBoard::instance->playersDataArray) n += r.playerName == name ? 1 : 0;
+        return n;
+    }
+    PlayerController* player = nullptr;
+};
+
+TEST_F(ThrowTest, ACarriedFighterHangsAtTheHoldPointForItsKind) {
+    struct Case {
+        CharacterType kind;
+        const char* holdPoint;
+    };
+    for (const Case c :
+         {Case{CharacterType::Dino, "DinoGrabbedPos"}, Case{CharacterType::Panda, "PandaGrabbedPos"},
+          Case{CharacterType::Penguin, "PenguinGrabbedPos"}}) {
+        SCOPED_TRACE(c.holdPoint);
+        Controller* victim = Carry(c.kind);
+        engine::Transform* hold = player->transform().Find(c.holdPoint);
+        ASSERT_NE(hold, nullptr);
+        EXPECT_EQ(victim->transform().parent(), hold);
+        world->Advance(1);  // carried along: it stays on the hold point however the carrier moves
+        EXPECT_LT(math::Distance(victim->transform().position(), hold->position()), 1e-3f);
+        world->Destroy(&victim->gameObject());
+        player->Grabbing = false;
+        player->_GrabbedOpponent = nullptr;
+        world->AdvanceFrames(1);
+    }
+}
+
+TEST_F(ThrowTest, AThrowAtAThrowPointFlingsTheCarriedFighterOutAndReportsItOnce) {
+    Controller* victim = Carry(CharacterType::Panda);
+    Ref<GameObject> thrown(&victim->gameObject());
+    const Vector3 throwPoint{0, 90, 0};  // facing +x, out of the arena
+    player->ThrowGrabbedPlayer(throwPoint);
+    EXPECT_TRUE(player->isEliminateButtonClick);
+    EXPECT_TRUE(player->isThrowing);
+    world->Advance(0.12);  // the turn takes 0.1 s
+    EXPECT_NEAR(player->transform().eulerAngles().y, 90, 5);
+    EXPECT_EQ(RecordsOf("Rex"), 0) << "the fling comes 0.2 s after the entry";
+    // A second throw point on the way starts nothing.
+    player->ThrowGrabbedPlayer({0, 180, 0});
+    world->Advance(0.1);
+    EXPECT_EQ(RecordsOf("Rex"), 1);
+    EXPECT_TRUE(victim->isAlreadyLeaderBoardListUpdated);
+    EXPECT_EQ(victim->transform().parent(), nullptr);
+    EXPECT_FALSE(player->Grabbing);
+    EXPECT_EQ(player->noOfKills, 1);
+    const Vector3 start = victim->transform().position();
+    world->Advance(0.5);
+    EXPECT_GT(victim->transform().position().y, start.y + 1) << "in a high arc";
+    world->Advance(1);
+    const Vector3 flown = victim->transform().position() - start;
+    EXPECT_GT(flown.x, 2.0f) << "flung along the player's new facing";
+    world->Advance(2);
+    EXPECT_LT(victim->transform().position().y, -1)
+        << "and down through the arena: its capsule is a trigger now";
+    // The death zone reaching the flying fighter reports nothing more.
+    victim->Dead();
+    EXPECT_EQ(RecordsOf("Rex"), 1);
+    world->Advance(2);
+    EXPECT_FALSE(thrown) << "destroyed 5 s after the fling";
+    EXPECT_FALSE(player->isThrowing);
+    EXPECT_FALSE(player->isEliminateButtonClick);
+}
+
+TEST_F(ThrowTest, AThrowPointWithoutACarriedFighterDoesNothing) {
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    EXPECT_FALSE(player->isEliminateButtonClick);
+    EXPECT_FALSE(player->isThrowing);
+    world->Advance(0.5);
+    EXPECT_EQ(player->noOfKills, 0);
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty());
+}
+
+TEST_F(ThrowTest, TheSecondKillAsksForTheCrownOneSecondAfterTheFling) {
+    for (int kill = 1; kill <= 2; ++kill) {
+        Controller* victim = Carry(CharacterType::Dino);
+        victim->gameObject().name = "Bot" + std::to_string(kill);
+        player->ThrowGrabbedPlayer({0, 90, 0});
+        world->Advance(0.3);
+        EXPECT_EQ(player->noOfKills, kill);
+        world->Advance(1.2);
+        EXPECT_TRUE(player->highlighterPaticle->activeSelf()) << "the kill follow-up lit the player";
+        player->ExitFromBoundryCollider();
+        world->Advance(1);
+    }
+    EXPECT_TRUE(player->hasCrown) << "two kills make the player the leader";
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the tutorial level's lessons: counts the attacks it is told of.
+class LessonProbe : public engine::Behaviour {
+public:
+    int attacks = 0;
+    void AfterAttackScenerio() { ++attacks; }
+};
+ENGINE_CALLABLE(LessonProbe, AfterAttackScenerio);
+
+TEST_F(CombatTest, InTheTutorialEveryAttackPressReachesTheLessonsAndTheThrowCompletesIt) {
+    ASSERT_TRUE(PreferenceManager::IsTutorialLevel());
+    world->LoadSceneNow("MainScene");
+    Floor();
+    auto* lessons = world->CreateGameObject("Tutorial")->AddComponent<LessonProbe>();
+    PlayerController* player = Player();
+    GameManager::instance->playerController = player;
+    world->Advance(0.2);
+    player->PlayerAttack();
+    world->AdvanceFrames(1);
+    player->PlayerAttack();  // the attack still plays: nothing fires, the lesson still hears of it
+    EXPECT_EQ(lessons->attacks, 2);
+
+    GameObject* bot = world->Instantiate(content::kTestFighterPath, {2, 0.7f, 0}, math::Identity());
+    Ref<GameObject> thrown(bot);
+    auto* victim = bot->GetComponent<Controller>();
+    world->Advance(0.1);
+    player->PlayerGrabbingPositions(victim);
+    player->Grabbing = true;
+    player->_GrabbedOpponent = bot;
+    const int sessions = PreferenceManager::TotalNoOfSession();
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    world->Advance(0.5);
+    EXPECT_TRUE(LeaderBoard::instance->playersDataArray.empty()) << "the tutorial records nothing";
+    EXPECT_TRUE(victim->isAlreadyLeaderBoardListUpdated);
+    for (const auto& e : DesignEvents()) EXPECT_NE(e, "Tutorial:End");
+    world->Advance(1.1);
+    EXPECT_EQ(DesignEvents().back(), "Tutorial:End");
+    EXPECT_EQ(PreferenceManager::TotalNoOfSession(), sessions + 1);
+    EXPECT_FALSE(PreferenceManager::IsTutorialLevel());
+    world->Advance(4);
+    EXPECT_FALSE(thrown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatTest, ARandomWeaponSpotOffersExactlyOneOfItsPickUps) {
+    std::set<int> offered;
+    for (int round = 0; round < 12; ++round) {
+        GameObject* spot = world->CreateGameObject("WeaponSpot");
+        spot->SetActive(false);
+        spot->AddComponent<RandomWeapon>();
+        for (const auto& kind : content::WeaponKinds()) {
+            GameObject* p = world->Instantiate(content::WeaponPickupPath(kind), &spot->transform());
+            p->SetActive(false);
+        }
+        spot->SetActive(true);
+        world->AdvanceFrames(1);
+        int on = 0;
+        for (int i = 0; i < spot->transform().childCount(); ++i)
+            if (spot->transform().GetChild(i)->gameObject().activeSelf()) {
+                ++on;
+                offered.insert(i);
+            }
+        EXPECT_EQ(on, 1);
+        world->Destroy(spot);
+        world->AdvanceFrames(1);
+    }
+    EXPECT_GT(offered.size(), 1u) << "the choice is drawn, not fixed";
+}
+
+TEST_F(CombatTest, AWeaponPullsALooseTaggedObjectAndStaysOpen) {
+    PlayerController* player = Player();
+    world->Advance(0.2);
+    ASSERT_TRUE(player->weaponHandler->enableWeapon(0, 20));
+    player->isMeleeWeaponEquipped = true;
+    // A loose crate tagged like a fighter but without one.
+    GameObject* crate = world->CreateGameObject("Crate");
+    crate->SetTag("AnimalBot");
+    crate->transform().SetPosition(player->transform().position() + Vector3(1.45f, 0, 0));
+    crate->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    world->AdvanceFrames(1);
+    player->WeaponColliderActive(true);
+    world->AdvanceFrames(3);
+    EXPECT_LT(body->velocity().x, -0.1f) << "drawn towards the weapon";
+    EXPECT_TRUE(player->MeleeWeaponCollider->enabled()) << "the volume can strike again at once";
+}
+
+TEST_F(CombatTest, OnlyThePlayersJumpClipEndingAllowsTheNextJump) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    Floor();
+    PlayerController* player = Player({30, 0.7f, 30});
+    PlayerController* other = Player({30, 0.7f, 26});
+    other->myPlayerType = PlayerType::Bot;  // a bot's animator playing the same clips
+    GameManager::instance->playerController = player;
+    world->Advance(0.2);
+    player->canJump = false;
+    other->myAnimator->SetTrigger("Jump");
+    world->Advance(1);
+    EXPECT_FALSE(player->canJump) << "a bot's jump ending is not the player's";
+    player->myAnimator->SetTrigger("Jump");
+    world->Advance(0.5);
+    EXPECT_FALSE(player->canJump);
+    world->Advance(0.2);
+    EXPECT_TRUE(player->canJump) << "the end of the player's \"Jump\" clip, in the air or not";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatTest, EveryTrapIsIgnoredWhileTheFighterIsDownOrRolledBack) {
+    struct Trap {
+        const char* name;
+        std::function<void(PlayerController&)> hit;
+    };
+    const std::vector<Trap> traps = {
+        {"rod",
+         [](PlayerController& p) {
+             p.RodOnHit(&p.transform(), {1, 0, 0});
+         }},
+        {"ground punch", [](PlayerController& p) { p.PunchFromGroundHit(0, 40); }},
+        {"bouncer",
+         [](PlayerController& p) {
+             p.RollBackBouncer(p.transform().position(), {0, 0.7f, -1}, 10);
+         }},
+    };
+    for (const Trap& trap : traps)
+        for (bool knockedDown : {true, false}) {
+            SCOPED_TRACE(std::string(trap.name) + (knockedDown ? " while down" : " while rolled back"));
+            world.reset();
+            world = std::make_unique<World>();
+            Floor();
+            PlayerController* player = Player();
+            world->Advance(0.2);
+            (knockedDown ? player->isKnockDown : player->isRolledBack) = true;
+            const Vector3 at = player->transform().position();
+            trap.hit(*player);
+            world->Advance(0.3);
+            EXPECT_EQ(Health(*player), 100);
+            EXPECT_TRUE(player->enabled());
+            EXPECT_FALSE(player->collideWithProp);
+            EXPECT_LT(math::Distance(player->transform().position(), at), 0.2f);
+        }
+}
+
+TEST_F(CombatTest, ABouncerRollsTheFighterBackAndItIsUpAgainAfterTwoSeconds) {
+    PlayerController* player = Player();
+    world->Advance(0.3);
+    const Vector3 start = player->transform().position();
+    player->RollBackBouncer(start, start - Vector3(0, 0, 1), 10);
+    EXPECT_TRUE(player->isRolledBack);
+    EXPECT_TRUE(player->ragdollMode);
+    EXPECT_EQ(Health(*player), 70);
+    EXPECT_FALSE(player->isKnockDown) << "30 damage does not knock a healthy fighter down";
+    world->Advance(0.5);
+    EXPECT_GT(player->transform().position().z, start.z + 0.25f) << "thrown away from the bouncer";
+    world->Advance(1.4);
+    EXPECT_TRUE(player->isRolledBack);
+    world->Advance(0.5);
+    EXPECT_FALSE(player->isRolledBack);
+    EXPECT_FALSE(player->ragdollMode);
+}
+
+TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItNeverTakesControlAgain) {
+    PlayerController* player = Player();
+    world->Advance(0.3);
+    player->RodOnHit(&player->transform(), {1, 0, 0});
+    EXPECT_FALSE(player->enabled());
+    EXPECT_TRUE(player->isKnockDown);
+    world->Advance(14);
+    EXPECT_FALSE(player->isKnockDown) << "it revives";
+    EXPECT_FALSE(player->enabled()) << "but its movement and input stay off";
+}
+
+TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    GameObject* ground = world->CreateGameObject("Outside");
+    ground->SetTag("Ground");
+    ground->transform().SetPosition({40, -0.5f, 40});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    int shakes = 0;
+    CameraRequests::PropHitShake = [&](float, float) { ++shakes; };
+    PlayerController* player = Player({40, 0.7f, 40});
+    player->gameObject().name = "Launched";
+    GameManager::instance->playerController = player;
+    GameManager::instance->InSessionPlayersFunc(player);
+    world->Advance(0.2);
+    player->outsideThrowProbability = 0;
+    player->PunchFromGroundHit(0, 30);
+    EXPECT_TRUE(player->collideWithProp);
+    EXPECT_FALSE(player->enabled());
+    world->Advance(4);
+    EXPECT_TRUE(player->isDead);
+    EXPECT_FALSE(player->bodyMesh->activeSelf());
+    EXPECT_TRUE(player->rigidBody->isKinematic());
+    EXPECT_EQ(shakes, 1);
+    player->Dead();  // the death zone too
+    int records = 0;
+    for (const auto& r : LeaderBoard::instance->playersDataArray) records += r.playerName == "Launched";
+    EXPECT_EQ(records, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatTest, PressingAttackAgainWhileTheSameAttackPlaysFiresNothing) {
+    PlayerController* player = Player();
+    world->Advance(0.2);
+    int fired = 0;
+    for (int press = 0; press < 20; ++press) {
+        const size_t before = DesignEvents().size();
+        player->PlayerAttack();
+        fired += DesignEvents().size() > before;
+        world->AdvanceFrames(2);
+    }
+    // Twenty presses over two thirds of a second: an attack lasts about half a second, and only
+    // a press drawing the kind not already playing starts one.
+    EXPECT_GE(fired, 2);
+    EXPECT_LT(fired, 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatTest, InAMatchThePunchAndKickButtonsMoveTheAnimal) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    world->Advance(0.2);
+    ASSERT_TRUE(GameManager::instance);
+    if (!GameManager::instance->gameObject().activeSelf())
+        GameManager::instance->gameObject().SetActive(true);
+    PlayerController* player = GameManager::instance->playerController.get();
+    ASSERT_NE(player, nullptr) << "the match has an animal for the player";
+    ASSERT_TRUE(GameManager::instance->gameplayHud);
+    world->Advance(12);  // the count-down; then the controls show
+    engine::Transform& hud = GameManager::instance->gameplayHud->transform();
+    auto press = [&](const char* button) {
+        engine::Transform* b = hud.FindDeep(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->gameObject().GetComponent<ui::Button>()->Click();
+        world->AdvanceFrames(6);  // past the short cross-fade into the attack
+    };
+    press("AttackButton");
+    const std::string attack = player->myAnimator->GetCurrentAnimatorStateInfo(1).name;
+    EXPECT_TRUE(attack == "HeadAttack" || attack == "HandAttack") << attack;
+    world->Advance(1);
+    press("KickButton");
+    EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "FlyingKick");
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Builds one arena environment from its layout: the floating island with its ground, ramps,
+// walls and props, the water, sharks and death zone round it, its safe circle, spawn and throw
+// points, generic traps and small props.
+#include "content/arenas/ArenaLayout.h"
+#include "game/match/EnvironmentManager.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace content {
+
+// The environment's root object, active; `set` receives what it brings along.
+engine::GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& layout, int index,
+                                     EnvironmentManager::EnvironmentSet& set);
+
+}  // namespace content

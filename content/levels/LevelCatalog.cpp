@@ -1,0 +1,223 @@
+#include "content/levels/LevelCatalog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/arenas/ArenaLooks.h"
+#include "content/arenas/TrapTemplates.h"
+#include "engine/asset/AssetReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Paths.h"
+#include "game/match/LevelSpawner.h"
+
+namespace content {
+
+namespace {
+using engine::asset::Node;
+
+// The tutorial level's places (its lessons' triggers and points), from the level entry.
+struct TutorialPlaces {
+    engine::Vector3 playerSpawnPoint{0, 0, 0};
+    engine::Vector3 wayPoint{0, 0, 0};
+    engine::Vector3 triggerAttack{0, 0, 0};
+    engine::Vector3 endingPoint{0, 0, 0};
+    std::vector<engine::Vector3> checkPoints;
+};
+
+const std::string& kTrapGenericPath = LevelSpawner::defaultTrapGenericPath;
+
+std::vector<const ArenaLayout*> ArenasOf(EnvironmentNo n, const std::vector<ArenaLayout>& layouts) {
+    std::vector<const ArenaLayout*> out;
+    if (n == EnvironmentNo::Random) {
+        for (const auto& l : layouts) out.push_back(&l);
+    } else if (static_cast<size_t>(n) < layouts.size()) {
+        out.push_back(&layouts[static_cast<size_t>(n)]);
+    }
+    return out;
+}
+
+void OnGroundOfAll(const std::vector<const ArenaLayout*>& arenas, const Node& node,
+                   const engine::Vector3& p) {
+    for (const ArenaLayout* a : arenas) RequireOnGround(*a, node, p);
+}
+
+LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vector<ArenaLayout>& layouts,
+                      TutorialPlaces* places) {
+    if (type == LevelType::Tutorial)
+        n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
+                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps",
+                "template", "places"});
+    else
+        n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
+                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps"});
+    auto data = std::make_shared<LevelData>();
+    data->name = n.String("name");
+    data->levelType = n.Enum<LevelType>(
+        "levelType", {{"Gameplay", LevelType::Gameplay}, {"Tutorial", LevelType::Tutorial}}, type);
+    if (data->levelType != type)
+        n["levelType"].Fail(std::string("\"") + (type == LevelType::Tutorial ? "Tutorial" : "Gameplay") +
+                            "\" for a level of this list");
+    data->environmentNumber = n.Enum<EnvironmentNo>("environmentNumber", {{"One", EnvironmentNo::One},
+                                                                          {"Two", EnvironmentNo::Two},
+                                                                          {"Three", EnvironmentNo::Three},
+                                                                          {"Four", EnvironmentNo::Four},
+                                                                          {"Five", EnvironmentNo::Five},
+                                                                          {"Random", EnvironmentNo::Random}});
+    const auto arenas = ArenasOf(data->environmentNumber, layouts);
+    data->numberOfBots = n.IntIn("numberOfBots", 0, 7);
+    for (const ArenaLayout* a : arenas)
+        if (data->numberOfBots > static_cast<int>(a->spawnPoints.size()))
+            n["numberOfBots"].Fail("at most " + std::to_string(a->spawnPoints.size()) +
+                                   " bots, the spawn points of " + a->file);
+    data->genericTrapsEnable = n.Bool("genericTrapsEnable", true);
+    data->lineOfSightScaleMultiplyer = n.FloatIn("lineOfSightScaleMultiplyer", 0.1f, 10, 1);
+    data->lineOfSightOnBots = n.IntIn("lineOfSightOnBots", 0, 7, 0);
+    data->damageAmount = n.IntIn("damageAmount", 0, 100, 0);
+
+    LevelEntry e;
+    e.data = data;
+    e.trapSetPath = LevelSpawner::TrapSetPath(kTrapGenericPath, type, index);
+    const Node trapSet = n["trapSet"];
+    if (trapSet.String() != e.trapSetPath)
+        trapSet.Fail("the trap-set template of this level, \"" + e.trapSetPath + "\"");
+    if (auto traps = n.Find("traps"))
+        for (const Node& t : traps->Items()) {
+            e.traps.push_back(ParseTrap(t));
+            const TrapSpec& spec = e.traps.back();
+            if (spec.kind == TrapKind::GroundPunchers) {
+                for (size_t i = 0; i < spec.points.size(); ++i)
+                    OnGroundOfAll(arenas, t["points"][i], spec.points[i]);
+            } else {
+                OnGroundOfAll(arenas, t["at"], spec.at);
+            }
+        }
+    if (type == LevelType::Tutorial) {
+        const Node tmpl = n["template"];
+        const std::string expected = LevelSpawner::TutorialLevelPath(index);
+        if (tmpl.String() != expected) tmpl.Fail("the tutorial template of this level, \"" + expected + "\"");
+        const Node p = n["places"];
+        p.Only({"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint", "checkPoints"});
+        places->playerSpawnPoint = p.Vec3("playerSpawnPoint");
+        places->wayPoint = p.Vec3("wayPoint");
+        places->triggerAttack = p.Vec3("triggerAttack");
+        places->endingPoint = p.Vec3("endingPoint");
+        for (std::string_view key : {"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint"})
+            OnGroundOfAll(arenas, p[key], p[key].Vec3());
+        for (const Node& c : p["checkPoints"].Items()) {
+            places->checkPoints.push_back(c.Vec3());
+            OnGroundOfAll(arenas, c, places->checkPoints.back());
+        }
+    }
+    return e;
+}
+
+std::vector<TutorialPlaces>& ParsedTutorialPlaces() {
+    static std::vector<TutorialPlaces> places;
+    return places;
+}
+
+LevelCatalog Parse(const Node& root, const std::vector<ArenaLayout>& layouts,
+                   std::vector<TutorialPlaces>& places) {
+    root.Only({"gameplayLevels", "tutorialLevels"});
+    LevelCatalog c;
+    c.file = root.file();
+    const Node gameplay = root["gameplayLevels"];
+    if (!gameplay.IsArray() || gameplay.size() == 0) gameplay.Fail("a list of at least one level");
+    for (size_t i = 0; i < gameplay.size(); ++i)
+        c.gameplay.push_back(
+            ParseLevel(gameplay[i], LevelType::Gameplay, static_cast<int>(i), layouts, nullptr));
+    const Node tutorial = root["tutorialLevels"];
+    if (!tutorial.IsArray() || tutorial.size() == 0) tutorial.Fail("a list of at least one level");
+    places.assign(tutorial.size(), {});
+    for (size_t i = 0; i < tutorial.size(); ++i)
+        c.tutorial.push_back(
+            ParseLevel(tutorial[i], LevelType::Tutorial, static_cast<int>(i), layouts, &places[i]));
+    return c;
+}
+
+// A trigger volume of the tutorial at a place; the tutorial's components find it by name.
+engine::GameObject* TutorialTrigger(engine::GameObject& root, const std::string& name,
+                                    const engine::Vector3& at, const engine::Vector3& size) {
+    engine::GameObject* o = looks::Child(root, name, at);
+    auto* volume = o->AddComponent<engine::BoxCollider>();
+    volume->SetSize(size);
+    volume->SetCenter({0, size.y / 2, 0});
+    volume->SetTrigger(true);
+    return o;
+}
+
+void BuildTutorialLevel(engine::GameObject& root, const TutorialPlaces& p) {
+    looks::Child(root, "PlayerSpawnPoint", p.playerSpawnPoint, looks::Yaw(0));
+    TutorialTrigger(root, "WayPoint", p.wayPoint, {3, 2, 3});
+    TutorialTrigger(root, "TriggerAttack", p.triggerAttack, {3, 2, 3});
+    TutorialTrigger(root, "EndingPoint", p.endingPoint, {3, 2, 3})->SetActive(false);
+    engine::GameObject* checks = looks::Child(root, "CheckPoints", {0, 0, 0});
+    for (size_t i = 0; i < p.checkPoints.size(); ++i)
+        TutorialTrigger(*checks, "CheckPoint" + std::to_string(i), p.checkPoints[i], {2, 2, 2});
+}
+
+}  // namespace
+
+const char* EnvironmentName(EnvironmentNo n) {
+    switch (n) {
+        case EnvironmentNo::One:
+            return "One";
+        case EnvironmentNo::Two:
+            return "Two";
+        case EnvironmentNo::Three:
+            return "Three";
+        case EnvironmentNo::Four:
+            return "Four";
+        case EnvironmentNo::Five:
+            return "Five";
+        case EnvironmentNo::Random:
+            return "Random";
+    }
+    return "?";
+}
+
+LevelCatalog ParseLevelCatalog(const Node& root, const std::vector<ArenaLayout>& layouts) {
+    std::vector<TutorialPlaces> places;
+    return Parse(root, layouts, places);
+}
+
+LevelCatalog LoadLevelCatalog(const std::filesystem::path& file, const std::vector<ArenaLayout>& layouts) {
+    return ParseLevelCatalog(Node::Load(file), layouts);
+}
+
+std::filesystem::path LevelCatalogFile() {
+    return engine::platform::AssetsDir() / "levels" / "Levels.json";
+}
+
+const LevelCatalog& Levels() {
+    static const LevelCatalog catalog =
+        Parse(Node::Load(LevelCatalogFile()), ArenaLayouts(), ParsedTutorialPlaces());
+    return catalog;
+}
+
+void CheckArenaAssets() {
+    ArenaLayouts();
+    Levels();
+}
+
+void RegisterLevelTemplates() {
+    const LevelCatalog& c = Levels();
+    auto registerTraps = [](const LevelEntry& e) {
+        engine::Prefabs::Register(e.trapSetPath, [traps = e.traps](engine::GameObject& root) {
+            for (const TrapSpec& t : traps) BuildTrap(root, t);
+        });
+    };
+    for (const LevelEntry& e : c.gameplay) registerTraps(e);
+    for (size_t i = 0; i < c.tutorial.size(); ++i) {
+        registerTraps(c.tutorial[i]);
+        engine::Prefabs::Register(LevelSpawner::TutorialLevelPath(static_cast<int>(i)),
+                                  [places = ParsedTutorialPlaces()[i]](engine::GameObject& root) {
+                                      BuildTutorialLevel(root, places);
+                                  });
+    }
+}
+
+}  // namespace content

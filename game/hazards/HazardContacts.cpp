@@ -1,0 +1,42 @@
+#include "game/hazards/HazardContacts.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/fighters/PlayerController.h"
+#include "game/interface/CameraShake.h"
+#include "game/interface/GameplayHud.h"
+#include "game/match/GameManager.h"
+
+namespace hazards {
+
+Controller* FighterOf(engine::Collider& collider) {
+    if (auto* c = collider.GetComponent<Controller>()) return c;
+    if (auto* body = collider.attachedRigidbody()) return body->GetComponent<Controller>();
+    return nullptr;
+}
+
+Controller* FighterOf(const engine::Collision& collision) {
+    if (collision.rigidbody) return collision.rigidbody->GetComponent<Controller>();
+    return collision.gameObject ? collision.gameObject->GetComponent<Controller>() : nullptr;
+}
+
+PlayerController* PlayerOf(engine::GameObject& object) {
+    if (!object.CompareTag("Player")) return nullptr;
+    return object.GetComponentInParent<PlayerController>();
+}
+
+void PropHitCloseUp() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(false);
+    if (!gm->propHitCamera) return;
+    gm->propHitCamera->SetActive(true);
+    if (auto* shake = gm->propHitCamera->GetComponent<CameraShake>()) {
+        shake->SetEnabled(true);
+        shake->ShakeAmount(0.25f);
+        shake->ShakeDuaration(0.35f);
+    }
+}
+
+}  // namespace hazards

@@ -1,0 +1,25 @@
+#pragma once
+// What the traps share: finding the fighter behind a contact, and the close-up camera that
+// shows the player being launched.
+#include "engine/physics/Collision.h"
+
+namespace engine {
+class Collider;
+}
+class Controller;
+class PlayerController;
+
+namespace hazards {
+
+// The fighter a collider belongs to: the one on its object, else the one on its body's object.
+Controller* FighterOf(engine::Collider& collider);
+// The fighter that carries the colliding physics body.
+Controller* FighterOf(const engine::Collision& collision);
+// The player's fighter behind an object tagged "Player", if that is what it is.
+PlayerController* PlayerOf(engine::GameObject& object);
+
+// Hides the player's controls and switches on the match driver's close-up camera; the
+// camera gives a short shake when it has one.
+void PropHitCloseUp();
+
+}  // namespace hazards

@@ -1,0 +1,86 @@
+#include "game/hazards/PunchingFromGround.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Callables.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "game/fighters/PlayerController.h"
+#include "game/hazards/HazardContacts.h"
+#include "game/interface/GameplayHud.h"
+#include "game/interface/SoundManager.h"
+#include "game/match/GameManager.h"
+
+ENGINE_CALLABLE(PunchingFromGround, ActivateTrap);
+ENGINE_CALLABLE(PunchingFromGround, ResetTriggerCollider);
+ENGINE_CALLABLE(PunchingFromGround, EnablerHitCollider);
+
+float PunchingFromGround::SecondClipLength() const {
+    if (!trapAnimator || !trapAnimator->runtimeAnimatorController) return 0;
+    const auto& clips = trapAnimator->runtimeAnimatorController->animationClips;
+    return clips.size() > 1 && clips[1] ? clips[1]->length : 0;
+}
+
+void PunchingFromGround::Start() {
+    animLength = SecondClipLength();
+    audioSource = GetComponent<engine::audio::AudioSource>();
+}
+
+void PunchingFromGround::ActivateTrap() {
+    if (triggerCollider) triggerCollider->SetEnabled(true);
+    if (trapAnimator) trapAnimator->SetTrigger("isGloveActive");
+    if (hitCollider) hitCollider->SetEnabled(true);
+    if (SoundManager::instance) SoundManager::instance->PlayTauntSound(audioSource.get());
+    Invoke("ResetTriggerCollider", 0.2f);
+    isUsedBool = true;
+}
+
+void PunchingFromGround::EnablerHitCollider(int i) {
+    if (hitCollider) hitCollider->SetEnabled(i == 1);
+}
+
+void PunchingFromGround::ResetTriggerCollider() {
+    if (triggerCollider) triggerCollider->SetEnabled(false);
+}
+
+void PunchingFromGround::OnTriggerEnter(engine::Collider& other) {
+    if (!triggerCollider || !triggerCollider->enabled()) return;
+    PlayerController* player = hazards::PlayerOf(other.gameObject());
+    if (!player || player->isKnockDown) return;
+    player->canForcedBack = false;
+    if (auto* capsule = player->GetComponent<engine::CapsuleCollider>()) {
+        capsule->SetCenter({0.011f, 1.25f, 0.04f});
+        capsule->SetRadius(1.25f);
+        capsule->SetHeight(2.5f);
+    }
+    PlayerCamAndPanel();
+    isTriggered = true;
+}
+
+void PunchingFromGround::PlayerCamAndPanel() {
+    hazards::PropHitCloseUp();
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->propHitCamera || !gm->playerController) return;
+    const engine::Vector3 p = gm->playerController->transform().position();
+    engine::Transform& cam = gm->propHitCamera->transform();
+    cam.SetPosition(
+        {engine::Random::Range(p.x + 2, p.x + 4), p.y + 4, engine::Random::Range(p.z + 1, p.z + 2)});
+    cam.LookAt(p);
+}
+
+void PunchingFromGround::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.gameObject) return;
+    engine::GameObject& other = *collision.gameObject;
+    if (!other.CompareTag("Player") && !other.CompareTag("AnimalBot")) return;
+    if (Controller* fighter = hazards::FighterOf(collision)) fighter->PunchFromGroundHit(angle, springForce);
+    if (!isTriggered && other.CompareTag("Player")) PlayerCamAndPanel();
+    StartRoutine(HitColliderReset());
+}
+
+engine::Routine PunchingFromGround::HitColliderReset() {
+    co_await engine::WaitForSeconds(0.2);
+    if (hitCollider) hitCollider->SetEnabled(false);
+    co_await engine::WaitForSeconds(SecondClipLength());
+    if (hitCollider) hitCollider->SetEnabled(true);
+}

@@ -1,0 +1,58 @@
+#include "game/hazards/ZoneDamageController.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/fighters/PlayerController.h"
+#include "game/hazards/HazardContacts.h"
+#include "game/interface/GameplayHud.h"
+#include "game/match/GameManager.h"
+
+void ZoneDamageController::Awake() {
+    zoneScale = transform().localScale().x;
+    StartRoutine(Shrinking());
+}
+
+engine::Routine ZoneDamageController::Shrinking() {
+    co_await engine::WaitForSeconds(timeAfterCircleStartShrinking);
+    while (true) {
+        co_await engine::WaitForSeconds(timeBetweenEachShrink);
+        const engine::Vector3 s = transform().localScale();
+        if (s.x > minimumScale && s.z > minimumScale) {
+            transform().SetLocalScale(s - engine::Vector3(zoneShrinkAmount));
+            zoneScale = transform().localScale().x;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+namespace {
+void OutOfZoneOverlay(Controller& fighter, bool on) {
+    if (!dynamic_cast<PlayerController*>(&fighter)) return;
+    if (GameManager::instance && GameManager::instance->gameplayHud)
+        GameManager::instance->gameplayHud->OutFromZoneOverlayToggle(on);
+}
+}  // namespace
+
+void ZoneDamageController::OnTriggerExit(engine::Collider& other) {
+    if (!tagToInteractWith || !tagToInteractWith->HasTag(other.gameObject().tag())) return;
+    Controller* fighter = hazards::FighterOf(other);
+    if (!fighter || fighter->isOutFromZone) return;
+    fighter->StartDeadRoutine();
+    fighter->isOutFromZone = true;
+    if (!fighter->healthSystem) return;
+    OutOfZoneOverlay(*fighter, true);
+    fighter->healthSystem->StopRegenrateHealth();
+    fighter->healthSystem->DealDamageWithZone();
+}
+
+void ZoneDamageController::OnTriggerEnter(engine::Collider& other) {
+    if (!tagToInteractWith || !tagToInteractWith->HasTag(other.gameObject().tag())) return;
+    Controller* fighter = hazards::FighterOf(other);
+    if (!fighter || !fighter->isOutFromZone) return;
+    OutOfZoneOverlay(*fighter, false);
+    fighter->StopDeadRoutine();
+    fighter->isOutFromZone = false;
+    if (!fighter->healthSystem) return;
+    fighter->healthSystem->StopsDealDamageWithZone();
+    fighter->healthSystem->RegenerateHealth();
+}

@@ -1,0 +1,92 @@
+// `wobbleton levels`, `--level N` and a bad arena asset, as a player meets them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/Paths.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+Result RunWith(const std::string& prefix, const std::string& args) {
+    const std::string cmd = prefix + std::string(WOBBLETON_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+size_t Count(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(AppLevels, ListsEveryLevelWithItsArenaBotsTrapSetAndTraps) {
+    testing_support::TempDir dir;
+    const Result text = RunWith("", "levels --data-dir " + dir.path().string());
+    ASSERT_EQ(text.code, 0) << text.out;
+    EXPECT_NE(text.out.find("gameplay 1  Meadow Warm-up  environment One, 3 bots, trap set "
+                            "\"Levels/LevelsTraps/GamplayLevelsTraps/LevelTrap 1\": Bouncer 1"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("tutorial 0"), std::string::npos);
+    const Result json = RunWith("", "levels --json --data-dir " + dir.path().string());
+    ASSERT_EQ(json.code, 0) << json.out;
+    EXPECT_EQ(Count(json.out, "\"list\": \"gameplay\""), 12u) << json.out;
+    EXPECT_NE(json.out.find("\"trapSet\": \"Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1\""),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"GroundPunchers\": 5"), std::string::npos) << json.out;
+}
+
+TEST(AppLevels, LevelOutOfRangeIsAUsageError) {
+    testing_support::TempDir dir;
+    // Below 1 the command line itself refuses it; past the last level the level list does.
+    struct Case {
+        const char* level;
+        const char* message;
+    };
+    for (const Case& c : {Case{"0", "--level is out of range"}, Case{"-2", "--level is out of range"},
+                          Case{"13", "--level must be a gameplay level from 1 to 12"}}) {
+        SCOPED_TRACE(c.level);
+        const Result r = RunWith("", std::string("--headless --seconds 1 --level ") + c.level +
+                                         " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST(AppLevels, BadArenaAssetStopsAtStartNamingFileAndField) {
+    testing_support::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(engine::platform::AssetsDir(), assets, std::filesystem::copy_options::recursive);
+    const auto file = assets / "arenas" / "EnvironmentThree.json";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    text.replace(text.find("\"spawnPoints\": ["), 16, "\"spawnPoints\": [[40, 0, 2], ");
+    std::ofstream(file) << text;
+    const Result r = RunWith("WOBBLETON_ASSETS=" + assets.string() + " ",
+                             "--headless --seconds 1 --data-dir " + (dir.path() / "profile").string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("EnvironmentThree.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("spawnPoints[0]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("40"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,375 @@
+// The three animal bodies as physics sees them: standing, running, turning, knock-down and
+// revival, on a floor, run for real through the world's frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "content/fighters/AnimalBody.h"
+#include "content/fighters/FighterLineupScene.h"
+#include "engine/asset/AssetError.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/fighters/ActiveRagdoll.h"
+#include "game/fighters/CopyLimb.h"
+#include "game/fighters/PlayerController.h"
+#include "game/match/CrownHandler.h"
+#include "game/match/GameManager.h"
+#include "support/GameFixture.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+struct Animal {
+    const char* path;
+    CharacterType kind;
+    size_t limbs;
+};
+
+void PrintTo(const Animal& a, std::ostream* os) {
+    *os << a.path;
+}
+
+class AnimalBodyTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Animal> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GameObject* floor = world->CreateGameObject("Floor");
+        floor->SetTag("Ground");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
+    }
+    PlayerController* Spawn(const Vector3& at = {0, 0.7f, 0}) {
+        GameObject* g = world->Instantiate(GetParam().path, at, math::Identity());
+        return g->GetComponent<PlayerController>();
+    }
+    // Degrees between the trunk limb's up and the world's.
+    static float TrunkTilt(Controller& c) {
+        Transform* trunk = c.transform().FindDeep("SpineBody");
+        return math::Angle(trunk->up(), Vector3(0, 1, 0));
+    }
+    static bool AllFinite(Controller& c) {
+        bool ok = true;
+        std::function<void(Transform&)> walk = [&](Transform& t) {
+            const Vector3 p = t.position();
+            ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+            for (Transform* ch : t.children()) walk(*ch);
+        };
+        walk(c.transform());
+        return ok;
+    }
+    // The farthest any limb strays from the capsule's centre (a body flying apart shows here).
+    static float Spread(Controller& c) {
+        float far = 0;
+        for (auto& j : c.ragdollParts)
+            far = std::max(far, math::Distance(j->transform().position(), c.transform().position()));
+        return far;
+    }
+};
+
+TEST_P(AnimalBodyTest, Stands30SecondsUprightAndInPlace) {
+    PlayerController* c = Spawn({2, 0.7f, -1});
+    EXPECT_EQ(c->characterType, GetParam().kind);
+    EXPECT_EQ(c->ragdollParts.size(), GetParam().limbs);
+    float worstTilt = 0, worstSpread = 0, fastestLimb = 0;
+    for (int s = 0; s < 30; ++s) {
+        for (int f = 0; f < 60; ++f) {
+            world->Frame(1.0f / 60);
+            if (s < 2) continue;  // settled: from here on only the idle's slow breathing moves it
+            for (auto& j : c->ragdollParts)
+                fastestLimb =
+                    std::max(fastestLimb, math::Magnitude(j->GetComponent<Rigidbody>()->velocity()));
+        }
+        worstTilt = std::max(worstTilt, TrunkTilt(*c));
+        worstSpread = std::max(worstSpread, Spread(*c));
+        ASSERT_TRUE(AllFinite(*c)) << "after " << s + 1 << " s";
+    }
+    EXPECT_LT(fastestLimb, 0.5f) << "no jitter";
+    const Vector3 p = c->transform().position();
+    EXPECT_LT(math::Distance({p.x, 0, p.z}, {2, 0, -1}), 0.5f);
+    EXPECT_NEAR(p.y, 0.7f, 0.05f);
+    EXPECT_LT(worstTilt, 20);
+    EXPECT_LT(worstSpread, 1.0f);
+    // Every limb is still on its joint.
+    for (auto& j : c->ragdollParts) EXPECT_FALSE(j->broken()) << j->gameObject().name;
+}
+
+// The stick held one way for 2 s (no camera: the stick's axes are the world's).
+TEST_P(AnimalBodyTest, ARunEndsFacingTheStickAtFullSpeed) {
+    PlayerController* c = Spawn();
+    world->Advance(0.5);
+    const struct { float x, y; } sticks[] = {{1, 0}, {0, -1}, {-0.7f, 0.7f}};
+    for (const auto& stick : sticks) {
+        float worstTilt = 0;
+        for (int f = 0; f < 120; ++f) {
+            c->horizontal = stick.x;
+            c->vertical = stick.y;
+            world->Frame(1.0f / 60);
+            worstTilt = std::max(worstTilt, TrunkTilt(*c));
+        }
+        const Vector3 want = math::Normalized({stick.x, 0, stick.y});
+        const Vector3 v = c->rigidBody->velocity();
+        EXPECT_NEAR(math::Magnitude(Vector3(v.x, 0, v.z)),
+                    c->moveSpeed * math::Magnitude(Vector3(stick.x, 0, stick.y)), 0.3f);
+        const Vector3 f = c->transform().forward();
+        EXPECT_LT(math::Angle(Vector3(f.x, 0, f.z), want), 10) << stick.x << "," << stick.y;
+        EXPECT_LT(math::Angle(Vector3(v.x, 0, v.z), want), 3);
+        EXPECT_LT(worstTilt, 40) << "the trunk leans into the run but does not topple";
+        EXPECT_NEAR(c->transform().position().y, 0.7f, 0.08f);
+        ASSERT_TRUE(AllFinite(*c));
+        EXPECT_LT(Spread(*c), 1.0f);
+    }
+    // Let go: it stops at once and stands.
+    c->horizontal = c->vertical = 0;
+    world->Advance(1);
+    EXPECT_LT(math::Magnitude(c->rigidBody->velocity()), 0.1f);
+    EXPECT_LT(TrunkTilt(*c), 20);
+}
+
+// The game's knock-down sets the animator's "KnockDown" and stops the movement; the revival
+// clears both.
+TEST_P(AnimalBodyTest, AKnockDownGoesLimpAndTheRevivalStandsUp) {
+    PlayerController* c = Spawn();
+    auto* ragdoll = c->GetComponent<ActiveRagdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    world->Advance(1);
+    c->myAnimator->SetBool("KnockDown", true);
+    c->isKnockDown = c->ragdollMode = true;
+    world->Advance(3);
+    EXPECT_TRUE(ragdoll->isLimp());
+    EXPECT_GT(TrunkTilt(*c), 50) << "lies on the ground";
+    EXPECT_LT(c->transform().position().y, 0.5f);
+    for (auto& j : c->ragdollParts)
+        EXPECT_LT(j->angularDrive.positionSpring, 0.1f * 400) << j->gameObject().name;
+    const Vector3 down = c->transform().position();
+    world->Advance(2);
+    EXPECT_LT(math::Distance(c->transform().position(), down), 0.1f) << "lies still";
+    ASSERT_TRUE(AllFinite(*c));
+
+    c->myAnimator->SetBool("KnockDown", false);
+    c->isKnockDown = c->ragdollMode = false;
+    world->Advance(1.5);
+    EXPECT_FALSE(ragdoll->isLimp());
+    EXPECT_FALSE(ragdoll->isStandingUp());
+    EXPECT_LT(TrunkTilt(*c), 20);
+    EXPECT_NEAR(c->transform().position().y, 0.7f, 0.08f);
+    EXPECT_NEAR(c->transform().up().y, 1, 1e-3f);
+    EXPECT_EQ(c->rigidBody->constraints(),
+              RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+    // And it runs again.
+    for (int f = 0; f < 60; ++f) {
+        c->horizontal = 1;
+        world->Frame(1.0f / 60);
+    }
+    EXPECT_GT(c->rigidBody->velocity().x, 5);
+    EXPECT_LT(TrunkTilt(*c), 40);
+    ASSERT_TRUE(AllFinite(*c));
+}
+
+// A blow (health taken) and a hard landing shake the body visibly; it settles again.
+TEST_P(AnimalBodyTest, BlowsAndLandingsWobbleTheBodyAndItSettles) {
+    PlayerController* c = Spawn();
+    world->Advance(1);
+    const float calm = TrunkTilt(*c);
+    c->healthSystem->currentHealth -= 20;
+    float peak = 0;
+    for (int f = 0; f < 30; ++f) {
+        world->Frame(1.0f / 60);
+        peak = std::max(peak, TrunkTilt(*c));
+    }
+    EXPECT_GT(peak, calm + 8) << "the trunk rocks back";
+    EXPECT_LT(peak, 60) << "but the fighter stays on its feet";
+    world->Advance(1.5);
+    EXPECT_LT(TrunkTilt(*c), calm + 3);
+    EXPECT_NEAR(c->transform().position().y, 0.7f, 0.05f);
+
+    c->transform().SetPosition(c->transform().position() + Vector3(0, 1.6f, 0));  // dropped from high
+    peak = 0;
+    for (int f = 0; f < 90; ++f) {
+        world->Frame(1.0f / 60);
+        peak = std::max(peak, TrunkTilt(*c));
+    }
+    EXPECT_GT(peak, calm + 5) << "the landing nods the trunk";
+    world->Advance(1.5);
+    EXPECT_LT(TrunkTilt(*c), calm + 3);
+    ASSERT_TRUE(AllFinite(*c));
+}
+
+// Everything at once, the way a match treats a fighter: running circles and jumping, a
+// knock-down and revival, being picked up and carried at a hold point, thrown, landing.
+// The body never flies apart and every position stays finite.
+TEST_P(AnimalBodyTest, RoughAndTumbleKeepsTheBodyTogether) {
+    PlayerController* c = Spawn();
+    GameObject* carrier = world->Instantiate(content::kDinoPlayerPath, {4, 0.7f, 4}, math::Identity());
+    auto* holder = carrier->GetComponent<PlayerController>();
+    float worstSpread = 0;
+    auto run = [&](float seconds, bool steer) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            if (steer) {
+                const float a = static_cast<float>(world->time()) * 2.0f;
+                c->horizontal = std::sin(a);
+                c->vertical = std::cos(a);
+                if (f % 50 == 0) {
+                    c->canJump = true;  // what the jump clip's end reports
+                    c->PlayerJump();
+                }
+            }
+            world->Frame(1.0f / 60);
+            worstSpread = std::max(worstSpread, Spread(*c));
+            ASSERT_TRUE(AllFinite(*c)) << "at " << world->time();
+        }
+    };
+    run(4, true);
+    c->horizontal = c->vertical = 0;
+    c->myAnimator->SetBool("KnockDown", true);
+    c->isKnockDown = c->ragdollMode = true;
+    run(2, false);
+    // Picked up while down, as a grab does: held kinematic at the carrier's hold point.
+    c->rigidBody->SetKinematic(true);
+    c->rigidBody->SetConstraints(RigidbodyConstraints::None);
+    holder->PlayerGrabbingPositions(c);
+    for (int f = 0; f < 120; ++f) {
+        holder->horizontal = 1;
+        world->Frame(1.0f / 60);
+        worstSpread = std::max(worstSpread, Spread(*c));
+    }
+    ASSERT_TRUE(AllFinite(*c));
+    EXPECT_LT(math::Distance(c->transform().position(), holder->PandaGrabbedPos->transform().position()),
+              0.3f);
+    // Thrown out: let go, flung forward and up, and lands.
+    c->transform().SetParent(nullptr, true);
+    c->rigidBody->SetKinematic(false);
+    c->rigidBody->AddForce({3 * 4, 8 * 4, 0}, ForceMode::Impulse);
+    holder->horizontal = 0;
+    run(3, false);
+    c->myAnimator->SetBool("KnockDown", false);
+    c->isKnockDown = c->ragdollMode = false;
+    run(2, false);
+    EXPECT_LT(worstSpread, 1.2f);
+    EXPECT_LT(TrunkTilt(*c), 20) << "back on its feet";
+}
+
+// A dead fighter stays down.
+TEST_P(AnimalBodyTest, DeadStaysLimp) {
+    PlayerController* c = Spawn();
+    world->Advance(0.5);
+    c->myAnimator->SetBool("Dead", true);
+    c->isDead = true;
+    c->isActive = false;
+    world->Advance(4);
+    EXPECT_TRUE(c->GetComponent<ActiveRagdoll>()->isLimp());
+    EXPECT_GT(TrunkTilt(*c), 50);
+    ASSERT_TRUE(AllFinite(*c));
+    EXPECT_LT(Spread(*c), 1.0f);
+}
+
+// What the fighter base and the match expect to find on every animal.
+TEST_P(AnimalBodyTest, CarriesEveryPartTheFighterBaseUses) {
+    PlayerController* c = Spawn();
+    world->Advance(0.1);
+    EXPECT_EQ(c->gameObject().tag(), "Player");
+    EXPECT_EQ(c->playerName(), "YOU");
+    ASSERT_TRUE(c->healthSystem && c->healthSystem->playerName);
+    EXPECT_EQ(c->healthSystem->playerName->text(), "YOU");
+    EXPECT_TRUE(c->healthSystem->healthBar);
+    EXPECT_EQ(&c->rigidBody->gameObject(), &c->gameObject());
+    EXPECT_TRUE(c->physicsJoint) << "the player turns through its joint";
+    EXPECT_TRUE(c->bodyCollider && c->controllerAudio && c->highlightEffect && c->myAnimator);
+    EXPECT_TRUE(c->NormalAttackCollider && c->NormalAttackCollider->isTrigger());
+    EXPECT_FALSE(c->NormalAttackCollider->enabled()) << "off until a blow opens it";
+    for (auto* hold : {c->DinoGrabbedPos.get(), c->PandaGrabbedPos.get(), c->PenguinGrabbedPos.get()}) {
+        ASSERT_NE(hold, nullptr);
+        EXPECT_TRUE(hold->transform().IsChildOf(c->transform())) << "a held fighter travels with its holder";
+        EXPECT_GT(hold->transform().position().y, c->transform().position().y + 1.3f) << "over the head";
+    }
+    EXPECT_TRUE(c->crownObject && !c->crownObject->gameObject().activeSelf());
+    for (auto* fx : {c->dizzyEffectVfx.get(), c->hitEffectVfx.get(), c->highlighterPaticle.get(),
+                     c->flyParticleEffect.get()}) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->activeSelf());
+    }
+    EXPECT_TRUE(c->dustParticlesVfx && c->dustParticlesVfx->activeSelf());
+    EXPECT_FALSE(c->collisionVFX.empty());
+    EXPECT_TRUE(c->emojiRenderer && c->emojis);
+    EXPECT_TRUE(c->neckTransform && c->rootMain && c->bodyMesh);
+    EXPECT_FALSE(c->playerMesh.empty());
+    for (auto& mesh : c->playerMesh) EXPECT_EQ(mesh->material, c->defaultMat);
+    EXPECT_TRUE(c->normalPhysicsmaterial && c->bouncyPhysicsmaterial);
+    EXPECT_TRUE(c->transform().FindDeep("WeaponSlot"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Animals, AnimalBodyTest,
+                         ::testing::Values(Animal{content::kDinoPlayerPath, CharacterType::Dino, 12},
+                                           Animal{content::kPandaPlayerPath, CharacterType::Panda, 11},
+                                           Animal{content::kPenguinPlayerPath, CharacterType::Penguin, 11}),
+                         [](const auto& info) { return std::string(info.param.path).substr(8); });
+
+}  // namespace
+
+namespace {
+
+class AnimalTemplatesTest : public testing_support::GameFixture {};
+
+TEST_F(AnimalTemplatesTest, TheMatchDriverPicksAmongTheThreeAnimals) {
+    world->LoadSceneNow("MainScene");
+    const auto drivers = world->FindObjectsOfType<GameManager>(true);  // it waits inactive
+    ASSERT_EQ(drivers.size(), 1u);
+    std::vector<std::string> players;
+    for (const auto& p : drivers[0]->players) players.push_back(p.path);
+    for (const char* animal :
+         {content::kDinoPlayerPath, content::kPandaPlayerPath, content::kPenguinPlayerPath})
+        EXPECT_NE(std::find(players.begin(), players.end(), animal), players.end()) << animal;
+}
+
+TEST_F(AnimalTemplatesTest, TheLineupShowsTheThreeAnimalsSideBySide) {
+    world->LoadSceneNow(content::FighterLineupSceneName);
+    world->Advance(2);
+    std::vector<CharacterType> kinds;
+    for (Controller* c : world->FindObjectsOfType<Controller>()) {
+        kinds.push_back(c->characterType);
+        EXPECT_NEAR(c->transform().position().y, 0.7f, 0.05f);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<CharacterType>{CharacterType::Dino, CharacterType::Panda,
+                                                 CharacterType::Penguin}));
+}
+
+// A clip that names a bone or an event the fighters do not have stops the game at start-up.
+TEST_F(AnimalTemplatesTest, AFighterClipWithAnUnknownBoneOrEventIsRejectedByName) {
+    struct Case {
+        const char* curvePath;
+        const char* event;
+        const char* field;
+        const char* name;
+    } cases[] = {{"Wing", "PlayJumpSound", "curves[0].path", "Wing"},
+                 {"Spine", "Dance", "events[0].function", "Dance"}};
+    for (const auto& k : cases) {
+        testing_support::TempDir tmp;
+        std::ofstream(tmp.path() / "bad.clip.json")
+            << R"({"name": "Bad", "length": 1, "curves": [{"path": ")" << k.curvePath
+            << R"(", "property": "localRotation", "keys": [{"time": 0, "value": [0, 0, 0]}]}],
+                  "events": [{"time": 0.5, "function": ")"
+            << k.event << R"("}]})";
+        std::ofstream(tmp.path() / "bad.controller.json")
+            << R"({"layers": [{"defaultState": "A", "states": [{"name": "A", "clip": "bad.clip.json"}]}]})";
+        try {
+            content::LoadFighterAnimations((tmp.path() / "bad.controller.json").string());
+            ADD_FAILURE() << "accepted " << k.name;
+        } catch (const engine::asset::AssetError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("bad.clip.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(std::string("\"") + k.field + "\""), std::string::npos) << msg;
+            EXPECT_NE(msg.find(k.name), std::string::npos) << msg;
+        }
+    }
+    EXPECT_NO_THROW(content::LoadFighterAnimations());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The player's grab of a knocked-down bot and the throw out of the arena, on real bots. The
+// bots live in content/bots; without them there is nothing to grab and nothing here runs.
+#if __has_include("content/bots/BotTemplates.h")
+
+#include <gtest/gtest.h>
+
+#include "content/fighters/TestFighterTemplate.h"
+#include "game/bots_support.h"
+#include "game/fighters/PlayerController.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayerGrabTest : public testing_support::BotMatch {
+protected:
+    PlayerController* Player(Vector3 at) {
+        GameObject* g = world->Instantiate(content::kTestPlayerPath, {at.x, 0.72f, at.z}, math::Identity());
+        g->name = "YOU";
+        auto* p = g->GetComponent<PlayerController>();
+        driver->playerController = p;
+        driver->InSessionPlayersFunc(p);
+        return p;
+    }
+    int RecordsOf(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : LeaderBoard::instance->playersDataArray) n += r.playerName == name ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PlayerGrabTest, TouchingAKnockedDownBotHangsItAtTheHoldPointAndAThrowPointThrowsItOut) {
+    struct Case {
+        const char* path;
+        const char* holdPoint;
+    };
+    for (const Case c :
+         {Case{content::kBotDinoPath, "DinoGrabbedPos"}, Case{content::kBotPandaPath, "PandaGrabbedPos"},
+          Case{content::kBotPenguinPath, "PenguinGrabbedPos"}}) {
+        SCOPED_TRACE(c.path);
+        TearDown();
+        SetUp();
+        AnimalAiController* bot = Bot("Rex", {3, 0, 0}, 0, c.path);
+        PlayerController* player = Player({-3, 0, 0});
+        world->Advance(0.5);
+        // Standing next to a bot that is on its feet only marks it as in reach.
+        player->transform().SetPosition(bot->transform().position() - Vector3(1.0f, 0, 0));
+        world->Advance(0.3);
+        EXPECT_EQ(player->inRangeController.get(), bot);
+        EXPECT_FALSE(player->Grabbing);
+        player->transform().SetPosition({-3, 0.72f, 0});
+        world->Advance(0.3);
+        EXPECT_FALSE(player->inRangeController);
+
+        bot->GetHurt(100);
+        ASSERT_EQ(bot->currentState, CharacterStates::KnockDown);
+        player->transform().SetPosition(bot->transform().position() - Vector3(1.0f, 0, 0));
+        world->Advance(0.3);
+        ASSERT_TRUE(player->Grabbing);
+        EXPECT_EQ(player->_GrabbedOpponent.get(), &bot->gameObject());
+        EXPECT_EQ(bot->currentState, CharacterStates::GrabbedByOthers);
+        EXPECT_EQ(bot->grabByOther.get(), player);
+        engine::Transform* hold = player->transform().Find(c.holdPoint);
+        ASSERT_NE(hold, nullptr);
+        EXPECT_EQ(bot->transform().parent(), hold);
+        world->Advance(1);
+        EXPECT_LT(math::Distance(bot->transform().position(), hold->position()), 1e-3f);
+
+        Ref<GameObject> thrown(&bot->gameObject());
+        player->ThrowGrabbedPlayer({0, 90, 0});
+        world->Advance(0.3);
+        EXPECT_EQ(bot->currentState, CharacterStates::Eliminated);
+        EXPECT_EQ(RecordsOf("Rex"), 1);
+        EXPECT_EQ(player->noOfKills, 1);
+        world->Advance(2.5);
+        ASSERT_TRUE(thrown);
+        EXPECT_LT(bot->transform().position().y, -1) << "out of the arena";
+        bot->Dead();
+        EXPECT_EQ(RecordsOf("Rex"), 1);
+        world->Advance(3);
+        EXPECT_FALSE(thrown);
+    }
+}
+
+}  // namespace
+
+#endif
