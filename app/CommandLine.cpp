@@ -185,6 +185,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         } else if (*screenshot) {
             usage = screenshot;
             line.command = Command::Screenshot;
+            if (line.shotScene.empty()) Usage("--scene must name a scene, got \"\"");
             line.shotTimes = ScreenshotTimes(shotAt);
             line.shotOut = shotOut;
             if (shotOut.empty()) Usage("--out must name a file, got \"\"");

@@ -13,14 +13,48 @@
 #include "game/fighters/StateHandler.h"
 #include "game/interface/Autopilot.h"
 
+namespace {
+
+// The profile directory, created if need be; false (and said why) when nothing can be written there.
+bool UsableProfile(const std::filesystem::path& dir) {
+    try {
+        engine::platform::EnsureWritableDir(dir);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Warn(std::string(e.what()) +
+                          "; the game goes on with what the profile holds, but keeps nothing of this run");
+        return false;
+    }
+}
+
+// The stored preferences as a copy in memory, or none when even reading fails (said once).
+std::unique_ptr<engine::Prefs> StoredPreferences(const std::filesystem::path& file) {
+    try {
+        return engine::Prefs::Snapshot(file);
+    } catch (const engine::PrefsError& e) {
+        engine::Log::Warn(std::string(e.what()) + "; the game starts with default preferences");
+        return engine::Prefs::InMemory();
+    }
+}
+
+}  // namespace
+
 GameSession::GameSession(const SessionOptions& options) : options_(options) {
     const auto& dir = options_.dataDir;
     if (options_.readOnlyProfile) {
         engine::Prefs::SetInstance(engine::Prefs::Snapshot(dir / "prefs.db"));
+    } else if (!UsableProfile(dir)) {
+        // Nothing can be written there: the game goes on with what the profile holds, once said.
+        engine::Prefs::SetInstance(StoredPreferences(dir / "prefs.db"));
     } else {
-        engine::platform::EnsureWritableDir(dir);
         std::string notice;
-        engine::Prefs::SetInstance(engine::Prefs::Open(dir / "prefs.db", &notice));
+        try {
+            engine::Prefs::SetInstance(engine::Prefs::Open(dir / "prefs.db", &notice));
+        } catch (const engine::PrefsError& e) {
+            // A full disk, say: the stored progress stays as it is and this run's is not kept.
+            engine::Log::Warn(std::string(e.what()) + "; the game goes on, but keeps no progress this run");
+            engine::Prefs::SetInstance(StoredPreferences(dir / "prefs.db"));
+        }
         if (!notice.empty()) engine::Log::Warn(notice);
         try {
             notice.clear();

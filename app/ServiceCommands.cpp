@@ -1,5 +1,7 @@
 #include "app/ServiceCommands.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
@@ -80,14 +82,19 @@ ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::Serv
     settings.ads.gameClock = headless;
     ads_ = std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads);
     engine::sdk::MobileAds::SetService(ads_);
-    try {
-        std::string notice;
-        engine::sdk::Notifications::SetService(
-            std::make_shared<engine::sdk::NotificationStore>(dataDir / "notifications.db", &notice));
-        if (!notice.empty()) engine::Log::Warn(notice);
-    } catch (const std::exception& e) {
-        engine::Log::Warn(std::string(e.what()) + "; reminders are not kept this run");
+    // A profile where nothing can be written was reported by the session already.
+    if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
         engine::sdk::Notifications::SetService(std::make_shared<engine::sdk::MemoryNotifications>());
+    } else {
+        try {
+            std::string notice;
+            engine::sdk::Notifications::SetService(
+                std::make_shared<engine::sdk::NotificationStore>(dataDir / "notifications.db", &notice));
+            if (!notice.empty()) engine::Log::Warn(notice);
+        } catch (const std::exception& e) {
+            engine::Log::Warn(std::string(e.what()) + "; reminders are not kept this run");
+            engine::sdk::Notifications::SetService(std::make_shared<engine::sdk::MemoryNotifications>());
+        }
     }
     remote_ = std::make_shared<engine::sdk::RemoteConfigSource>(settings.remoteConfigFile,
                                                                 settings.remoteConfigDelaySeconds, headless);

@@ -108,8 +108,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const asset::
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
                     const std::filesystem::path p = baseDir / clipFile;
-                    if (!std::filesystem::exists(p))
-                        field.Fail("an existing clip file (" + p.string() + " is not there)");
+                    // Asked without throwing: a name the file system refuses (too long, say) is
+                    // this field's error like a missing file; a folder or a device is no clip.
+                    std::error_code ec;
+                    const auto status = std::filesystem::status(p, ec);
+                    if (!std::filesystem::exists(status))
+                        field.Fail("an existing clip file (" + p.string() + " is not there" +
+                                   (ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message()
+                                                                                     : std::string()) +
+                                   ")");
+                    if (!std::filesystem::is_regular_file(status))
+                        field.Fail("a clip file (" + p.string() + " is not a file)");
                     it = clipsByFile.emplace(clipFile, AnimationClip::Load(p)).first;
                     ctl->animationClips.push_back(it->second);
                 }

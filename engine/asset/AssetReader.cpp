@@ -141,6 +141,10 @@ const Json& J(const void* v) {
 }  // namespace
 
 Node Node::Load(const std::filesystem::path& file) {
+    // A folder would read as nothing and a device (/dev/zero) for ever.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+        throw AssetError(file.string(), "", "cannot be read: not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AssetError(file.string(), "", std::string("cannot be read: ") + std::strerror(errno));
     std::ostringstream text;

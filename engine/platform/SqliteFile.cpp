@@ -1,6 +1,7 @@
 #include "engine/platform/SqliteFile.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cstdio>
 #include <ctime>
@@ -16,6 +17,16 @@ std::string Stamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+// SQLite's reason, and whether the disk is full: SQLite calls some failures of a full disk (making
+// its shared-memory file) an I/O error.
+std::string Reason(const std::filesystem::path& file, const std::string& message) {
+    struct statvfs fs {};
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    if (message.find("full") == std::string::npos && ::statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0)
+        return message + " (the disk is full)";
+    return message;
 }
 
 // What went wrong with an open database: SQLite's code and message, or "ok".
@@ -102,7 +113,7 @@ sqlite3* OpenSqliteStore(const std::filesystem::path& file, const char* what, co
             SQLITE_OK) {
             std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
             sqlite3_close(db);
-            throw SqliteStoreError("cannot open the " + Name(what, file) + ": " + msg);
+            throw SqliteStoreError("cannot open the " + Name(what, file) + ": " + Reason(file, msg));
         }
         sqlite3_busy_timeout(db, 2000);
         Check c = QuickCheck(db);
@@ -110,7 +121,7 @@ sqlite3* OpenSqliteStore(const std::filesystem::path& file, const char* what, co
         if (c.code == SQLITE_OK) return db;
         sqlite3_close(db);
         if (!IsCorruption(c.code) || attempt == 1)
-            throw SqliteStoreError("cannot use the " + Name(what, file) + ": " + c.message);
+            throw SqliteStoreError("cannot use the " + Name(what, file) + ": " + Reason(file, c.message));
         MoveAside(file, what, notice);
     }
     throw SqliteStoreError("cannot create the " + Name(what, file));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SqliteFile.h"
+#include "engine/prefs/CommitLog.h"
 
 namespace engine {
 
@@ -95,6 +96,8 @@ bool Prefs::HasKey(const std::string& key) const {
 
 void Prefs::SetInt(const std::string& key, int value) {
     cache_[key] = value;
+    const std::string what = "set " + key + "=" + std::to_string(value);
+    commitlog::Write("begin", path_, what);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_,
                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -106,6 +109,7 @@ void Prefs::SetInt(const std::string& key, int value) {
         rc = sqlite3_step(st);
         sqlite3_finalize(st);
     }
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) commitlog::Write("done", path_, what);
     if (rc != SQLITE_DONE && rc != SQLITE_OK) {
         if (!writeFailed_)
             Log::Error("cannot write the preference store " + path_.string() + ": " + sqlite3_errmsg(db_) +
@@ -117,17 +121,20 @@ void Prefs::SetInt(const std::string& key, int value) {
 
 void Prefs::DeleteKey(const std::string& key) {
     cache_.erase(key);
+    commitlog::Write("begin", path_, "delete " + key);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
+        if (sqlite3_step(st) == SQLITE_DONE) commitlog::Write("done", path_, "delete " + key);
         sqlite3_finalize(st);
     }
 }
 
 void Prefs::DeleteAll() {
     cache_.clear();
+    commitlog::Write("begin", path_, "delete-all");
     Exec("DELETE FROM prefs");
+    commitlog::Write("done", path_, "delete-all");
 }
 
 std::vector<std::pair<std::string, int>> Prefs::Entries() const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SqliteFile.h"
+#include "engine/prefs/CommitLog.h"
 
 namespace engine::sdk {
 
@@ -74,6 +75,9 @@ bool EventStore::Insert(const char* table, const AnalyticsEvent& e, const char* 
                                       "(time, session, kind, name, fields, service) VALUES(?1,?2,?3,?4,?5,?6)"
                                 : std::string("INSERT INTO ") + table +
                                       "(time, session, kind, name, fields) VALUES(?1,?2,?3,?4,?5)";
+    // The table, then what identifies the event for scripts/kill-test.
+    const std::string what = std::string(table) + " " + session_ + " " + e.kind + " " + e.name;
+    commitlog::Write("begin", path_, what);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
     if (rc == SQLITE_OK) {
@@ -91,6 +95,7 @@ bool EventStore::Insert(const char* table, const AnalyticsEvent& e, const char* 
         ReportFailure(sqlite3_errmsg(db_));
         return false;
     }
+    commitlog::Write("done", path_, what);
     return true;
 }
 
@@ -122,12 +127,15 @@ void EventStore::Initialize(AnalyticsService service) {
         "';"
         "COMMIT";
     char* err = nullptr;
+    commitlog::Write("begin", path_, "start " + name);
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "error";
         sqlite3_free(err);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         ReportFailure(msg);
+        return;
     }
+    commitlog::Write("done", path_, "start " + name);
 }
 
 bool EventStore::IsInitialized(AnalyticsService service) const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SqliteFile.h"
+#include "engine/prefs/CommitLog.h"
 
 namespace engine::sdk {
 
@@ -61,6 +62,7 @@ bool NotificationStore::Exec(const char* sql) {
 
 void NotificationStore::RegisterNotificationChannel(const NotificationChannel& c) {
     if (!db_) return;
+    commitlog::Write("begin", path_, "channel " + c.Id);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_,
                                 "INSERT OR REPLACE INTO channels(id, name, description, importance)"
@@ -74,11 +76,16 @@ void NotificationStore::RegisterNotificationChannel(const NotificationChannel& c
         rc = sqlite3_step(st);
         sqlite3_finalize(st);
     }
-    if (rc != SQLITE_DONE) ReportFailure();
+    if (rc != SQLITE_DONE) {
+        ReportFailure();
+        return;
+    }
+    commitlog::Write("done", path_, "channel " + c.Id);
 }
 
 int NotificationStore::SendNotification(const Notification& n, const std::string& channelId) {
     if (!db_) return 0;
+    commitlog::Write("begin", path_, "send " + channelId);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_,
                                 "INSERT INTO notifications(channel, title, text, fire_time, small_icon)"
@@ -97,11 +104,15 @@ int NotificationStore::SendNotification(const Notification& n, const std::string
         ReportFailure();
         return 0;
     }
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+    const int id = static_cast<int>(sqlite3_last_insert_rowid(db_));
+    commitlog::Write("done", path_, "send " + channelId + " " + std::to_string(id));
+    return id;
 }
 
 void NotificationStore::CancelAllScheduledNotifications() {
-    if (db_) Exec("DELETE FROM notifications");
+    if (!db_) return;
+    commitlog::Write("begin", path_, "cancel-all");
+    if (Exec("DELETE FROM notifications")) commitlog::Write("done", path_, "cancel-all");
 }
 
 std::vector<NotificationChannel> NotificationStore::Channels() const {

@@ -68,6 +68,7 @@ TEST(AppCli, BadArgumentsPrintOneMessageAndTheUsageAndExitTwo) {
         {"--level two", "--level must be a level number"},
         {"--data-dir \"\"", "--data-dir must name a directory"},
         {"--remote-config \"\"", "--remote-config must name a file"},
+        {"screenshot --scene \"\" --out " + (dir.path() / "x.png").string(), "--scene must name a scene"},
         {shot + " --at nan", "--at must be a list of increasing times"},
         {shot + " --at -1", "--at must be a list of increasing times"},
         {shot + " --at 2,1", "--at must be a list of increasing times"},
@@ -241,12 +242,96 @@ TEST(AppCli, AFullDiskKeepsThePlayersProgress) {
     const Result r = RunShell("unshare -m sh -c '" + script + "'");
     if (r.out.find("set=") == std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
     EXPECT_NE(r.out.find("set=1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("run=1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("cannot use the preference store " + p + "/prefs.db"), std::string::npos) << r.out;
+    // The game goes on with the stored progress, saying once that this run's is not kept.
+    EXPECT_NE(r.out.find("run=0"), std::string::npos) << r.out;
+    const std::string says = "cannot use the preference store " + p + "/prefs.db";
+    const size_t first = r.out.find(says);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the game goes on", first), std::string::npos) << r.out;
+    // Said as what it is, whatever SQLite's own words for it.
+    EXPECT_NE(r.out.substr(first, r.out.find('\n', first) - first).find("full"), std::string::npos) << r.out;
     // Reading needs no space: the progress is there.
     EXPECT_NE(r.out.find("TotalCoins=5\nTutorialLevel=1\nread=0"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("corrupt"), std::string::npos) << r.out;
     EXPECT_EQ(Contents(dir.path() / "after.db"), progress);
+}
+
+TEST(AppCli, TheCommitLogSaysWhatEachStoreHasCommitted) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    const Result quiet = RunGame("prefs set TotalCoins 7" + data);
+    EXPECT_EQ(quiet.out.find("[commit]"), std::string::npos) << quiet.out;
+    const Result set = RunShell("WOBBLETON_COMMIT_LOG=1 " + std::string(WOBBLETON_BINARY) +
+                                " prefs set TotalCoins 8" + data);
+    ASSERT_EQ(set.code, 0) << set.out;
+    const size_t begin = set.out.find("[commit] begin prefs.db set TotalCoins=8\n");
+    ASSERT_NE(begin, std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("[commit] done prefs.db set TotalCoins=8\n", begin), std::string::npos) << set.out;
+    // A run's events and reminders, each committed one after it began.
+    const Result run = RunShell("WOBBLETON_COMMIT_LOG=1 " + std::string(WOBBLETON_BINARY) +
+                                " --headless --seconds 2 --seed 1" + data + " 2>&1 >/dev/null");
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::map<std::string, std::string> begun;  // store -> what it began
+    int done = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, std::regex(R"(\[commit\] (begin|done) (\S+) (.*))"))) continue;
+        if (m[1] == "begin") {
+            begun[m[2]] = m[3];
+            continue;
+        }
+        ++done;
+        ASSERT_TRUE(begun.count(m[2])) << line;
+        EXPECT_EQ(m[3].str().rfind(begun[m[2]], 0), 0u) << line;  // a send adds the reminder's id
+        begun.erase(m[2]);
+    }
+    EXPECT_TRUE(begun.empty());
+    EXPECT_NE(run.out.find("[commit] done events.db events "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[commit] done notifications.db send "), std::string::npos) << run.out;
+    EXPECT_GT(done, 3);
+}
+
+TEST(AppCli, AReadOnlyProfileIsOneMessageAndTheGamePlaysOnWithWhatItHolds) {
+    testing_support::TempDir dir;
+    const auto saved = dir.path() / "saved";
+    const std::string game = WOBBLETON_BINARY;
+    ASSERT_EQ(RunGame("prefs set TotalCoins 5 --data-dir " + saved.string()).code, 0);
+    ASSERT_EQ(RunGame("--headless --seconds 2 --seed 1 --data-dir " + saved.string()).code, 0);
+    const auto before = Profile(saved);
+    // The profile on a file system of its own, mounted read-only, in a mount namespace of this test.
+    const auto ro = dir.path() / "ro";
+    std::filesystem::create_directory(ro);
+    const std::string p = ro.string();
+    const std::string script = "mount -t tmpfs -o size=4m tmpfs " + p + " || exit 99; cp -a " +
+                               saved.string() + "/. " + p + "/ && mount -o remount,ro " + p + " && " + game +
+                               " --headless --seconds 2 --seed 2 --data-dir " + p + "; echo \"run=$?\"; " +
+                               game + " prefs --data-dir " + p + "; echo \"read=$?\"";
+    const Result r = RunShell("unshare -m sh -c '" + script + "'");
+    if (r.out.find("run=") == std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
+    EXPECT_NE(r.out.find("run=0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TotalCoins=5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("read=0"), std::string::npos) << r.out;
+    // One message, naming the profile; no store complains on its own.
+    const std::regex message(R"((^|\n)wobbleton: )");
+    const auto count =
+        std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), message), std::sregex_iterator());
+    EXPECT_EQ(count, 1) << r.out;
+    EXPECT_NE(r.out.find(p + " is not writable; the game goes on"), std::string::npos) << r.out;
+    EXPECT_EQ(Profile(saved), before);
+}
+
+TEST(AppCli, AProfileThatCannotBeCreatedIsOneMessageAndTheGamePlaysOn) {
+    testing_support::TempDir dir;
+    const auto blocker = dir.path() / "not-a-dir";
+    std::ofstream(blocker) << "file";
+    const Result r = RunGame("--headless --seconds 2 --data-dir " + (blocker / "profile").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("cannot create the data directory " + (blocker / "profile").string()),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("cannot use"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(blocker / "profile"));
 }
 
 // Screenshots bring up the display and GL libraries, whose allocations live as long as the process.

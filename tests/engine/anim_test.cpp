@@ -507,6 +507,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.controller.json", "layers[0].transitions[0].conditions[0].mode"},
         BadAsset{"MissingClipFile", [](json& c, json&) { c["layers"][0]["states"][0]["clip"] = "gone.json"; },
                  "bad.controller.json", "layers[0].states[0].clip"},
+        // Clip names the file system refuses, or that name no file.
+        BadAsset{
+            "ClipNameTooLongForTheFileSystem",
+            [](json& c, json&) { c["layers"][0]["states"][0]["clip"] = std::string(5000, 'a') + ".json"; },
+            "bad.controller.json", "layers[0].states[0].clip"},
+        BadAsset{"ClipIsADevice", [](json& c, json&) { c["layers"][0]["states"][0]["clip"] = "/dev/zero"; },
+                 "bad.controller.json", "layers[0].states[0].clip"},
+        BadAsset{"ClipIsAFolder", [](json& c, json&) { c["layers"][0]["states"][0]["clip"] = "."; },
+                 "bad.controller.json", "layers[0].states[0].clip"},
         BadAsset{"NegativeTransitionDuration",
                  [](json& c, json&) { c["layers"][0]["transitions"][0]["duration"] = -1; },
                  "bad.controller.json", "layers[0].transitions[0].duration"},

@@ -131,6 +131,15 @@ TEST(AssetReaderTest, InvalidJsonAndUnreadableFilesNameTheFile) {
     }
     std::ofstream(dir.path() / "ok.json") << R"({"v": 5})";
     EXPECT_EQ(Node::Load(dir.path() / "ok.json").Int("v"), 5);
+    // A folder reads as nothing, a device for ever: neither is a data file.
+    for (const std::filesystem::path& notAFile : {dir.path(), std::filesystem::path("/dev/zero")}) {
+        try {
+            Node::Load(notAFile);
+            FAIL() << notAFile;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), notAFile.string() + ": cannot be read: not a file");
+        }
+    }
 }
 
 }  // namespace
