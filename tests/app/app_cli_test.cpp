@@ -269,7 +269,7 @@ TEST(AppCli, TheCommitLogSaysWhatEachStoreHasCommitted) {
     EXPECT_NE(set.out.find("[commit] done prefs.db set TotalCoins=8\n", begin), std::string::npos) << set.out;
     // A run's events and reminders, each committed one after it began.
     const Result run = RunShell("WOBBLETON_COMMIT_LOG=1 " + std::string(WOBBLETON_BINARY) +
-                                " --headless --seconds 2 --seed 1" + data + " 2>&1 >/dev/null");
+                                " --headless --autoplay --seconds 2 --seed 1" + data + " 2>&1 >/dev/null");
     ASSERT_EQ(run.code, 0) << run.out;
     std::istringstream lines(run.out);
     std::map<std::string, std::string> begun;  // store -> what it began
@@ -297,7 +297,7 @@ TEST(AppCli, AReadOnlyProfileIsOneMessageAndTheGamePlaysOnWithWhatItHolds) {
     const auto saved = dir.path() / "saved";
     const std::string game = WOBBLETON_BINARY;
     ASSERT_EQ(RunGame("prefs set TotalCoins 5 --data-dir " + saved.string()).code, 0);
-    ASSERT_EQ(RunGame("--headless --seconds 2 --seed 1 --data-dir " + saved.string()).code, 0);
+    ASSERT_EQ(RunGame("--headless --autoplay --seconds 2 --seed 1 --data-dir " + saved.string()).code, 0);
     const auto before = Profile(saved);
     // The profile on a file system of its own, mounted read-only, in a mount namespace of this test.
     const auto ro = dir.path() / "ro";
@@ -305,7 +305,7 @@ TEST(AppCli, AReadOnlyProfileIsOneMessageAndTheGamePlaysOnWithWhatItHolds) {
     const std::string p = ro.string();
     const std::string script = "mount -t tmpfs -o size=4m tmpfs " + p + " || exit 99; cp -a " +
                                saved.string() + "/. " + p + "/ && mount -o remount,ro " + p + " && " + game +
-                               " --headless --seconds 2 --seed 2 --data-dir " + p + "; echo \"run=$?\"; " +
+                               " --headless --autoplay --seconds 2 --seed 2 --data-dir " + p + "; echo \"run=$?\"; " +
                                game + " prefs --data-dir " + p + "; echo \"read=$?\"";
     const Result r = RunShell("unshare -m sh -c '" + script + "'");
     if (r.out.find("run=") == std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
