@@ -165,7 +165,9 @@ TEST_F(StartUpMenuTest, PanelsAndTheirEvents) {
     ASSERT_TRUE(Press("WithdrawButton"));
     EXPECT_EQ(engine::Prefs::Instance().GetInt("GDPR", -1), 0);
     for (auto& p : menu.allPanels)
-        if (p) EXPECT_FALSE(p->activeSelf()) << p->name;
+        if (p) {
+            EXPECT_FALSE(p->activeSelf()) << p->name;
+        }
     ASSERT_TRUE(world->Find("AcceptButton"));
     EXPECT_FALSE(Press("PlayButton"));  // covered by the pop-up
     ASSERT_TRUE(Press("AcceptButton"));
