@@ -6,7 +6,8 @@
 #include "game/hazards/HazardContacts.h"
 
 void Bouncer::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && interactableTags && interactableTags->HasTag(collision.gameObject->tag()))
+    if (collision.gameObject && interactableTags &&
+        interactableTags->HasTag(hazards::Toucher(collision)->tag()))
         if (Controller* fighter = hazards::FighterOf(collision)) {
             const engine::Vector3 point =
                 collision.contacts.empty() ? fighter->transform().position() : collision.contacts[0].point;

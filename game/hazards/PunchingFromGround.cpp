@@ -71,7 +71,7 @@ void PunchingFromGround::PlayerCamAndPanel() {
 
 void PunchingFromGround::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
-    engine::GameObject& other = *collision.gameObject;
+    engine::GameObject& other = *hazards::Toucher(collision);
     if (!other.CompareTag("Player") && !other.CompareTag("AnimalBot")) return;
     if (Controller* fighter = hazards::FighterOf(collision)) fighter->PunchFromGroundHit(angle, springForce);
     if (!isTriggered && other.CompareTag("Player")) PlayerCamAndPanel();

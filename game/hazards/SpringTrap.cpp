@@ -48,7 +48,7 @@ void SpringTrap::OnTriggerEnter(engine::Collider& other) {
 
 void SpringTrap::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
-    engine::GameObject& other = *collision.gameObject;
+    engine::GameObject& other = *hazards::Toucher(collision);
     if (!other.CompareTag("Player") && !other.CompareTag("AnimalBot")) return;
     if (Controller* fighter = hazards::FighterOf(collision)) fighter->PunchFromGroundHit(angle, springForce);
     if (!isTriggered && other.CompareTag("Player")) PlayerCamAndPanel();
