@@ -226,7 +226,7 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& spec) {
         Kinematic(*fist);
         roller->punchingBoxCollider = Box(*fist, {0.8f, 0.8f, 0.8f}, {0, 0, 0.25f});
         auto* bouncer = fist->AddComponent<Bouncer>();
-        bouncer->bounceForce = 10;
+        bouncer->bounceForce = 20;  // the player flies 5 m/s, a bot (twice the push) 10
         bouncer->interactableTags = tags;
         auto* idle = fist->AddComponent<engine::tween::TweenAnimation>();
         idle->property = engine::tween::TweenProperty::LocalPosition;

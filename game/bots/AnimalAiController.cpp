@@ -642,7 +642,7 @@ void AnimalAiController::RodOnHit(engine::Transform* rodTransform, engine::Vecto
         return;
     Controller::RodOnHit(rodTransform, bounceDirection);
     const engine::Vector3 rodUp = rodTransform ? rodTransform->up() : engine::Vector3(0, 1, 0);
-    if (rigidBody) rigidBody->AddForce(bounceDirection * 15.0f + rodUp * 15.0f, engine::ForceMode::Impulse);
+    if (rigidBody) rigidBody->AddForce(bounceDirection * 20.0f + rodUp * 20.0f, engine::ForceMode::Impulse);
     AfterTrapHit();
     // Stopping the routines also cancels delayed calls here, so the collider's returns are
     // scheduled after it.

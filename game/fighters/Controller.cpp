@@ -131,8 +131,17 @@ void Controller::SharkElimination(engine::Transform* mouth) {
     transform().SetLocalScale({1, 1, 1});
 }
 
+void Controller::StopForTrapLaunch() {
+    for (auto* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+        if (body->isKinematic()) continue;
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+    }
+}
+
 void Controller::RodOnHit(engine::Transform*, engine::Vector3) {
     if (rigidBody) rigidBody->SetKinematic(false);
+    StopForTrapLaunch();
     if (bodyCollider) bodyCollider->SetEnabled(false);
     Invoke("ColliderInvoke", 1.5f);
     SetActive(flyParticleEffect, true);
@@ -145,6 +154,7 @@ void Controller::PunchFromGroundHit(int, float springForce) {
     const float tilt = outside ? -15.0f : -4.0f;
     const engine::Vector3 direction = engine::math::AngleAxis(tilt, {1, 0, 0}) * engine::Vector3(0, 1, 0);
     InstantiateVFX();
+    StopForTrapLaunch();
     if (rigidBody) rigidBody->AddForce(direction * springForce, engine::ForceMode::Impulse);
     SetActive(flyParticleEffect, true);
     if (bodyCollider) bodyCollider->SetEnabled(false);
@@ -156,6 +166,7 @@ void Controller::PunchFromGroundHit(int, float springForce) {
 
 void Controller::RollBackBouncer(engine::Vector3, engine::Vector3, float) {
     if (rigidBody) rigidBody->SetKinematic(false);
+    StopForTrapLaunch();
     InstantiateVFX();
 }
 

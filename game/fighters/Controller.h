@@ -122,6 +122,10 @@ public:
     virtual void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,
                                  float bounceForce);
     virtual void weaponCollider(engine::GameObject* weapon);
+    // Stills the body and its limbs as a trap strikes: the launch is the trap's own impulse,
+    // not that plus the speed its moving part (a rising glove, a punching fist) shoved the
+    // limbs with, which on the animal bodies threw fighters off the map.
+    void StopForTrapLaunch();
 
     void PlayerGrabbingPositions(Controller* grabbed);
     bool isHealthNuetralized() const;

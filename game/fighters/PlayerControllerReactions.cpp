@@ -148,8 +148,10 @@ void PlayerController::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDi
     if (isKnockDown || isRolledBack) return;
     SetEnabled(false);
     Controller::RodOnHit(rod, bounceDirection);
+    // Away from the bar along the contact, as the bots fly: the rod's own forward turns with the
+    // spinner and could throw the player sideways or back into the bar.
     if (rigidBody && rod)
-        rigidBody->AddForce(rod->forward() * 10.0f + rod->up() * 10.0f, engine::ForceMode::Impulse);
+        rigidBody->AddForce(bounceDirection * 20.0f + rod->up() * 20.0f, engine::ForceMode::Impulse);
     if (SoundManager::instance) SoundManager::instance->PlayTauntSound(controllerAudio.get());
 }
 

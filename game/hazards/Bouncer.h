@@ -19,4 +19,5 @@ protected:
 
 private:
     engine::Routine StopWobble();
+    engine::Routine PassThroughLaunched(engine::Collider* own);
 };

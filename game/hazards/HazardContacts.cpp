@@ -17,8 +17,13 @@ Controller* FighterOf(engine::Collider& collider) {
 }
 
 Controller* FighterOf(const engine::Collision& collision) {
-    if (collision.rigidbody) return collision.rigidbody->GetComponent<Controller>();
-    return collision.gameObject ? collision.gameObject->GetComponent<Controller>() : nullptr;
+    if (collision.rigidbody) return collision.rigidbody->gameObject().GetComponentInParent<Controller>();
+    return collision.gameObject ? collision.gameObject->GetComponentInParent<Controller>() : nullptr;
+}
+
+engine::GameObject* Toucher(const engine::Collision& collision) {
+    if (Controller* fighter = FighterOf(collision)) return &fighter->gameObject();
+    return collision.gameObject;
 }
 
 PlayerController* PlayerOf(engine::GameObject& object) {

@@ -13,8 +13,12 @@ namespace hazards {
 
 // The fighter a collider belongs to: the one on its object, else the one on its body's object.
 Controller* FighterOf(engine::Collider& collider);
-// The fighter that carries the colliding physics body.
+// The fighter that carries the colliding physics body, or whose limb it is: a bot walks
+// with a kinematic capsule that meets no kinematic trap part, so its limbs are what a trap hits.
 Controller* FighterOf(const engine::Collision& collision);
+// The object a contact counts as: the fighter's own when one of its limbs was hit, else the
+// colliding object itself (its tag is what the traps check).
+engine::GameObject* Toucher(const engine::Collision& collision);
 // The player's fighter behind an object tagged "Player", if that is what it is.
 PlayerController* PlayerOf(engine::GameObject& object);
 

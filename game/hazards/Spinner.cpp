@@ -21,7 +21,8 @@ void Spinner::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Spinner::OnCollisionEnter(const engine::Collision& collision) {
-    if (!collision.gameObject || !interactableTags || !interactableTags->HasTag(collision.gameObject->tag()))
+    if (!collision.gameObject || !interactableTags ||
+        !interactableTags->HasTag(hazards::Toucher(collision)->tag()))
         return;
     Controller* fighter = hazards::FighterOf(collision);
     if (!fighter) return;
