@@ -6,6 +6,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/interface/CameraShake.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/LookToTarget.h"
 #include "game/match/GameManager.h"
 
 namespace hazards {
@@ -36,6 +37,15 @@ void PropHitCloseUp() {
     if (!gm) return;
     if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(false);
     if (!gm->propHitCamera) return;
+    // The close-up stands off the player and keeps it in view while it flies (the shake takes
+    // its rest position from where the camera is when it is switched on).
+    if (gm->playerController) {
+        engine::Transform& player = gm->playerController->transform();
+        engine::Transform& cam = gm->propHitCamera->transform();
+        cam.SetPosition(player.position() + engine::Vector3(3, 4, 1.5f));
+        cam.LookAt(player.position());
+        if (auto* look = gm->propHitCamera->GetComponent<LookToTarget>()) look->target = &player;
+    }
     gm->propHitCamera->SetActive(true);
     if (auto* shake = gm->propHitCamera->GetComponent<CameraShake>()) {
         shake->SetEnabled(true);
