@@ -11,6 +11,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "game/interface/TriggerWithPlayerInTutorial.h"
 #include "game/interface/TutorialComponent.h"
+#include "game/interface/TutorialEndPoint.h"
 #include "game/interface/TutorialHandler.h"
 #include "game/interface/TutorialHud.h"
 #include "game/interface/TutorialWayPoints.h"
@@ -71,6 +72,9 @@ void AddTutorialLessons(engine::GameObject& level) {
     for (const char* m : kTutorialMessages) lessons->instructionMessage.emplace_back(m);
     if (auto* ending = Place(level, "EndingPoint")) {
         lessons->endingPoint = ending;
+        // This level has no opponent for a throw lesson: reaching the ending point completes it.
+        // The end point goes first, before the lesson's trigger destroys the object.
+        ending->AddComponent<TutorialEndPoint>();
         ending->AddComponent<TriggerWithPlayerInTutorial>();
         Marker(*ending);
     }
