@@ -127,6 +127,8 @@ protected:
 TEST_F(TutorialTest, LessonsRunInOrderWithTheirEventsAndMessages) {
     // Start: the player stands on the spawn point; the first instruction shows.
     EXPECT_NEAR(player->transform().position().z, -8, 1e-4);
+    // Feet on the spawn point: the capsule's middle half its height above it, none in the floor.
+    EXPECT_NEAR(player->transform().position().y, 0.7f, 1e-4);
     EXPECT_EQ(Hud().InstructionText->text(), content::kTutorialMessages[0]);
     EXPECT_TRUE(Hud().InstructionPanel->activeSelf());
 
