@@ -11,8 +11,11 @@
 #include "engine/tween/TweenAnimation.h"
 #include "game/interface/TriggerWithPlayerInTutorial.h"
 #include "game/interface/TutorialComponent.h"
+#include "game/interface/TutorialEndPoint.h"
 #include "game/interface/TutorialHandler.h"
+#include "game/interface/TutorialHud.h"
 #include "game/interface/TutorialWayPoints.h"
+#include "game/match/GameManager.h"
 
 namespace content {
 
@@ -38,6 +41,18 @@ void Marker(engine::GameObject& place) {
     pulse->endValue = {1.25f, 1, 1.25f};
     pulse->duration = 0.6f;
 }
+
+// The walk to the attack marker, shown when the camera lesson is done: the waypoint hid the
+// joystick for the camera lesson, and without it back the player could not walk on.
+class WalkToAttackLesson : public engine::Behaviour {
+protected:
+    void OnEnable() override {
+        if (GameManager::instance && GameManager::instance->tutorialHud) {
+            GameManager::instance->tutorialHud->EnableJoystick(true);
+            GameManager::instance->tutorialHud->JoystickHandObjEnabler(true);
+        }
+    }
+};
 }  // namespace
 
 void AddTutorialLessons(engine::GameObject& level) {
@@ -47,11 +62,19 @@ void AddTutorialLessons(engine::GameObject& level) {
     if (auto* checks = Place(level, "CheckPoints"))
         for (engine::Transform* c : checks->transform().children())
             handler->checkPoints.emplace_back(&c->gameObject());
+    // What the camera lesson switches on when it is done: the next lesson's walk.
+    engine::GameObject* next = level.world().CreateGameObject("SecondTutorial", &level.transform());
+    next->SetActive(false);
+    next->AddComponent<WalkToAttackLesson>();
+    handler->secondTutorial = next;
 
     auto* lessons = level.AddComponent<TutorialComponent>();
     for (const char* m : kTutorialMessages) lessons->instructionMessage.emplace_back(m);
     if (auto* ending = Place(level, "EndingPoint")) {
         lessons->endingPoint = ending;
+        // This level has no opponent for a throw lesson: reaching the ending point completes it.
+        // The end point goes first, before the lesson's trigger destroys the object.
+        ending->AddComponent<TutorialEndPoint>();
         ending->AddComponent<TriggerWithPlayerInTutorial>();
         Marker(*ending);
     }

@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/Autopilot.h"
@@ -190,8 +191,10 @@ bool FrontEndAutoplay::ThinkTutorial() {
     }
     HoldRight({0, 0});
 
-    // The attack lesson: the attack button is shown over the dimmed screen.
-    if (hud.attackBtn && hud.attackBtn->activeInHierarchy() && hud.bgTransparent &&
+    // The attack lesson: the attack button is shown over the dimmed screen, the joystick hidden
+    // until the punch lands; once it is back the lesson is done, whatever is left on screen.
+    const bool joystickShown = hud.joystick && hud.joystick->gameObject().activeInHierarchy();
+    if (!joystickShown && hud.attackBtn && hud.attackBtn->activeInHierarchy() && hud.bgTransparent &&
         hud.bgTransparent->activeInHierarchy()) {
         fightByItself(false);
         Hold({0, 0});

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/fighters/Controller.h"
@@ -29,6 +30,16 @@ std::string TimeText(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", seconds);
     return buf;
+}
+}  // namespace
+
+namespace {
+// A place is a point on the ground, the fighter's origin the middle of its upright capsule: it
+// stands there with its feet on the point, not with half its body inside the floor.
+engine::Vector3 StandingAt(const Controller& fighter, const engine::Vector3& place) {
+    const auto* capsule = fighter.GetComponent<engine::CapsuleCollider>();
+    if (!capsule) return place;
+    return place + engine::Vector3{0, capsule->height() * 0.5f - capsule->center().y, 0};
 }
 }  // namespace
 
@@ -58,7 +69,11 @@ void GameManager::Awake() {
         GameObject* player = engine::Instantiate(players[PlayerTemplateIndex()]);
         if (player) {
             playerController = player->GetComponent<PlayerController>();
-            if (playerController) InSessionPlayersFunc(playerController.get());
+            if (playerController) {
+                player->transform().SetPosition(
+                    StandingAt(*playerController, player->transform().position()));
+                InSessionPlayersFunc(playerController.get());
+            }
         }
     }
 
@@ -273,7 +288,8 @@ void GameManager::CrownTo(Controller& leader) {
 
 void GameManager::SetPlayerPositionAndRotation(engine::Transform* trans) {
     if (!trans || !playerController) return;
-    playerController->transform().SetPositionAndRotation(trans->position(), trans->rotation());
+    playerController->transform().SetPositionAndRotation(StandingAt(*playerController, trans->position()),
+                                                         trans->rotation());
 }
 
 void GameManager::TrapsEnableDelay() {

@@ -621,7 +621,9 @@ TEST(AppCli, HeadlessRunShowsTutorialThenGameplayCountDown) {
     Result tutorial = RunGame("--headless --autoplay --seconds 16 --seed 3" + data);
     EXPECT_EQ(tutorial.code, 0);
     EXPECT_NE(tutorial.out.find("design Tutorial:Start"), std::string::npos) << tutorial.out;
-    EXPECT_EQ(tutorial.out.find("CountDownText"), std::string::npos) << tutorial.out;
+    // No count-down in the tutorial: none before the first gameplay match starts.
+    const std::string inTutorial = tutorial.out.substr(0, tutorial.out.find("design gameplay:started"));
+    EXPECT_EQ(inTutorial.find("CountDownText"), std::string::npos) << tutorial.out;
 
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
     Result match = RunGame("--headless --autoplay --seconds 18 --seed 3" + data);

@@ -155,6 +155,47 @@ TEST(Autoplay, TwoMatchesAsJsonLinesRepeatableByTheSeed) {
     EXPECT_EQ(outputs[0], outputs[1]);
 }
 
+// A new profile all the way: consent, the menu, the tutorial's lessons, then two gameplay matches.
+// (--seconds only makes a stalled lesson or match fail instead of hanging the test.)
+TEST(Autoplay, NewProfilePlaysTheTutorialThenTwoMatches) {
+    for (const char* seed : {"11", "5"}) {
+        SCOPED_TRACE(seed);
+        testing_support::TempDir dir;
+        const auto profile = dir.path() / "p";
+        const std::string data = " --data-dir " + profile.string();
+        const GameRun r =
+            Game(std::string("--headless --autoplay --matches 3 --json --seconds 900 --seed ") + seed + data,
+                 dir.path());
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 3u) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+        EXPECT_EQ(lines[0]["tutorial"], true);
+        EXPECT_EQ(lines[0]["level"], 0);
+        for (size_t m = 1; m < 3; ++m) {
+            EXPECT_EQ(lines[m]["match"], m + 1);
+            EXPECT_EQ(lines[m]["tutorial"], false);
+            EXPECT_EQ(lines[m]["level"], m - 1);  // the level counter before the match
+        }
+        // Every lesson was passed, in order, before the first gameplay match started.
+        size_t at = 0;
+        for (const char* step : {"press AcceptButton", "press PlayButton", "Tutorial:Step1:Complete",
+                                 "Tutorial1:Step2:Complete", "Tutorial:Step3:Complete",
+                                 "Tutorial:Step4:Complete", "Tutorial1:Step3:Complete", "gameplay:started"}) {
+            const size_t next = r.err.find(step, at);
+            ASSERT_NE(next, std::string::npos) << step;
+            at = next;
+        }
+        auto prefs = Prefs(profile, dir.path());
+        EXPECT_EQ(prefs["TutorialLevel"], 1);
+        EXPECT_EQ(prefs["LevelUnlock"], 2);
+        EXPECT_EQ(prefs["TotalSessionPlayed"], 2);
+        const int coins = prefs.count("TotalCoins") ? prefs["TotalCoins"] : 1000;
+        EXPECT_EQ(coins, lines[2]["coins"]["total"].get<int>());
+        EXPECT_EQ(coins,
+                  1000 + lines[1]["coins"]["prize"].get<int>() + lines[2]["coins"]["prize"].get<int>());
+    }
+}
+
 TEST(Autoplay, DoubleTakesTheRewardedAdvertisement) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + (dir.path() / "p").string();

@@ -22,6 +22,7 @@
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/TutorialComponent.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
@@ -603,6 +604,8 @@ TEST_F(CombatTest, InTheTutorialEveryAttackPressReachesTheLessonsAndTheThrowComp
     PlayerController* player = Player();
     GameManager::instance->playerController = player;
     world->Advance(0.2);
+    // The probe stands in for the real lessons: the tutorial level's own are put away.
+    for (auto* real : world->FindObjectsOfType<TutorialComponent>()) real->gameObject().SetActive(false);
     player->PlayerAttack();
     world->AdvanceFrames(1);
     player->PlayerAttack();  // the attack still plays: nothing fires, the lesson still hears of it

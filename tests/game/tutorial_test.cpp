@@ -127,6 +127,8 @@ protected:
 TEST_F(TutorialTest, LessonsRunInOrderWithTheirEventsAndMessages) {
     // Start: the player stands on the spawn point; the first instruction shows.
     EXPECT_NEAR(player->transform().position().z, -8, 1e-4);
+    // Feet on the spawn point: the capsule's middle half its height above it, none in the floor.
+    EXPECT_NEAR(player->transform().position().y, 0.7f, 1e-4);
     EXPECT_EQ(Hud().InstructionText->text(), content::kTutorialMessages[0]);
     EXPECT_TRUE(Hud().InstructionPanel->activeSelf());
 
@@ -152,6 +154,9 @@ TEST_F(TutorialTest, LessonsRunInOrderWithTheirEventsAndMessages) {
 
     WalkTo("EndingPoint");
     EXPECT_FALSE(Hud().joystick->gameObject().activeSelf());
+    // This level ends at its ending point: the completed panel shows and the tutorial is done.
+    EXPECT_TRUE(Hud().tutorialCompletedObject->activeSelf());
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 1);
 
     ASSERT_FALSE(eventsBefore.empty());
     EXPECT_EQ(eventsBefore.front(), "Tutorial:Start");
@@ -161,7 +166,7 @@ TEST_F(TutorialTest, LessonsRunInOrderWithTheirEventsAndMessages) {
                      "Tutorial1:Step2:Complete", "Tutorial1:Step3:Start", "Tutorial:Step3:Complete",
                      "Tutorial:Step4:Start", "Tutorial:Step4:Complete", "Tutorial:Step5:Start",
                      "Tutorial:Step4:Complete", "Tutorial:Step5:Start", "Tutorial:Step4:Complete",
-                     "Tutorial:Step5:Start", "Tutorial:Step5:Complete"});
+                     "Tutorial:Step5:Start", "Tutorial1:Step3:Complete", "Tutorial:Step5:Complete"});
     EXPECT_EQ(TutorialEvents(), expected);
     // The triggers went with their lessons: walking through them again says nothing.
     const size_t n = TutorialEvents().size();
