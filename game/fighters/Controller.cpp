@@ -129,6 +129,7 @@ void Controller::SharkElimination(engine::Transform* mouth) {
     transform().SetLocalPosition({0, 0, 0});
     transform().SetLocalRotation(engine::math::Identity());
     transform().SetLocalScale({1, 1, 1});
+    if (GameManager::instance) GameManager::instance->TakenByShark(*this);
 }
 
 void Controller::RodOnHit(engine::Transform*, engine::Vector3) {
