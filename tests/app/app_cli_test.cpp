@@ -305,8 +305,8 @@ TEST(AppCli, AReadOnlyProfileIsOneMessageAndTheGamePlaysOnWithWhatItHolds) {
     const std::string p = ro.string();
     const std::string script = "mount -t tmpfs -o size=4m tmpfs " + p + " || exit 99; cp -a " +
                                saved.string() + "/. " + p + "/ && mount -o remount,ro " + p + " && " + game +
-                               " --headless --autoplay --seconds 2 --seed 2 --data-dir " + p + "; echo \"run=$?\"; " +
-                               game + " prefs --data-dir " + p + "; echo \"read=$?\"";
+                               " --headless --autoplay --seconds 2 --seed 2 --data-dir " + p +
+                               "; echo \"run=$?\"; " + game + " prefs --data-dir " + p + "; echo \"read=$?\"";
     const Result r = RunShell("unshare -m sh -c '" + script + "'");
     if (r.out.find("run=") == std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
     EXPECT_NE(r.out.find("run=0"), std::string::npos) << r.out;
