@@ -417,7 +417,12 @@ void Sea(GameObject& env, const ArenaLayout& L, const Materials& m, int index) {
         }
     }
     auto fighters = InteractableTags::Named("Fighters");
-    GameObject* spawner = Child(env, "SharkSpawner", {0, kWaterLevel - 0.7f, 0});
+    // A fighter falling into the sea is out just under the surface, then meets the shark a
+    // little deeper: so the shark takes whoever falls in, thrown or not.
+    GameObject* drowning = Child(env, "WaterDeathZone", {0, kWaterLevel - 0.45f, 0});
+    AddBox(*drowning, {420, 0.5f, 420})->SetTrigger(true);
+    drowning->AddComponent<DeathZone>()->interactableTags = fighters;
+    GameObject* spawner = Child(env, "SharkSpawner", {0, kWaterLevel - 1.2f, 0});
     auto* volume = AddBox(*spawner, {420, 1.0f, 420});
     volume->SetTrigger(true);
     auto* sharkSpawner = spawner->AddComponent<SharkSpawner>();

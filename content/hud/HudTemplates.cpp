@@ -1,10 +1,12 @@
 #include "content/hud/HudTemplates.h"
 
+#include <string>
 #include <type_traits>
 
 #include "engine/core/Callables.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchPad.h"
 #include "engine/ui/WidgetAnimator.h"
+#include "game/bots/PlayerMessages.h"
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
@@ -85,11 +88,12 @@ GameObject* ActionButton(GameObject& parent, const char* name, Vector2 pos, floa
     return o;
 }
 
-// A button bound to an operation of the HUD itself, called by name. A name the HUD does not
-// register stops the template build.
-void BindToHud(ui::Button& button, GameplayHud& hud, const char* operation, engine::CallArg arg) {
+// A button bound to an operation of a HUD component, called by name. A name the component does
+// not register stops the template build.
+template <class C>
+void BindToHud(ui::Button& button, C& hud, const char* operation, engine::CallArg arg) {
     engine::Callables::Require(hud, operation, "HUD button \"" + button.gameObject().name + "\"");
-    engine::Ref<GameplayHud> ref(&hud);
+    engine::Ref<C> ref(&hud);
     const std::string op = operation;
     button.AddListener([ref, op, arg] {
         if (ref) engine::Callables::Call(*ref, op, arg);
@@ -140,6 +144,50 @@ void BuildTutorialWidgets(GameObject& root, TutorialHud& hud, GameObject& contro
     Label(*next, "NEXT", 64);
     BindToHud(*nextButton, hud, "NextBtn", engine::CallArg::None());
     hud.tutorialCompletedObject = done;
+}
+
+// The player's emoji chat: a round chat button under the pause button, the timer ring around it,
+// and the panel of emoji buttons that opens to its left.
+void BuildChat(GameObject& root, GameObject& controls, GameplayHud& hud) {
+    using Face = engine::render::EmojiFace;
+    GameObject* messagesObj = root.world().CreateGameObject("PlayerMessages", &root.transform());
+    auto* messages = messagesObj->AddComponent<PlayerMessages>();
+    hud.messageManager = messages;
+
+    GameObject* canvas = Stretched(controls, "ChatCanvas");
+    messages->chatCanvas = canvas;
+
+    GameObject* btnObj = Widget(*canvas, "ChatButton", TopRight, {-95, 255}, {120, 120});
+    Paint(*btnObj, Color(0.1f, 0.1f, 0.15f, 0.7f), "circle");
+    auto* chatButton = btnObj->AddComponent<ui::Button>();
+    GameObject* face = Widget(*btnObj, "Icon", Centre, {0, 0}, {84, 84});
+    Paint(*face, Color::White())->texture = engine::render::Sprite::Emoji(Face::Happy);
+    BindToHud(*chatButton, *messages, "showMessagePanel", engine::CallArg::None());
+    messages->chatbtn = btnObj;
+
+    GameObject* timer = Widget(*btnObj, "Timer", Centre, {0, 0}, {136, 136}, false);
+    auto* ring = Paint(*timer, Color(1, 0.85f, 0.25f, 0.95f), "ring");
+    ring->fillMethod = ui::FillMethod::Radial;
+    messages->filledImage = ring;
+
+    const Face faces[] = {Face::Happy, Face::Laugh, Face::Love, Face::Cool,
+                          Face::Sad,   Face::Angry, Face::Cry,  Face::Dizzy};
+    constexpr float cell = 118, gap = 12;
+    constexpr int columns = 4;
+    const Vector2 size{columns * cell + (columns + 1) * gap, 2 * cell + 3 * gap};
+    GameObject* panel =
+        Widget(*canvas, "ChatPanel", TopRight, {-175 - size.x / 2, 195 + size.y / 2}, size, false);
+    Paint(*panel, Color(0, 0, 0, 0.55f), "rounded");
+    for (int i = 0; i < 8; ++i) {
+        messages->emojis.push_back(engine::render::Sprite::Emoji(faces[i]));
+        const float x = -size.x / 2 + gap + cell / 2 + static_cast<float>(i % columns) * (cell + gap);
+        const float y = -size.y / 2 + gap + cell / 2 + static_cast<float>(i / columns) * (cell + gap);
+        const std::string name = "Emoji" + std::to_string(i);
+        GameObject* b = Widget(*panel, name.c_str(), Centre, {x, y}, {cell, cell});
+        Paint(*b, Color::White())->texture = messages->emojis.back();
+        BindToHud(*b->AddComponent<ui::Button>(), *messages, "showEmoji", engine::CallArg::Int(i));
+    }
+    messages->chatPanel = panel;
 }
 
 template <class Hud>
@@ -253,7 +301,10 @@ Hud* BuildHud(GameObject& root) {
     BindToHud(*resumeButton, *hud, "pauseResumeToggle", engine::CallArg::Int(1));
     Show(*resumeButton, resumePanel, false);
 
-    if constexpr (std::is_same_v<Hud, TutorialHud>) BuildTutorialWidgets(root, *hud, *controls);
+    if constexpr (std::is_same_v<Hud, TutorialHud>)
+        BuildTutorialWidgets(root, *hud, *controls);
+    else
+        BuildChat(root, *controls, *hud);
 
     // The tutorial starts without a fade, so its cover starts hidden.
     GameObject* loading = Stretched(root, "LoadingScreen", !std::is_same_v<Hud, TutorialHud>);

@@ -623,12 +623,13 @@ void AnimalAiController::DestroySelf() {
     engine::Destroy(&gameObject());
 }
 
+// Out of the match: thrown out, or reported out by a death zone on the way down.
 bool AnimalAiController::SharkHasToSpawn() {
-    return Is(currentState, CharacterStates::Eliminated);
+    return Is(currentState, CharacterStates::Eliminated) || isAlreadyLeaderBoardListUpdated;
 }
 
 void AnimalAiController::SharkElimination(engine::Transform* trans) {
-    if (!Is(currentState, CharacterStates::Eliminated)) return;
+    if (!SharkHasToSpawn()) return;
     if (rigidBody) rigidBody->SetKinematic(true);
     if (bodyCollider) bodyCollider->SetEnabled(false);
     Controller::SharkElimination(trans);

@@ -129,6 +129,10 @@ void Controller::SharkElimination(engine::Transform* mouth) {
     transform().SetLocalPosition({0, 0, 0});
     transform().SetLocalRotation(engine::math::Identity());
     transform().SetLocalScale({1, 1, 1});
+    if (GameManager::instance)
+        GameManager::instance->TakenByShark(*this);
+    else if (eliminationCause != EliminationCause::ThrownOut && !grabByOther)
+        eliminationCause = EliminationCause::Shark;
 }
 
 void Controller::StopForTrapLaunch() {

@@ -237,13 +237,15 @@ engine::Routine PlayerController::_Dead() {
     }
 }
 
+// Out of the match: thrown out, or reported out by a death zone on the way down.
 bool PlayerController::SharkHasToSpawn() {
-    Logger::Log(isEliminated ? "True" : "False");
-    return isEliminated;
+    const bool out = isEliminated || isAlreadyLeaderBoardListUpdated;
+    Logger::Log(out ? "True" : "False");
+    return out;
 }
 
 void PlayerController::SharkElimination(engine::Transform* mouth) {
-    if (!isEliminated) return;
+    if (!SharkHasToSpawn()) return;
     if (rigidBody) rigidBody->SetKinematic(true);
     if (bodyCollider) bodyCollider->SetEnabled(false);
     Controller::SharkElimination(mouth);

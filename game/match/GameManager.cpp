@@ -200,6 +200,23 @@ void GameManager::RecordElimination(Controller& fighter) {
                                          (by.empty() ? "" : " by " + by));
 }
 
+void GameManager::TakenByShark(Controller& fighter) {
+    FighterRecord* r = RecordOf(fighter);
+    const bool thrown = fighter.eliminationCause == EliminationCause::ThrownOut ||
+                        (r && r->cause == EliminationCause::ThrownOut) ||
+                        (fighter.eliminationCause == EliminationCause::None && fighter.grabByOther);
+    if (thrown || fighter.eliminationCause == EliminationCause::Survivor) return;
+    fighter.eliminationCause = EliminationCause::Shark;
+    fighter.eliminatedBy.clear();
+    // Not reported out yet: its report will read "shark".
+    if (!r || r->cause == EliminationCause::None || r->cause == EliminationCause::Survivor) return;
+    r->cause = EliminationCause::Shark;
+    r->by.clear();
+    MatchReport::TakenByShark(fighter);
+    engine::Transcript::Say(
+        "match", TimeText(engine::Time::time() - matchStart_) + " " + r->name + " taken by the shark");
+}
+
 void GameManager::CheckCurrentGameplayScenerio(Controller* controllerRemove) {
     const bool playerOut = playerController && controllerRemove == playerController.get();
     if (playerOut || inSessionNoOfPlayer == 1) GenerateListForLeaderBoard();

@@ -77,6 +77,10 @@ public:
     void ActivateBots();
     void SmallPropsActivation();
     void EndingSceriosHandling();
+    // The shark has taken `fighter` in its mouth. A fighter thrown out by another keeps that
+    // as its way out; any other (fallen in, or put out by the death zone under the water) was
+    // taken by the shark.
+    void TakenByShark(Controller& fighter);
 
 protected:
     void Awake() override;

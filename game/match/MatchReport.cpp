@@ -28,6 +28,7 @@ const char* CauseName(EliminationCause c) {
 }
 struct State {
     MatchRecord record;
+    std::vector<const Controller*> who;  // the fighter of each leaderboard entry
     double startedAt = 0;
     int finished = 0;
 };
@@ -40,6 +41,7 @@ State& S() {
 void MatchReport::Begin(bool tutorial, int level, double now) {
     State& s = S();
     s.record = MatchRecord{};
+    s.who.clear();
     s.record.match = s.finished + 1;
     s.record.tutorial = tutorial;
     s.record.level = level;
@@ -74,12 +76,24 @@ void MatchReport::Out(const Controller& fighter, int rank, double now) {
         o.out = "ground";
     }
     S().record.leaderboard.push_back(o);
+    S().who.push_back(&fighter);
 }
 
 void MatchReport::Survivor(const Controller& fighter, int rank, double now) {
     FighterOutcome o = Outcome(fighter, rank, now);
     o.out = "survivor";
     S().record.leaderboard.push_back(o);
+    S().who.push_back(&fighter);
+}
+
+void MatchReport::TakenByShark(const Controller& fighter) {
+    State& s = S();
+    for (size_t i = 0; i < s.who.size() && i < s.record.leaderboard.size(); ++i) {
+        FighterOutcome& o = s.record.leaderboard[i];
+        if (s.who[i] != &fighter || o.out == "thrown" || o.out == "survivor") continue;
+        o.out = "shark";
+        o.by.reset();
+    }
 }
 
 void MatchReport::Finish(double now, int prize, bool doubled, int total) {
@@ -90,6 +104,8 @@ void MatchReport::Finish(double now, int prize, bool doubled, int total) {
     s.record.total = total;
     std::stable_sort(s.record.leaderboard.begin(), s.record.leaderboard.end(),
                      [](const FighterOutcome& a, const FighterOutcome& b) { return a.rank < b.rank; });
+    // The fighters may be gone after the match: the entries no longer name them.
+    s.who.clear();
     ++s.finished;
     if (onMatchFinished) onMatchFinished(s.record);
 }

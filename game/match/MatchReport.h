@@ -48,6 +48,9 @@ public:
     // The match driver records a fighter out of play with its rank.
     static void Out(const Controller& fighter, int rank, double now);
     static void Survivor(const Controller& fighter, int rank, double now);
+    // The shark took a fighter already recorded out: unless another fighter threw it out, the
+    // shark is how it left.
+    static void TakenByShark(const Controller& fighter);
     // The match is over; `prize`, `doubled` and `total` are the coins after it.
     static void Finish(double now, int prize, bool doubled, int total);
     // The doubled reward was paid after the match; `total` is the new balance.

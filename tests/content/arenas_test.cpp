@@ -10,6 +10,7 @@
 
 #include "content/arenas/ArenaBuilder.h"
 #include "content/arenas/ArenaLayout.h"
+#include "content/bots/BotTemplates.h"
 #include "content/levels/LevelCatalog.h"
 #include "engine/asset/AssetReader.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,10 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
+#include "game/bots/AnimalAiController.h"
 #include "game/hazards/Bouncer.h"
 #include "game/hazards/PlayingPuncherRoller.h"
 #include "game/hazards/PunchingFromGround.h"
@@ -250,6 +253,27 @@ TEST_F(ArenaTest, BadLayoutsNameTheFileTheFieldAndTheValue) {
             EXPECT_NE(what.find(c.says), std::string::npos) << what;
         }
     }
+}
+
+// A bot that tumbles off the island into the sea, thrown by nobody, is out under the surface
+// and taken by a shark.
+TEST_F(ArenaTest, AFighterFallingIntoTheSeaIsTakenByAShark) {
+    EnvironmentManager::EnvironmentSet set;
+    Build(0, set);
+    world->AdvanceFrames(1);
+    GameObject* o = world->Instantiate(content::kBotPandaPath, {70, 2, 70}, engine::math::Identity());
+    auto* bot = o->GetComponent<AnimalAiController>();
+    ASSERT_TRUE(bot && bot->rigidBody);
+    bot->rigidBody->SetKinematic(false);
+    engine::Transform* mouth = nullptr;
+    for (int i = 0; i < 180 && !mouth; ++i) {
+        world->AdvanceFrames(1);
+        if (o->transform().parent() && o->transform().parent()->gameObject().name == "PlayerInMouth")
+            mouth = o->transform().parent();
+    }
+    ASSERT_TRUE(mouth) << "still falling at y " << o->transform().position().y;
+    EXPECT_TRUE(bot->isAlreadyLeaderBoardListUpdated);
+    EXPECT_EQ(bot->eliminationCause, EliminationCause::Shark);
 }
 
 }  // namespace

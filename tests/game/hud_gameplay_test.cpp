@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bots/PlayerMessages.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
@@ -370,6 +371,66 @@ TEST_F(HudTest, ActionButtonsCallThePlayersOperationsAndAnswerToTheirKeys) {
     script->PressKey(Key::L);
     world->AdvanceFrames(1, 0.02f);
     EXPECT_EQ(throws, 1);
+}
+
+// The chat button opens the emoji panel; the emoji picked shows over the player's fighter and
+// greys the chat button out until the timer ring has emptied ten seconds later.
+TEST_F(HudTest, ChosenEmojiShowsOverThePlayerForTenSecondsWhileTheChatButtonWaits) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    auto* messages = dynamic_cast<PlayerMessages*>(Hud().messageManager.get());
+    ASSERT_TRUE(messages);
+    PlayerController* player = GameManager::instance->playerController.get();
+    ASSERT_TRUE(player && player->emojis);
+    GameObject* chatbtn = messages->chatbtn.get();
+    GameObject* panel = messages->chatPanel.get();
+    auto* chatButton = chatbtn->GetComponent<engine::ui::Button>();
+    EXPECT_TRUE(chatbtn->activeInHierarchy());
+    EXPECT_FALSE(panel->activeSelf());
+
+    script->Tap(CentreOf("ChatButton"), 5);
+    world->AdvanceFrames(3, 0.02f);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_FALSE(chatbtn->activeSelf());
+
+    script->Tap(CentreOf("Emoji2"), 5);
+    world->AdvanceFrames(3, 0.02f);
+    const double chosen = world->time();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(chatbtn->activeSelf());
+    EXPECT_FALSE(chatButton->interactable);
+    EXPECT_TRUE(messages->chatMsgEnable);
+    EXPECT_TRUE(messages->filledImage->gameObject().activeSelf());
+    EXPECT_TRUE(player->emojis->gameObject().activeInHierarchy());
+    EXPECT_EQ(player->emojis->sprite, messages->emojis[2]);
+
+    // Halfway, the ring is half full; a tap on the greyed button opens nothing.
+    world->Advance(5.0, 0.02f);
+    EXPECT_NEAR(messages->filledImage->fillAmount, 0.5f, 0.02f);
+    script->Tap(CentreOf("ChatButton"), 5);
+    world->AdvanceFrames(3, 0.02f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(player->emojis->gameObject().activeSelf());
+
+    while (messages->chatMsgEnable && world->time() - chosen < 11) world->AdvanceFrames(1, 0.02f);
+    EXPECT_NEAR(world->time() - chosen, 10.0, 0.1);
+    EXPECT_TRUE(chatButton->interactable);
+    EXPECT_FALSE(messages->filledImage->gameObject().activeSelf());
+    EXPECT_FALSE(player->emojis->gameObject().activeSelf());
+}
+
+TEST_F(HudTest, ChatPanelStaysShutOnceThePlayerIsDead) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    auto* messages = dynamic_cast<PlayerMessages*>(Hud().messageManager.get());
+    ASSERT_TRUE(messages);
+    GameManager::instance->playerController->isDead = true;
+    messages->showMessagePanel();
+    EXPECT_FALSE(messages->chatPanel->activeSelf());
+    EXPECT_TRUE(messages->chatbtn->activeSelf());
+    GameManager::instance->playerController->isDead = false;
+    messages->showMessagePanel();
+    EXPECT_TRUE(messages->chatPanel->activeSelf());
 }
 
 }  // namespace
