@@ -158,21 +158,21 @@ GameObject* GroundPuncher(GameObject& parent, const Vector3& at, float springFor
     return root;
 }
 
-GameObject* GroundPunchers(GameObject& parent, const TrapSpec& spec) {
+GameObject* GroundPunchers(GameObject& parent, const TrapSpec& setup) {
     GameObject* root = Child(parent, "GroundPunchers", {0, 0, 0});
     auto* handler = root->AddComponent<PunchingFromGroundHandler>();
-    handler->activationDelay = spec.activationDelay;
-    for (size_t i = 0; i < spec.points.size(); ++i)
+    handler->activationDelay = setup.activationDelay;
+    for (size_t i = 0; i < setup.points.size(); ++i)
         handler->traps.emplace_back(
-            GroundPuncher(*root, spec.points[i], spec.springForce, static_cast<int>(i)));
+            GroundPuncher(*root, setup.points[i], setup.springForce, static_cast<int>(i)));
     return root;
 }
 
 // ------------------------------------------------------------------ spring trap
 
-GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& spec) {
+GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& setup) {
     const TrapColours& c = Colours();
-    GameObject* root = Child(parent, "SpringTrap", spec.at, Yaw(spec.yaw));
+    GameObject* root = Child(parent, "SpringTrap", setup.at, Yaw(setup.yaw));
     GameObject* housing = Piece(*root, "Housing", r::MeshBuilder::RoundedBox({1.5f, 0.5f, 1.5f}, 0.12f),
                                 c.hazard, {0, 0.25f, 0}, false);
     Box(*housing, {1.5f, 0.5f, 1.5f});
@@ -183,12 +183,12 @@ GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& spec) {
     trigger->SetEnabled(false);
     spring->AddComponent<engine::audio::AudioSource>();
     auto* trap = spring->AddComponent<SpringTrap>();
-    trap->springForce = spec.springForce;
+    trap->springForce = setup.springForce;
     trap->hitCollider = hit;
     trap->triggerCollider = trigger;
     trap->trapAnimator = AddAnimator(*spring, "spring.controller.json");
     // The loaded clip lasts 3 s: the animator's speed sets the trap's own rhythm.
-    trap->trapAnimator->speed = 3.0f / spec.period;
+    trap->trapAnimator->speed = 3.0f / setup.period;
     Piece(*spring, "Glove", GloveMesh(1.05f), c.red, {0, 0.4f, 0}, false);
     // The coil hangs from the glove down into the housing; the clips stretch it.
     GameObject* coil = Child(*spring, "Coil", {0, 0, 0});
@@ -200,9 +200,9 @@ GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& spec) {
 
 // ------------------------------------------------------------------ puncher roller
 
-GameObject* PuncherRoller(GameObject& parent, const TrapSpec& spec) {
+GameObject* PuncherRoller(GameObject& parent, const TrapSpec& setup) {
     const TrapColours& c = Colours();
-    GameObject* root = Child(parent, "PuncherRoller", spec.at, Yaw(spec.yaw));
+    GameObject* root = Child(parent, "PuncherRoller", setup.at, Yaw(setup.yaw));
     root->AddComponent<engine::audio::AudioSource>();
     GameObject* drum = Piece(*root, "Drum", r::MeshBuilder().AddCylinder(0.8f, 1.6f, 28).Build(), c.candy,
                              {0, 0.8f, 0}, false);
@@ -215,10 +215,11 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& spec) {
               .Build(),
           c.white, {0, 1.65f, 0}, false);
     auto* driver = root->AddComponent<PlayingPuncherRoller>();
-    driver->speedUp = spec.speedUp;
+    driver->speedUp = setup.speedUp;
     auto tags = InteractableTags::Named("Fighters");
-    for (int i = 0; i < spec.arms; ++i) {
-        GameObject* arm = Child(*root, "Arm" + std::to_string(i), {0, 0.75f, 0}, Yaw(360.0f * i / spec.arms));
+    for (int i = 0; i < setup.arms; ++i) {
+        GameObject* arm =
+            Child(*root, "Arm" + std::to_string(i), {0, 0.75f, 0}, Yaw(360.0f * i / setup.arms));
         auto* animator = AddAnimator(*arm, "roller_arm.controller.json");
         auto* roller = arm->AddComponent<PunchingRoller>();
         roller->animator = animator;
@@ -248,10 +249,10 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& spec) {
 
 // ------------------------------------------------------------------ bouncer
 
-GameObject* BouncerAt(GameObject& parent, const TrapSpec& spec) {
+GameObject* BouncerAt(GameObject& parent, const TrapSpec& setup) {
     const TrapColours& c = Colours();
-    GameObject* root = Child(parent, "Bouncer", spec.at, Yaw(spec.yaw));
-    const float rad = spec.radius;
+    GameObject* root = Child(parent, "Bouncer", setup.at, Yaw(setup.yaw));
+    const float rad = setup.radius;
     auto* col = root->AddComponent<engine::CapsuleCollider>();
     col->SetRadius(rad);
     col->SetHeight(std::max(2 * rad, 1.8f));
@@ -272,7 +273,7 @@ GameObject* BouncerAt(GameObject& parent, const TrapSpec& spec) {
     Piece(*cap, "Rim", r::MeshBuilder().AddTorus(rad * 1.0f, 0.12f * rad, 28, 8).Build(), c.white,
           {0, -0.1f, 0}, false);
     auto* bouncer = root->AddComponent<Bouncer>();
-    bouncer->bounceForce = spec.bounceForce;
+    bouncer->bounceForce = setup.bounceForce;
     bouncer->interactableTags = InteractableTags::Named("Fighters");
     bouncer->animator = AddAnimator(*root, "bouncer.controller.json");
     bouncer->animator->SetEnabled(false);
@@ -281,31 +282,31 @@ GameObject* BouncerAt(GameObject& parent, const TrapSpec& spec) {
 
 // ------------------------------------------------------------------ spinner
 
-GameObject* SpinnerAt(GameObject& parent, const TrapSpec& spec) {
+GameObject* SpinnerAt(GameObject& parent, const TrapSpec& setup) {
     const TrapColours& c = Colours();
-    GameObject* root = Child(parent, "Spinner", spec.at, Yaw(spec.yaw));
+    GameObject* root = Child(parent, "Spinner", setup.at, Yaw(setup.yaw));
     Kinematic(*root);
     auto* hub = root->AddComponent<engine::CapsuleCollider>();
     hub->SetRadius(0.45f);
     hub->SetHeight(1.6f);
     hub->SetCenter({0, 0.8f, 0});
     auto* spinner = root->AddComponent<Spinner>();
-    spinner->spinSpeed = spec.spinSpeed;
+    spinner->spinSpeed = setup.spinSpeed;
     spinner->interactableTags = InteractableTags::Named("Fighters");
     Piece(*root, "Base", r::MeshBuilder().AddCylinder(0.9f, 0.16f, 28).Build(), c.hazard, {0, 0.08f, 0},
           false);
     Piece(*root, "Post", r::MeshBuilder().AddCylinder(0.32f, 1.3f, 18).Build(), c.metal, {0, 0.7f, 0}, false);
     Piece(*root, "Top", r::MeshBuilder().AddSphere(0.4f, 16, 10).Build(), c.red, {0, 1.35f, 0}, false);
     GameObject* rod = Child(*root, "Rod", {0, 0.7f, 0});
-    Box(*rod, {spec.length, 0.36f, 0.36f});
-    Box(*rod, {spec.length + 0.6f, 1.3f, 1.1f}, {0, 0.2f, 0}, true);
+    Box(*rod, {setup.length, 0.36f, 0.36f});
+    Box(*rod, {setup.length + 0.6f, 1.3f, 1.1f}, {0, 0.2f, 0}, true);
     Piece(*rod, "Bar",
           r::MeshBuilder()
-              .AddCylinder(0.18f, spec.length, 18, At({0, 0, 0}, engine::math::Euler(0, 0, 90)))
+              .AddCylinder(0.18f, setup.length, 18, At({0, 0, 0}, engine::math::Euler(0, 0, 90)))
               .Build(),
           c.candy, {0, 0, 0}, false);
     for (float s : {-0.5f, 0.5f})
-        Piece(*rod, "Knob", r::MeshBuilder::Sphere(0.3f), c.red, {s * spec.length, 0, 0}, false);
+        Piece(*rod, "Knob", r::MeshBuilder::Sphere(0.3f), c.red, {s * setup.length, 0, 0}, false);
     return root;
 }
 
@@ -383,26 +384,26 @@ void BuildShark(GameObject& root) {
 }  // namespace
 
 namespace {
-GameObject* BuildTrapParts(GameObject& parent, const TrapSpec& spec) {
-    switch (spec.kind) {
+GameObject* BuildTrapParts(GameObject& parent, const TrapSpec& setup) {
+    switch (setup.kind) {
         case TrapKind::GroundPunchers:
-            return GroundPunchers(parent, spec);
+            return GroundPunchers(parent, setup);
         case TrapKind::SpringTrap:
-            return SpringTrapAt(parent, spec);
+            return SpringTrapAt(parent, setup);
         case TrapKind::PuncherRoller:
-            return PuncherRoller(parent, spec);
+            return PuncherRoller(parent, setup);
         case TrapKind::Bouncer:
-            return BouncerAt(parent, spec);
+            return BouncerAt(parent, setup);
         case TrapKind::Spinner:
-            return SpinnerAt(parent, spec);
+            return SpinnerAt(parent, setup);
     }
     return nullptr;
 }
 
 }  // namespace
 
-GameObject* BuildTrap(GameObject& parent, const TrapSpec& spec) {
-    GameObject* trap = BuildTrapParts(parent, spec);
+GameObject* BuildTrap(GameObject& parent, const TrapSpec& setup) {
+    GameObject* trap = BuildTrapParts(parent, setup);
     if (trap) BindAnimators(*trap);
     return trap;
 }

@@ -10,7 +10,7 @@ class GameObject;
 namespace content {
 
 // Builds one trap (or, for ground punchers, a handler with its punchers) under `parent`.
-engine::GameObject* BuildTrap(engine::GameObject& parent, const TrapSpec& spec);
+engine::GameObject* BuildTrap(engine::GameObject& parent, const TrapSpec& setup);
 // A shark that circles the arena round `parent`'s origin as scenery, now and then diving.
 engine::GameObject* BuildCirclingShark(engine::GameObject& parent, float radius, float startAngle,
                                        float speed, bool otherWay);

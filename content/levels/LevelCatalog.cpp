@@ -86,12 +86,12 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
     if (auto traps = n.Find("traps"))
         for (const Node& t : traps->Items()) {
             e.traps.push_back(ParseTrap(t));
-            const TrapSpec& spec = e.traps.back();
-            if (spec.kind == TrapKind::GroundPunchers) {
-                for (size_t i = 0; i < spec.points.size(); ++i)
-                    OnGroundOfAll(arenas, t["points"][i], spec.points[i]);
+            const TrapSpec& setup = e.traps.back();
+            if (setup.kind == TrapKind::GroundPunchers) {
+                for (size_t i = 0; i < setup.points.size(); ++i)
+                    OnGroundOfAll(arenas, t["points"][i], setup.points[i]);
             } else {
-                OnGroundOfAll(arenas, t["at"], spec.at);
+                OnGroundOfAll(arenas, t["at"], setup.at);
             }
         }
     if (type == LevelType::Tutorial) {

@@ -31,7 +31,7 @@ enum class Measure { Up, Back, Forward, Outward };
 
 struct TrapCase {
     const char* name;
-    content::TrapSpec spec;
+    content::TrapSpec setup;
     Vector3 feet;           // where the fighter stands (or falls from)
     double wait;            // seconds before the trap can reach the fighter
     double watch;           // seconds the launch is watched for
@@ -54,7 +54,7 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.trap.name << " on " << c.fighter.path;
 }
 
-content::TrapSpec Spec(content::TrapKind kind) {
+content::TrapSpec Placed(content::TrapKind kind) {
     content::TrapSpec s;
     s.kind = kind;
     return s;
@@ -62,17 +62,17 @@ content::TrapSpec Spec(content::TrapKind kind) {
 
 std::vector<TrapCase> Traps() {
     // The strengths the levels give their traps (assets/levels/Levels.json).
-    content::TrapSpec puncher = Spec(content::TrapKind::GroundPunchers);
+    content::TrapSpec puncher = Placed(content::TrapKind::GroundPunchers);
     puncher.points = {{0, 0, 0}};
     puncher.springForce = 40;
-    content::TrapSpec spring = Spec(content::TrapKind::SpringTrap);
+    content::TrapSpec spring = Placed(content::TrapKind::SpringTrap);
     spring.springForce = 40;
-    content::TrapSpec roller = Spec(content::TrapKind::PuncherRoller);
+    content::TrapSpec roller = Placed(content::TrapKind::PuncherRoller);
     roller.arms = 1;
-    content::TrapSpec bouncer = Spec(content::TrapKind::Bouncer);
+    content::TrapSpec bouncer = Placed(content::TrapKind::Bouncer);
     bouncer.radius = 1;
     bouncer.bounceForce = 24;
-    content::TrapSpec spinner = Spec(content::TrapKind::Spinner);
+    content::TrapSpec spinner = Placed(content::TrapKind::Spinner);
     spinner.length = 6;
     spinner.spinSpeed = 50;
     return {
@@ -131,7 +131,7 @@ TEST_P(AnimalTrapTest, LaunchesTheAnimalClearlyAndKeepsItOnTheMap) {
     const TrapCase& t = GetParam().trap;
     testing_support::MakeFloor(*world, 60);
     GameObject* traps = world->CreateGameObject("Traps");
-    content::BuildTrap(*traps, t.spec);
+    content::BuildTrap(*traps, t.setup);
     Controller* c = Spawn(t.feet);
     ASSERT_NE(c, nullptr);
     engine::Rigidbody* body = c->rigidBody.get();

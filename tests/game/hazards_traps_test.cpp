@@ -60,11 +60,11 @@ Vector3 Velocity(TrapTestFighter* f) {
 
 TEST_F(HazardTest, GroundPuncherLaunchesTheFighterStandingOnIt) {
     MakeFloor(*world);
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::GroundPunchers;
-    spec.points = {{0, 0, 0}};
-    spec.springForce = 40;
-    content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::GroundPunchers;
+    setup.points = {{0, 0, 0}};
+    setup.springForce = 40;
+    content::BuildTrap(*Traps(), setup);
     TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, 0});
     world->Advance(3.0);  // 0.2 s to gather the punchers, then the 3 s activation delay
     EXPECT_LT(glm::length(Velocity(bot)), 0.5f) << "standing still before the glove fires";
@@ -78,11 +78,11 @@ TEST_F(HazardTest, GroundPuncherLaunchesTheFighterStandingOnIt) {
 }
 
 TEST_F(HazardTest, PunchersFireOneAtATimeEachOncePerSweepOneClipApart) {
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::GroundPunchers;
-    spec.points = {{-6, 0, 0}, {0, 0, 0}, {6, 0, 0}};
-    spec.activationDelay = 1;
-    GameObject* set = content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::GroundPunchers;
+    setup.points = {{-6, 0, 0}, {0, 0, 0}, {6, 0, 0}};
+    setup.activationDelay = 1;
+    GameObject* set = content::BuildTrap(*Traps(), setup);
     auto* handler = set->GetComponent<PunchingFromGroundHandler>();
     ASSERT_NE(handler, nullptr);
     std::vector<PunchingFromGround*> fired;
@@ -107,10 +107,10 @@ TEST_F(HazardTest, PunchersFireOneAtATimeEachOncePerSweepOneClipApart) {
 
 TEST_F(HazardTest, SpringTrapLaunchesAFighterThatTouchesIt) {
     MakeFloor(*world);
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::SpringTrap;
-    spec.springForce = 40;
-    content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::SpringTrap;
+    setup.springForce = 40;
+    content::BuildTrap(*Traps(), setup);
     TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 2.0f, 0});
     float maxUp = 0;
     Run(1.5, [&] { maxUp = std::max(maxUp, Velocity(bot).y); });
@@ -122,11 +122,11 @@ TEST_F(HazardTest, SpringTrapLaunchesAFighterThatTouchesIt) {
 
 TEST_F(HazardTest, BouncerThrowsBackAFighterRunningIntoIt) {
     MakeFloor(*world);
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::Bouncer;
-    spec.radius = 1;
-    spec.bounceForce = 12;
-    content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::Bouncer;
+    setup.radius = 1;
+    setup.bounceForce = 12;
+    content::BuildTrap(*Traps(), setup);
     TrapTestFighter* bot = MakeTrapTestFighter(*world, {-3, 0, 0});
     world->AdvanceFrames(2);
     bot->rigidBody->SetVelocity({5, 0, 0});
@@ -143,9 +143,9 @@ TEST_F(HazardTest, BouncerThrowsBackAFighterRunningIntoIt) {
 
 TEST_F(HazardTest, BouncerIgnoresAnUntaggedBodyButStillWobbles) {
     MakeFloor(*world);
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::Bouncer;
-    GameObject* bouncer = content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::Bouncer;
+    GameObject* bouncer = content::BuildTrap(*Traps(), setup);
     TrapTestFighter* crate = MakeTrapTestFighter(*world, {-3, 0, 0}, "Untagged");
     world->AdvanceFrames(2);
     crate->rigidBody->SetVelocity({5, 0, 0});
@@ -160,10 +160,10 @@ TEST_F(HazardTest, BouncerIgnoresAnUntaggedBodyButStillWobbles) {
 // ------------------------------------------------------------------ spinner
 
 TEST_F(HazardTest, SpinnerTurnsAFullCircleIn7Point2SecondsAt50) {
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::Spinner;
-    spec.spinSpeed = 50;
-    GameObject* spinner = content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::Spinner;
+    setup.spinSpeed = 50;
+    GameObject* spinner = content::BuildTrap(*Traps(), setup);
     world->Advance(1.8);
     EXPECT_NEAR(spinner->transform().eulerAngles().y, 90, 1.5);
     world->Advance(5.4);
@@ -173,11 +173,11 @@ TEST_F(HazardTest, SpinnerTurnsAFullCircleIn7Point2SecondsAt50) {
 
 TEST_F(HazardTest, SpinnerKnocksAwayTheFighterItSweeps) {
     MakeFloor(*world);
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::Spinner;
-    spec.length = 6;
-    spec.spinSpeed = 90;
-    content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::Spinner;
+    setup.length = 6;
+    setup.spinSpeed = 90;
+    content::BuildTrap(*Traps(), setup);
     // A quarter turn ahead of the bar, within its reach.
     TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, -2.2f});
     float best = 0;
@@ -195,10 +195,10 @@ TEST_F(HazardTest, SpinnerKnocksAwayTheFighterItSweeps) {
 
 TEST_F(HazardTest, PuncherRollerArmPunchesAFighterInFrontOfIt) {
     MakeFloor(*world);
-    content::TrapSpec spec;
-    spec.kind = content::TrapKind::PuncherRoller;
-    spec.arms = 1;
-    content::BuildTrap(*Traps(), spec);
+    content::TrapSpec setup;
+    setup.kind = content::TrapKind::PuncherRoller;
+    setup.arms = 1;
+    content::BuildTrap(*Traps(), setup);
     TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, 2.9f});
     world->Advance(1.9);
     EXPECT_EQ(bot->bounces, 0) << "the driver waits 2 s";
