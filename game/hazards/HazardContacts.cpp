@@ -32,6 +32,20 @@ PlayerController* PlayerOf(engine::GameObject& object) {
     return object.GetComponentInParent<PlayerController>();
 }
 
+bool StrikeUp(const engine::Collision& collision, int angle, float springForce, engine::Collider* hitBox,
+              bool& isPlayer) {
+    isPlayer = false;
+    if (!collision.gameObject) return false;
+    engine::GameObject& other = *Toucher(collision);
+    if (!other.CompareTag("Player") && !other.CompareTag("AnimalBot")) return false;
+    if (Controller* fighter = FighterOf(collision)) {
+        fighter->PunchFromGroundHit(angle, springForce);
+        if (hitBox) hitBox->SetEnabled(false);
+    }
+    isPlayer = other.CompareTag("Player");
+    return true;
+}
+
 void PropHitCloseUp() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;

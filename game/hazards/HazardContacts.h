@@ -22,6 +22,13 @@ engine::GameObject* Toucher(const engine::Collision& collision);
 // The player's fighter behind an object tagged "Player", if that is what it is.
 PlayerController* PlayerOf(engine::GameObject& object);
 
+// A glove or spring striking up meets a body: a fighter is launched by `springForce` at `angle`
+// and the hit box goes off at once (the launch is the spring's: a glove still rising into the
+// launched fighter's limbs would shove it on to three times the speed, off the map). Returns
+// whether the body counts as a fighter's at all; `isPlayer` tells whether it is the player's.
+bool StrikeUp(const engine::Collision& collision, int angle, float springForce, engine::Collider* hitBox,
+              bool& isPlayer);
+
 // Hides the player's controls and switches on the match driver's close-up camera; the
 // camera gives a short shake when it has one.
 void PropHitCloseUp();

@@ -47,16 +47,9 @@ void SpringTrap::OnTriggerEnter(engine::Collider& other) {
 }
 
 void SpringTrap::OnCollisionEnter(const engine::Collision& collision) {
-    if (!collision.gameObject) return;
-    engine::GameObject& other = *hazards::Toucher(collision);
-    if (!other.CompareTag("Player") && !other.CompareTag("AnimalBot")) return;
-    if (Controller* fighter = hazards::FighterOf(collision)) {
-        fighter->PunchFromGroundHit(angle, springForce);
-        // The launch is the spring's: a glove still rising into the launched fighter's limbs
-        // would shove it on to three times the speed, off the map.
-        if (hitCollider) hitCollider->SetEnabled(false);
-    }
-    if (!isTriggered && other.CompareTag("Player")) PlayerCamAndPanel();
+    bool isPlayer = false;
+    if (!hazards::StrikeUp(collision, angle, springForce, hitCollider.get(), isPlayer)) return;
+    if (!isTriggered && isPlayer) PlayerCamAndPanel();
     StartRoutine(HitColliderReset());
 }
 
