@@ -584,8 +584,9 @@ void GlRenderer::BillboardPass(const RenderFrame& frame, RenderStats& stats) {
             scratch_.insert(scratch_.end(),
                             {p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a, shape});
     };
-    auto flush = [&] {
+    auto flush = [&](unsigned texture) {
         if (scratch_.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                      scratch_.data(), GL_STREAM_DRAW);
         const GLsizei n = static_cast<GLsizei>(scratch_.size() / 10);
@@ -594,19 +595,23 @@ void GlRenderer::BillboardPass(const RenderFrame& frame, RenderStats& stats) {
         stats.triangles += n / 3;
         scratch_.clear();
     };
+    // Quads blend in the order they are in one buffer, so back-to-front runs that share a
+    // texture go out in one call: sprites of the same picture, and every particle effect.
     scratch_.clear();
+    // (A sprite's texture made on first use is bound while it is made: flush binds its own.)
+    unsigned pending = 0;
     for (const SpriteItem& s : frame.sprites) {
-        glBindTexture(GL_TEXTURE_2D, SpriteTexture(s.sprite));
+        const unsigned tex = SpriteTexture(s.sprite);
+        if (tex != pending) flush(pending);
+        pending = tex;
         quad(s.position, s.size.x * 0.5f, s.size.y * 0.5f, s.color, 0);
-        flush();
     }
-    glBindTexture(GL_TEXTURE_2D, whiteTex_);
-    for (const ParticleBatch& b : frame.particles) {
+    flush(pending);
+    for (const ParticleBatch& b : frame.particles)
         for (const ParticleItem& p : b.particles)
             quad(p.position, p.size * 0.5f, p.size * 0.5f, p.color,
                  static_cast<float>(static_cast<int>(p.shape) + 1));
-        flush();
-    }
+    flush(whiteTex_);
     glDepthMask(GL_TRUE);
 }
 

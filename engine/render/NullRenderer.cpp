@@ -6,7 +6,7 @@ void NullRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, Re
     ++frames_;
     last_ = frame;
     // The same accounting as the GL renderer: one call per surface, one per outline or
-    // highlight shell, one per sprite, one per particle effect, one overlay batch.
+    // highlight shell, a run of sprites, the particles, one overlay batch.
     for (const auto* list : {&frame.opaque, &frame.transparent})
         for (const DrawItem& d : *list) {
             int calls = 1;
@@ -22,7 +22,12 @@ void NullRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, Re
                 ++stats.drawCalls;
                 stats.triangles += d.indexCount / 3;
             }
-    stats.drawCalls += static_cast<int>(frame.sprites.size() + frame.particles.size());
+    // Consecutive sprites of one picture share a call, and all particle effects share one.
+    for (size_t i = 0; i < frame.sprites.size(); ++i)
+        if (i == 0 || frame.sprites[i].sprite != frame.sprites[i - 1].sprite) ++stats.drawCalls;
+    size_t particles = 0;
+    for (const auto& b : frame.particles) particles += b.particles.size();
+    if (particles) ++stats.drawCalls;
     stats.triangles += static_cast<long long>(frame.sprites.size()) * 2;
     for (const auto& b : frame.particles) stats.triangles += static_cast<long long>(b.particles.size()) * 2;
     if (!overlay.quads().empty()) ++stats.drawCalls;

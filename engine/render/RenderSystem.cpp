@@ -256,7 +256,8 @@ void RenderSystem::Render() {
     }
 
     RenderStats next;
-    const RenderFrame frame = Collect(&next);
+    RenderFrame frame = Collect(&next);
+    if (dynamicBatching) batcher_.Merge(frame.opaque);
     overlay_.Collect();
     if (statsOverlay) AddStatsOverlay();
     renderer_->Draw(frame, overlay_, next);

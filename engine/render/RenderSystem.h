@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/System.h"
+#include "engine/render/DynamicBatching.h"
 #include "engine/render/OverlayPass.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
@@ -39,6 +40,8 @@ public:
     // Off: the render phase does nothing (screenshots skip the frames before the shot).
     bool renderingEnabled = true;
     bool statsOverlay = false;  // F3 in a window
+    // Alike moving pieces (fighters' parts) drawn together; see DynamicBatcher.
+    bool dynamicBatching = true;
     void ToggleStatsOverlay() { statsOverlay = !statsOverlay; }
 
     void SetRenderer(std::unique_ptr<Renderer> renderer);
@@ -65,6 +68,7 @@ private:
     World& world_;
     std::unique_ptr<Renderer> renderer_;
     OverlayPass overlay_;
+    DynamicBatcher batcher_;
     RenderStats stats_;
     platform::Window* window_ = nullptr;
     int width_ = 1280, height_ = 720;

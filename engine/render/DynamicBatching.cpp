@@ -1,0 +1,109 @@
+#include "engine/render/DynamicBatching.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine::render {
+
+namespace {
+
+bool SameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool SameLook(const HighlightLook& a, const HighlightLook& b) {
+    if (a.on != b.on) return false;
+    if (!a.on) return true;
+    return a.outline == b.outline && a.glow == b.glow && a.innerGlow == b.innerGlow &&
+           a.overlay == b.overlay && a.outlineDownsampling == b.outlineDownsampling &&
+           SameColor(a.outlineColor, b.outlineColor) && SameColor(a.glowColor, b.glowColor);
+}
+
+bool SameGroup(const DrawItem& a, const DrawItem& b) {
+    return a.material == b.material && a.castShadows == b.castShadows && SameLook(a.highlight, b.highlight);
+}
+
+}  // namespace
+
+void DynamicBatcher::Merge(std::vector<DrawItem>& items) {
+    mergedItems_ = batches_ = 0;
+    const size_t n = items.size();
+    // The group of each item: the index of the first item of its kind, or -1 when it is
+    // not to be combined.
+    groupOf_.assign(n, -1);
+    std::vector<int> firsts;
+    std::vector<int> counts;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawItem& d = items[i];
+        if (!d.mesh || !d.material || d.mesh->vertices.size() > maxVertices) continue;
+        int g = -1;
+        for (size_t k = 0; k < firsts.size(); ++k)
+            if (SameGroup(items[static_cast<size_t>(firsts[k])], d)) {
+                g = static_cast<int>(k);
+                break;
+            }
+        if (g < 0) {
+            g = static_cast<int>(firsts.size());
+            firsts.push_back(static_cast<int>(i));
+            counts.push_back(0);
+        }
+        groupOf_[i] = g;
+        ++counts[static_cast<size_t>(g)];
+    }
+
+    // One combined mesh per group of two or more, placed where its nearest item was.
+    out_.clear();
+    out_.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int g = groupOf_[i];
+        if (g < 0 || counts[static_cast<size_t>(g)] < 2) {
+            out_.push_back(std::move(items[i]));
+            continue;
+        }
+        if (firsts[static_cast<size_t>(g)] != static_cast<int>(i)) continue;  // went into its group's mesh
+        const size_t slot = static_cast<size_t>(batches_++);
+        if (pool_.size() <= slot) pool_.push_back(std::make_shared<Mesh>());
+        Mesh& mesh = *pool_[slot];
+        mesh.vertices.clear();
+        mesh.indices.clear();
+        for (size_t j = i; j < n; ++j) {
+            if (groupOf_[j] != g) continue;
+            const DrawItem& d = items[j];
+            const Matrix4& m = d.model;
+            const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+            const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+            const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+            for (const Vertex& v : d.mesh->vertices)
+                mesh.vertices.push_back(
+                    {Vector3(m * Vector4(v.position, 1)), math::Normalized(nm * v.normal), v.uv});
+            const auto& src = d.mesh->indices;
+            const size_t end = std::min<size_t>(src.size(), static_cast<size_t>(d.firstIndex) + d.indexCount);
+            for (size_t t = d.firstIndex; t + 2 < end; t += 3) {
+                mesh.indices.push_back(base + src[t]);
+                mesh.indices.push_back(base + src[mirrored ? t + 2 : t + 1]);
+                mesh.indices.push_back(base + src[mirrored ? t + 1 : t + 2]);
+            }
+            ++mergedItems_;
+        }
+        mesh.Changed();
+        DrawItem merged;
+        merged.mesh = pool_[slot];
+        merged.firstIndex = 0;
+        merged.indexCount = static_cast<uint32_t>(mesh.indices.size());
+        merged.material = items[i].material;
+        merged.castShadows = items[i].castShadows;
+        merged.highlight = items[i].highlight;
+        merged.distance = items[i].distance;
+        out_.push_back(std::move(merged));
+    }
+    items.swap(out_);
+    // Meshes of groups that no longer exist are kept for later frames, emptied.
+    for (size_t s = static_cast<size_t>(batches_); s < pool_.size(); ++s)
+        if (!pool_[s]->indices.empty()) {
+            pool_[s]->vertices.clear();
+            pool_[s]->indices.clear();
+            pool_[s]->Changed();
+        }
+}
+
+}  // namespace engine::render
