@@ -152,6 +152,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->type_name("T1[,T2,...]");
     screenshot->add_option("--out", shotOut, "Output PNG file")->required()->type_name("FILE.png");
     screenshot->add_flag("--stats", line.shotStats, "Print draw calls, triangles and CPU frame time");
+    screenshot
+        ->add_option("--frames", line.shotFrames,
+                     "Draw this many frames up to each shot; --stats then also gives the mean and the "
+                     "slowest whole frame's CPU time over them")
+        ->check(CLI::Range(1, 100000));
     screenshot->add_option("--width", line.shotWidth, "Picture width in pixels")->check(CLI::Range(64, 4096));
     screenshot->add_option("--height", line.shotHeight, "Picture height in pixels")
         ->check(CLI::Range(64, 4096));

@@ -37,6 +37,7 @@ struct CommandLine {
     std::vector<double> shotTimes;  // increasing, finite, 0 or more
     std::filesystem::path shotOut;
     bool shotStats = false;
+    int shotFrames = 1;  // drawn up to each shot
     int shotWidth = 1280, shotHeight = 720;
     // levels --json
     bool levelsJson = false;

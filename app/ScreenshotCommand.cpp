@@ -1,5 +1,6 @@
 #include "app/ScreenshotCommand.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "content/Content.h"
@@ -36,6 +37,7 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
     engine::render::ScreenshotOptions options;
     options.width = request.width;
     options.height = request.height;
+    options.drawnFrames = request.drawnFrames;
     options.onGlReady = [](engine::World& w, int width, int height) {
         auto& ui = w.GetSystem<engine::ui::UiRenderer>();
         ui.InitGl();
@@ -69,7 +71,18 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
         }
         std::cout << "wrote " << request.files[i].string() << " (" << r.width << "x" << r.height << ", scene "
                   << request.scene << " at " << request.times[i] << " s)\n";
-        if (request.printStats) std::cout << "stats: " << r.stats.ToString() << "\n";
+        if (request.printStats) {
+            std::cout << "stats: " << r.stats.ToString();
+            if (r.framesTimed > 1) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf,
+                              ", whole frame over the last %d frames: mean %.2f ms, slowest %.2f ms, "
+                              "draw calls up to %d",
+                              r.framesTimed, r.frameMeanMs, r.frameMaxMs, r.drawCallsMax);
+                std::cout << buf;
+            }
+            std::cout << "\n";
+        }
     }
     return 0;
 }

@@ -12,6 +12,7 @@ struct ScreenshotRequest {
     std::vector<double> times;                 // increasing
     std::vector<std::filesystem::path> files;  // one per time
     bool printStats = false;
+    int drawnFrames = 1;  // drawn up to each shot, timed for the stats
     int width = 1280, height = 720;
     const std::atomic<bool>* stop = nullptr;  // set by Ctrl+C / SIGTERM
     // The whole game plays by itself up to the shot (a leaderboard after an autoplayed match).

@@ -89,6 +89,7 @@ int Screenshot(const CommandLine& line) {
     request.times = line.shotTimes;
     request.files = ScreenshotFileNames(line.shotOut, line.shotTimes.size());
     request.printStats = line.shotStats;
+    request.drawnFrames = line.shotFrames;
     request.width = line.shotWidth;
     request.height = line.shotHeight;
     request.stop = &stopRequested;

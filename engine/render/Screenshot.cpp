@@ -1,6 +1,8 @@
 #include "engine/render/Screenshot.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -131,17 +133,31 @@ std::vector<ScreenshotResult> Screenshot::CaptureSeries(World& world, const std:
     auto stopped = [&] { return options.stopRequested && options.stopRequested(); };
     for (size_t i = 0; i < times.size(); ++i) {
         ScreenshotResult result;
-        const double before = std::max(0.0, times[i] - options.frameTime) - 1e-9;
+        const int drawn = std::max(1, options.drawnFrames);
+        const double before = std::max(0.0, times[i] - options.frameTime * drawn) - 1e-9;
         while (world.unscaledTime() < before && !stopped()) world.Frame(options.frameTime);
+        render.renderingEnabled = true;
+        double totalMs = 0;
+        for (int k = 0; k < drawn && !stopped(); ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            world.Frame(options.frameTime);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
+            result.frameMaxMs = std::max(result.frameMaxMs, ms);
+            RenderStats counts = render.stats();
+            if (options.onFrameDrawn) options.onFrameDrawn(world, counts);
+            result.drawCallsMax = std::max(result.drawCallsMax, counts.drawCalls);
+            ++result.framesTimed;
+        }
+        render.renderingEnabled = false;
         if (stopped()) {
             result.interrupted = true;
             result.error = "the screenshot was interrupted";
             results.push_back(std::move(result));
             break;
         }
-        render.renderingEnabled = true;
-        world.Frame(options.frameTime);
-        render.renderingEnabled = false;
+        result.frameMeanMs = totalMs / result.framesTimed;
         int w = 0, h = 0;
         const std::vector<uint8_t> pixels = gl->ReadPixels(w, h);
         result.stats = render.stats();

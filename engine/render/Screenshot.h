@@ -19,6 +19,9 @@ struct ScreenshotOptions {
     int width = 1280, height = 720;
     bool startVirtualDisplay = true;  // when there is no display
     float frameTime = 1.0f / 60.0f;
+    // Frames drawn up to each shot (the last one is saved). Each one's whole frame, every
+    // system included, is timed for the result.
+    int drawnFrames = 1;
     // With the GL context current, before the scene loads and before it goes away: lets
     // other GL passes (the interface) take part.
     std::function<void(World&, int width, int height)> onGlReady;
@@ -34,6 +37,11 @@ struct ScreenshotResult {
     std::string error;  // for the player: what went wrong and what to do
     RenderStats stats;  // of the frame that was saved
     int width = 0, height = 0;
+    // Over the drawn frames up to the shot: wall time of the whole frame (every system, the
+    // renderer's GL calls included), and the most draw calls (the other passes' included).
+    int framesTimed = 0;
+    double frameMeanMs = 0, frameMaxMs = 0;
+    int drawCallsMax = 0;
     bool interrupted = false;  // stopRequested said so before this frame was saved
 };
 
