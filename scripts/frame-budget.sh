@@ -1,31 +1,79 @@
 #!/usr/bin/env bash
-# Frame budget per arena: draw calls and CPU frame time of a 1280x720 frame drawn with Mesa's
-# software GL under a private Xvfb, from each environment's busiest gameplay level (most
-# fighters, then most traps), 12 s into the match. Targets: at most 150 draw calls, at most
-# 4 ms of the engine's own CPU time a frame. The CPU figure printed by --stats includes the
-# driver's rasterising, so it is an upper bound of the engine's share.
+# Frame budget per environment: draw calls and the engine's CPU time per frame of a 1280x720
+# match of 8 fighters (the player and seven bots, autoplayed from the start-up screen) on the
+# environment's busiest gameplay level (most bots, then most traps), drawn with Mesa's
+# software GL under a private Xvfb. Targets: at most 150 draw calls and at most 4 ms of the
+# engine's own CPU time a frame.
+#
+# The levels keep their arena and traps; only their bot count is raised to seven, through a
+# copy of the level list (GAME_ASSETS / WOBBLETON_ASSETS point the game at it). Each figure
+# is over the FRAMES frames drawn before the shot at AT seconds:
+# - draw calls: the most in one of those frames (every pass: shadow, surfaces, outlines,
+#   sprites, particles, the interface);
+# - engine CPU: the mean wall time of a whole frame (every system, the GL calls included),
+#   drawn with GALLIUM_NOOP=1, which swaps Mesa's rasteriser for one that does no work, so
+#   that what is left is the engine's own time plus Mesa's thin API layer. The run is pinned
+#   to one core (CORE).
+# - the same frame with the real rasteriser (on that one core) is shown for comparison.
 # Usage: scripts/frame-budget.sh [path/to/wobbleton]   (default: build/release/app/wobbleton)
+#        AT=10 FRAMES=60 SEED=7 CORE=0 OUT=dir (keeps the pictures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAME="${1:-build/release/app/wobbleton}"
+AT="${AT:-10}"
+FRAMES="${FRAMES:-60}"
+SEED="${SEED:-7}"
+CORE="${CORE:-0}"
 [ -x "$GAME" ] || { echo "no game at $GAME (scripts/setup.sh release)" >&2; exit 2; }
-PROFILE="$(mktemp -d)"
-trap 'rm -rf "$PROFILE"' EXIT
-"$GAME" --data-dir "$PROFILE" prefs set TutorialLevel 1
-printf '%-12s %-6s %-22s %10s %10s %12s\n' environment level name draw_calls triangles cpu_frame_ms
+command -v jq >/dev/null || { echo "frame-budget.sh needs jq" >&2; exit 2; }
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+OUT="${OUT:-$WORK/shots}"
+mkdir -p "$OUT"
+
+# The level list with each environment's busiest gameplay level raised to seven bots.
+ASSETS="$WORK/assets"
+mkdir -p "$ASSETS/levels"
+for entry in assets/*; do
+    [ "$(basename "$entry")" = levels ] || ln -s "$PWD/$entry" "$ASSETS/"
+done
+declare -A LEVEL NAME
 for env in One Two Three Four Five; do
-    # The busiest level of this environment: most bots, then most traps listed.
-    level="$("$GAME" --data-dir "$PROFILE" levels | awk -v e="environment $env," '
-        $1 == "gameplay" && index($0, e) {
-            match($0, /[0-9]+ bots/); bots = substr($0, RSTART, RLENGTH) + 0
-            traps = gsub(/,/, ",") ; score = bots * 100 + traps
-            if (score > best) { best = score; pick = $2 }
-        } END { print pick }')"
-    name="$("$GAME" --data-dir "$PROFILE" levels | awk -v l="$level" '$1 == "gameplay" && $2 == l { print $3, $4; exit }')"
-    stats="$("$GAME" --data-dir "$PROFILE" --seed 7 screenshot --scene MainScene --level "$level" --at 12 \
-        --width 1280 --height 720 --stats --out "$PROFILE/frame.png" | sed -n 's/^stats: //p')"
-    calls="$(sed -n 's/.*draw calls \([0-9]*\).*/\1/p' <<<"$stats")"
-    tris="$(sed -n 's/.*triangles \([0-9]*\).*/\1/p' <<<"$stats")"
-    cpu="$(sed -n 's/.*CPU frame \([0-9.]*\) ms.*/\1/p' <<<"$stats")"
-    printf '%-12s %-6s %-22s %10s %10s %12s\n' "$env" "$level" "$name" "$calls" "$tris" "$cpu"
+    pick="$(jq -r --arg e "$env" '
+        [.gameplayLevels | to_entries[] | select(.value.environmentNumber == $e)
+         | {n: (.key + 1), score: (.value.numberOfBots * 100 + (.value.traps | length))}]
+        | max_by(.score) | .n' assets/levels/Levels.json)"
+    LEVEL[$env]="$pick"
+    NAME[$env]="$(jq -r --argjson n "$pick" '.gameplayLevels[$n - 1].name' assets/levels/Levels.json)"
+done
+jq --argjson picks "$(printf '%s\n' "${LEVEL[@]}" | jq -s .)" '
+    .gameplayLevels |= [to_entries[] | (.key + 1) as $n
+                        | if ($picks | any(. == $n)) then .value.numberOfBots = 7 else . end | .value]' \
+    assets/levels/Levels.json >"$ASSETS/levels/Levels.json"
+export GAME_ASSETS="$ASSETS" WOBBLETON_ASSETS="$ASSETS"
+
+PROFILE="$WORK/profile"
+"$GAME" --data-dir "$PROFILE" prefs set TutorialLevel 1 >/dev/null
+
+shot() {  # level noop -> the stats line
+    local dir
+    dir="$(mktemp -d -p "$WORK")"
+    cp -r "$PROFILE/." "$dir/"
+    GALLIUM_NOOP="$2" taskset -c "$CORE" "$GAME" --data-dir "$dir" --seed "$SEED" --autoplay --level "$1" \
+        screenshot --scene StartUp --at "$AT" --frames "$FRAMES" --width 1280 --height 720 --stats \
+        --out "$OUT/level$1${3:-}.png" | sed -n 's/^stats: //p'
+}
+
+printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' environment level name draw_calls triangles \
+    engine_cpu_ms rasterised_ms
+for env in One Two Three Four Five; do
+    level="${LEVEL[$env]}"
+    real="$(shot "$level" 0)"
+    noop="$(shot "$level" 1 -noop)"
+    calls="$(sed -n 's/.*draw calls up to \([0-9]*\).*/\1/p' <<<"$real")"
+    tris="$(sed -n 's/^draw calls [0-9]*, triangles \([0-9]*\).*/\1/p' <<<"$real")"
+    engine="$(sed -n 's/.*frames: mean \([0-9.]*\) ms.*/\1/p' <<<"$noop")"
+    raster="$(sed -n 's/.*frames: mean \([0-9.]*\) ms.*/\1/p' <<<"$real")"
+    printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' "$env" "$level" "${NAME[$env]}" "$calls" "$tris" \
+        "$engine" "$raster"
 done

@@ -9,9 +9,11 @@ void NullRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, Re
     // highlight shell, a run of sprites, the particles, one overlay batch.
     for (const auto* list : {&frame.opaque, &frame.transparent})
         for (const DrawItem& d : *list) {
+            // A highlight's outline takes the place of the material's own.
+            const bool highlightOutline = d.highlight.on && d.highlight.outline > 0;
             int calls = 1;
-            if (d.material && d.material->outlineWidth > 0) ++calls;
-            if (d.highlight.on) calls += (d.highlight.outline > 0) + (d.highlight.glow > 0);
+            if (highlightOutline || (d.material && d.material->outlineWidth > 0)) ++calls;
+            if (d.highlight.on && d.highlight.glow > 0) ++calls;
             stats.drawCalls += calls;
             stats.triangles += static_cast<long long>(d.indexCount / 3) * calls;
         }

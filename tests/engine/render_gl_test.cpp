@@ -159,6 +159,38 @@ TEST_F(RenderGlTest, HighlightChangesThePictureOnlyWhenSwitchedOn) {
     EXPECT_EQ(a.Differing(c), 0u);    // and the same picture every time
 }
 
+TEST_F(RenderGlTest, DrawingAlikePartsTogetherLeavesThePictureAsItWas) {
+    // The scene's fighter is a dozen parts in a few materials, with outlines and a highlight.
+    const auto together = dir.path() / "together.png", apart = dir.path() / "apart.png";
+    const ScreenshotResult a = Shoot(content::RenderTestSceneName, 0.5, together);
+    const ScreenshotResult b = Shoot(content::RenderTestSceneName, 0.5, apart,
+                                     [](World& w) { w.GetSystem<RenderSystem>().dynamicBatching = false; });
+    ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
+    EXPECT_LT(a.stats.drawCalls, b.stats.drawCalls);
+    EXPECT_EQ(a.stats.triangles, b.stats.triangles);
+    // Only rounding may move a pixel or two on an edge.
+    EXPECT_LE(Load(together).Differing(Load(apart)), 20u);
+}
+
+TEST_F(RenderGlTest, TimedFramesUpToTheShotAreReported) {
+    World world;
+    ScreenshotOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.startVirtualDisplay = false;
+    o.drawnFrames = 5;
+    const ScreenshotResult r =
+        Screenshot::Capture(world, content::RenderTestSceneName, 0.5, dir.path() / "t.png", o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.framesTimed, 5);
+    EXPECT_GT(r.frameMeanMs, 0);
+    EXPECT_GE(r.frameMaxMs, r.frameMeanMs);
+    EXPECT_GE(r.drawCallsMax, r.stats.drawCalls);
+    EXPECT_EQ(world.GetSystem<RenderSystem>().framesRendered(), 5);
+    // The shot is still taken at the time asked for.
+    EXPECT_NEAR(world.unscaledTime(), 0.5, o.frameTime * 1.01);
+}
+
 TEST_F(RenderGlTest, UnwritablePathIsNamed) {
     const auto file = dir.path() / "missing-folder" / "shot.png";
     const ScreenshotResult r = Shoot(content::RenderTestSceneName, 0, file);

@@ -264,6 +264,8 @@ TEST_F(RenderSystemTest, StaticBatchingDrawsOneCallPerMaterial) {
                                   mats[i % 3], 0, true, &arena->transform()));
     MeshRenderer* mover =
         MakeCube({0, 3, 0}, red, 0, false, &arena->transform());  // not static: stays separate
+    // Counted here without the per-frame merging of moving pieces, which would hide the difference.
+    render.dynamicBatching = false;
     world->AdvanceFrames(1);
     EXPECT_EQ(render.stats().drawCalls, 301);
 
