@@ -74,11 +74,12 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
         if (request.printStats) {
             std::cout << "stats: " << r.stats.ToString();
             if (r.framesTimed > 1) {
-                char buf[160];
+                char buf[224];
                 std::snprintf(buf, sizeof buf,
                               ", whole frame over the last %d frames: mean %.2f ms, slowest %.2f ms, "
-                              "draw calls up to %d",
-                              r.framesTimed, r.frameMeanMs, r.frameMaxMs, r.drawCallsMax);
+                              "CPU of the game's thread mean %.2f ms, slowest %.2f ms, draw calls up to %d",
+                              r.framesTimed, r.frameMeanMs, r.frameMaxMs, r.frameCpuMeanMs, r.frameCpuMaxMs,
+                              r.drawCallsMax);
                 std::cout << buf;
             }
             std::cout << "\n";

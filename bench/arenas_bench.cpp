@@ -75,7 +75,10 @@ std::unique_ptr<World> ArenaWorld(int environment, bool batched) {
         const content::LevelEntry& level = BusiestLevel(environment);
         set.genericTraps->SetActive(level.data->genericTrapsEnable);
         set.smallProps->SetActive(true);
-        if (!batched) w->Destroy(env->GetComponent<EnvironmentOptimizer>());
+        if (!batched) {
+            w->Destroy(env->GetComponent<EnvironmentOptimizer>());
+            w->GetSystem<render::RenderSystem>().dynamicBatching = false;
+        }
         w->Instantiate(level.trapSetPath);
         Camera(*w);
     }

@@ -80,6 +80,8 @@ std::unique_ptr<World> MakeArena(bool batched, bool gl = true) {
     }
     if (batched) StaticBatching::Combine(*arena);
     auto& render = world->GetSystem<RenderSystem>();
+    // The plain arena draws every piece on its own (no merging of alike pieces per frame either).
+    render.dynamicBatching = batched;
     if (gl) {
         auto renderer = std::make_unique<GlRenderer>();
         renderer->SetOffscreenTarget(1280, 720);

@@ -7,21 +7,23 @@
 #
 # The levels keep their arena and traps; only their bot count is raised to seven, through a
 # copy of the level list (GAME_ASSETS / WOBBLETON_ASSETS point the game at it). Each figure
-# is over the FRAMES frames drawn before the shot at AT seconds:
+# is over the FRAMES frames drawn up to the shot at AT seconds (by default 12 to 14 s: the
+# view over the whole arena at the end of the count-down, then the first blows):
 # - draw calls: the most in one of those frames (every pass: shadow, surfaces, outlines,
 #   sprites, particles, the interface);
-# - engine CPU: the mean wall time of a whole frame (every system, the GL calls included),
-#   drawn with GALLIUM_NOOP=1, which swaps Mesa's rasteriser for one that does no work, so
-#   that what is left is the engine's own time plus Mesa's thin API layer. The run is pinned
-#   to one core (CORE).
-# - the same frame with the real rasteriser (on that one core) is shown for comparison.
+# - engine CPU: the mean CPU time of a whole frame on the game's thread (every system, the GL
+#   calls included), drawn with GALLIUM_NOOP=1, which swaps Mesa's rasteriser for one that
+#   does no work: what is left is the engine's own time plus Mesa's thin API layer. Thread CPU
+#   time leaves out the time other programs had the core. The run is pinned to one core (CORE).
+# - for comparison, the mean wall time of the same frames with the real rasteriser, its
+#   threads sharing that one core.
 # Usage: scripts/frame-budget.sh [path/to/wobbleton]   (default: build/release/app/wobbleton)
 #        AT=10 FRAMES=60 SEED=7 CORE=0 OUT=dir (keeps the pictures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAME="${1:-build/release/app/wobbleton}"
-AT="${AT:-10}"
-FRAMES="${FRAMES:-60}"
+AT="${AT:-14}"
+FRAMES="${FRAMES:-120}"
 SEED="${SEED:-7}"
 CORE="${CORE:-0}"
 [ -x "$GAME" ] || { echo "no game at $GAME (scripts/setup.sh release)" >&2; exit 2; }
@@ -72,7 +74,7 @@ for env in One Two Three Four Five; do
     noop="$(shot "$level" 1 -noop)"
     calls="$(sed -n 's/.*draw calls up to \([0-9]*\).*/\1/p' <<<"$real")"
     tris="$(sed -n 's/^draw calls [0-9]*, triangles \([0-9]*\).*/\1/p' <<<"$real")"
-    engine="$(sed -n 's/.*frames: mean \([0-9.]*\) ms.*/\1/p' <<<"$noop")"
+    engine="$(sed -n 's/.*thread mean \([0-9.]*\) ms.*/\1/p' <<<"$noop")"
     raster="$(sed -n 's/.*frames: mean \([0-9.]*\) ms.*/\1/p' <<<"$real")"
     printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' "$env" "$level" "${NAME[$env]}" "$calls" "$tris" \
         "$engine" "$raster"

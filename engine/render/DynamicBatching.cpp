@@ -64,27 +64,39 @@ void DynamicBatcher::Merge(std::vector<DrawItem>& items) {
         const size_t slot = static_cast<size_t>(batches_++);
         if (pool_.size() <= slot) pool_.push_back(std::make_shared<Mesh>());
         Mesh& mesh = *pool_[slot];
-        mesh.vertices.clear();
-        mesh.indices.clear();
+        size_t vertexCount = 0, indexCount = 0;
+        for (size_t j = i; j < n; ++j)
+            if (groupOf_[j] == g) {
+                vertexCount += items[j].mesh->vertices.size();
+                indexCount += items[j].indexCount;
+            }
+        // Sized once: the buffers keep their capacity from frame to frame.
+        mesh.vertices.resize(vertexCount);
+        mesh.indices.resize(indexCount);
+        Vertex* outV = mesh.vertices.data();
+        uint32_t* outI = mesh.indices.data();
         for (size_t j = i; j < n; ++j) {
             if (groupOf_[j] != g) continue;
             const DrawItem& d = items[j];
-            const Matrix4& m = d.model;
-            const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-            const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-            const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+            const glm::mat3 basis(d.model);
+            const Vector3 origin(d.model[3]);
+            // The shader normalises the normal after the (here identity) normal matrix, so
+            // the inverse transpose alone gives the same direction.
+            const glm::mat3 nm = glm::transpose(glm::inverse(basis));
+            const bool mirrored = glm::determinant(basis) < 0;
+            const uint32_t base = static_cast<uint32_t>(outV - mesh.vertices.data());
             for (const Vertex& v : d.mesh->vertices)
-                mesh.vertices.push_back(
-                    {Vector3(m * Vector4(v.position, 1)), math::Normalized(nm * v.normal), v.uv});
+                *outV++ = {basis * v.position + origin, nm * v.normal, v.uv};
             const auto& src = d.mesh->indices;
             const size_t end = std::min<size_t>(src.size(), static_cast<size_t>(d.firstIndex) + d.indexCount);
             for (size_t t = d.firstIndex; t + 2 < end; t += 3) {
-                mesh.indices.push_back(base + src[t]);
-                mesh.indices.push_back(base + src[mirrored ? t + 2 : t + 1]);
-                mesh.indices.push_back(base + src[mirrored ? t + 1 : t + 2]);
+                *outI++ = base + src[t];
+                *outI++ = base + src[mirrored ? t + 2 : t + 1];
+                *outI++ = base + src[mirrored ? t + 1 : t + 2];
             }
             ++mergedItems_;
         }
+        mesh.indices.resize(static_cast<size_t>(outI - mesh.indices.data()));
         mesh.Changed();
         DrawItem merged;
         merged.mesh = pool_[slot];

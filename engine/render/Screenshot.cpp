@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,11 @@ void WriteToFile(void* ctx, void* data, int size) {
     auto* f = static_cast<FILE*>(ctx);
     // A short write leaves the stream's error flag set; WritePng checks it.
     std::fwrite(data, 1, static_cast<size_t>(size), f);
+}
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 std::unique_ptr<VirtualDisplay>& SharedDisplay() {
     // One private server per process, kept until exit: SDL keeps talking to the display
@@ -137,14 +143,18 @@ std::vector<ScreenshotResult> Screenshot::CaptureSeries(World& world, const std:
         const double before = std::max(0.0, times[i] - options.frameTime * drawn) - 1e-9;
         while (world.unscaledTime() < before && !stopped()) world.Frame(options.frameTime);
         render.renderingEnabled = true;
-        double totalMs = 0;
+        double totalMs = 0, totalCpuMs = 0;
         for (int k = 0; k < drawn && !stopped(); ++k) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             world.Frame(options.frameTime);
+            const double cpu = ThreadCpuMs() - cpuStart;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             totalMs += ms;
+            totalCpuMs += cpu;
             result.frameMaxMs = std::max(result.frameMaxMs, ms);
+            result.frameCpuMaxMs = std::max(result.frameCpuMaxMs, cpu);
             RenderStats counts = render.stats();
             if (options.onFrameDrawn) options.onFrameDrawn(world, counts);
             result.drawCallsMax = std::max(result.drawCallsMax, counts.drawCalls);
@@ -158,6 +168,7 @@ std::vector<ScreenshotResult> Screenshot::CaptureSeries(World& world, const std:
             break;
         }
         result.frameMeanMs = totalMs / result.framesTimed;
+        result.frameCpuMeanMs = totalCpuMs / result.framesTimed;
         int w = 0, h = 0;
         const std::vector<uint8_t> pixels = gl->ReadPixels(w, h);
         result.stats = render.stats();

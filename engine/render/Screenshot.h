@@ -38,9 +38,12 @@ struct ScreenshotResult {
     RenderStats stats;  // of the frame that was saved
     int width = 0, height = 0;
     // Over the drawn frames up to the shot: wall time of the whole frame (every system, the
-    // renderer's GL calls included), and the most draw calls (the other passes' included).
+    // renderer's GL calls included), the CPU time the frame took on this thread (the same
+    // work, without the time other programs had the core, nor the driver's own threads), and
+    // the most draw calls (the other passes' included).
     int framesTimed = 0;
     double frameMeanMs = 0, frameMaxMs = 0;
+    double frameCpuMeanMs = 0, frameCpuMaxMs = 0;
     int drawCallsMax = 0;
     bool interrupted = false;  // stopRequested said so before this frame was saved
 };

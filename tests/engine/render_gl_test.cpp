@@ -185,6 +185,8 @@ TEST_F(RenderGlTest, TimedFramesUpToTheShotAreReported) {
     EXPECT_EQ(r.framesTimed, 5);
     EXPECT_GT(r.frameMeanMs, 0);
     EXPECT_GE(r.frameMaxMs, r.frameMeanMs);
+    EXPECT_GT(r.frameCpuMeanMs, 0);
+    EXPECT_GE(r.frameCpuMaxMs, r.frameCpuMeanMs);
     EXPECT_GE(r.drawCallsMax, r.stats.drawCalls);
     EXPECT_EQ(world.GetSystem<RenderSystem>().framesRendered(), 5);
     // The shot is still taken at the time asked for.
