@@ -21,20 +21,15 @@ namespace engine::render {
 
 namespace {
 
-HighlightLook LookOf(const GameObject& o) {
-    HighlightLook look;
-    const HighlightEffect* h = o.GetComponentInParent<HighlightEffect>();
-    if (!h || !h->highlighted || !h->isActiveAndEnabled()) return look;
-    look.on = true;
-    look.outline = std::clamp(h->outline, 0.0f, 1.0f);
-    look.glow = std::clamp(h->glow, 0.0f, 1.0f);
-    look.outlineDownsampling = std::clamp(h->outlineDownsampling, 1, 4);
-    look.innerGlow = std::clamp(h->innerGlow, 0.0f, 1.0f);
-    look.overlay = std::clamp(h->overlay, 0.0f, 1.0f);
-    look.outlineColor = h->outlineColor;
-    look.glowColor = h->glowColor;
-    return look;
-}
+enum Kind : uint8_t {
+    kCamera = 1,
+    kLight = 2,
+    kBatch = 4,
+    kMesh = 8,
+    kSprite = 16,
+    kParticles = 32,
+    kHighlight = 64,
+};
 
 bool IsTransparent(const Material& m) {
     return m.transparent || m.color.a < 0.999f;
@@ -55,11 +50,66 @@ void RenderSystem::SetViewport(int width, int height) {
     height_ = std::max(1, height);
 }
 
-Camera* RenderSystem::ActiveCamera() const {
+uint8_t RenderSystem::KindOf(const Component& c) const {
+    const std::type_info* type = &typeid(c);
+    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    Component* p = const_cast<Component*>(&c);
+    const uint8_t kind = static_cast<uint8_t>(
+        (dynamic_cast<Camera*>(p) ? kCamera : 0) | (dynamic_cast<Light*>(p) ? kLight : 0) |
+        (dynamic_cast<StaticBatch*>(p) ? kBatch : 0) | (dynamic_cast<MeshRenderer*>(p) ? kMesh : 0) |
+        (dynamic_cast<SpriteRenderer*>(p) ? kSprite : 0) |
+        (dynamic_cast<ParticleSystem*>(p) ? kParticles : 0) |
+        (dynamic_cast<HighlightEffect*>(p) ? kHighlight : 0));
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
+void RenderSystem::Gather(Parts& parts) const {
+    for (Component* c : world_.FindObjectsOfType<Component>()) {
+        const uint8_t kind = KindOf(*c);
+        if (!kind) continue;
+        // The type is known to be of the kind: a plain conversion, no search.
+        if (kind & kCamera) parts.cameras.push_back(static_cast<Camera*>(c));
+        if (kind & kLight) parts.lights.push_back(static_cast<Light*>(c));
+        if (kind & kBatch) parts.batches.push_back(static_cast<StaticBatch*>(c));
+        if (kind & kMesh) parts.meshes.push_back(static_cast<MeshRenderer*>(c));
+        if (kind & kSprite) parts.sprites.push_back(static_cast<SpriteRenderer*>(c));
+        if (kind & kParticles) parts.particles.push_back(static_cast<ParticleSystem*>(c));
+    }
+}
+
+HighlightLook RenderSystem::LookOf(const GameObject& o) const {
+    HighlightLook look;
+    const HighlightEffect* h = nullptr;
+    for (const Transform* t = &o.transform(); t && !h; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (!c->destroyPending() && (KindOf(*c) & kHighlight)) {
+                h = static_cast<const HighlightEffect*>(c.get());
+                break;
+            }
+    if (!h || !h->highlighted || !h->isActiveAndEnabled()) return look;
+    look.on = true;
+    look.outline = std::clamp(h->outline, 0.0f, 1.0f);
+    look.glow = std::clamp(h->glow, 0.0f, 1.0f);
+    look.outlineDownsampling = std::clamp(h->outlineDownsampling, 1, 4);
+    look.innerGlow = std::clamp(h->innerGlow, 0.0f, 1.0f);
+    look.overlay = std::clamp(h->overlay, 0.0f, 1.0f);
+    look.outlineColor = h->outlineColor;
+    look.glowColor = h->glowColor;
+    return look;
+}
+
+Camera* RenderSystem::PickCamera(const std::vector<Camera*>& cameras) {
     Camera* best = nullptr;
-    for (Camera* c : world_.FindObjectsOfType<Camera>())
+    for (Camera* c : cameras)
         if (c->enabled() && (!best || c->priority >= best->priority)) best = c;
     return best;
+}
+
+Camera* RenderSystem::ActiveCamera() const {
+    Parts parts;
+    Gather(parts);
+    return PickCamera(parts.cameras);
 }
 
 RenderFrame RenderSystem::Collect(RenderStats* counts) const {
@@ -71,7 +121,9 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
 
     f.light.direction = math::Normalized(settings.defaultSunDirection);
-    for (Light* l : world_.FindObjectsOfType<Light>())
+    Parts parts;
+    Gather(parts);
+    for (Light* l : parts.lights)
         if (l->enabled()) {
             f.light.direction = l->transform().forward();
             f.light.color = l->color;
@@ -80,7 +132,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
             break;
         }
 
-    Camera* cam = ActiveCamera();
+    Camera* cam = PickCamera(parts.cameras);
     if (!cam) return f;
     const Transform& ct = cam->transform();
     f.view.hasCamera = true;
@@ -102,7 +154,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
     };
 
     // Combined scenery first: runs of still-current segments draw as one call each.
-    for (StaticBatch* batch : world_.FindObjectsOfType<StaticBatch>()) {
+    for (StaticBatch* batch : parts.batches) {
         if (!batch->enabled()) continue;
         for (const StaticBatch::Group& g : batch->groups) {
             if (!cam->IsVisible(g.bounds, g.layer, planes)) {
@@ -152,7 +204,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
         }
     }
 
-    for (MeshRenderer* r : world_.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : parts.meshes) {
         if (!r->enabled() || r->isBatched() || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
         const Matrix4 model = r->transform().localToWorldMatrix();
         const Bounds b = r->mesh->bounds().Transformed(model);
@@ -174,7 +226,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](auto& a, auto& b) { return a.distance > b.distance; });
 
-    for (SpriteRenderer* s : world_.FindObjectsOfType<SpriteRenderer>()) {
+    for (SpriteRenderer* s : parts.sprites) {
         if (!s->visible()) continue;
         const Vector3 p = s->transform().position();
         const float scale = s->transform().lossyScale().y;
@@ -192,7 +244,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
     }
     std::sort(f.sprites.begin(), f.sprites.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
 
-    for (ParticleSystem* ps : world_.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : parts.particles) {
         if (!ps->enabled() || ps->particles().empty()) continue;
         ParticleBatch batch;
         Bounds b;

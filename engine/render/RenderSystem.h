@@ -7,7 +7,11 @@
 // screenshots install a GlRenderer. The interface's own GL drawer (engine/ui UiRenderer)
 // runs later in the same phase and draws into the same target.
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/System.h"
 #include "engine/render/DynamicBatching.h"
@@ -17,6 +21,8 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+class Component;
+class GameObject;
 class World;
 namespace platform {
 class Window;
@@ -26,6 +32,11 @@ class Window;
 namespace engine::render {
 
 class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+class StaticBatch;
 
 class RenderSystem : public System {
 public:
@@ -64,6 +75,23 @@ public:
     RenderFrame Collect(RenderStats* counts = nullptr) const;
 
 private:
+    // The world's render components, in the world's order, from one pass over it.
+    struct Parts {
+        std::vector<Camera*> cameras;
+        std::vector<Light*> lights;
+        std::vector<StaticBatch*> batches;
+        std::vector<MeshRenderer*> meshes;
+        std::vector<SpriteRenderer*> sprites;
+        std::vector<ParticleSystem*> particles;
+    };
+    void Gather(Parts& parts) const;
+    static Camera* PickCamera(const std::vector<Camera*>& cameras);
+    HighlightLook LookOf(const GameObject& o) const;
+    // Which render kinds a component's type is, worked out once per type: casting every
+    // component of the world to each kind every frame cost more than the drawing.
+    uint8_t KindOf(const Component& c) const;
+    mutable std::unordered_map<const std::type_info*, uint8_t> kinds_;
+
     void AddStatsOverlay();
     World& world_;
     std::unique_ptr<Renderer> renderer_;
