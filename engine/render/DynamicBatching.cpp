@@ -19,8 +19,21 @@ bool SameLook(const HighlightLook& a, const HighlightLook& b) {
            SameColor(a.outlineColor, b.outlineColor) && SameColor(a.glowColor, b.glowColor);
 }
 
+// Everything the renderer reads from a material. Fighters of one animal each hold their own
+// copy of its materials (a hit flashes one fighter only), alike until one of them flashes.
+bool SameSurface(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    const Vector2 oa = a.mainTextureOffset(), ob = b.mainTextureOffset();
+    return SameColor(a.color, b.color) && a.texture == b.texture && a.textureScale == b.textureScale &&
+           SameColor(a.textureColor, b.textureColor) && a.toon == b.toon && a.rimStrength == b.rimStrength &&
+           SameColor(a.rimColor, b.rimColor) && a.outlineWidth == b.outlineWidth &&
+           SameColor(a.outlineColor, b.outlineColor) && a.unlit == b.unlit &&
+           a.transparent == b.transparent && oa == ob;
+}
+
 bool SameGroup(const DrawItem& a, const DrawItem& b) {
-    return a.material == b.material && a.castShadows == b.castShadows && SameLook(a.highlight, b.highlight);
+    return a.castShadows == b.castShadows && SameSurface(*a.material, *b.material) &&
+           SameLook(a.highlight, b.highlight);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Combines the moving pieces of a frame that look alike into one draw: opaque items with the
-// same material, shadow casting and highlight are put into one world-space mesh, rebuilt
+// same material (or materials alike in every field the renderer reads), shadow casting and
+// highlight are put into one world-space mesh, rebuilt
 // every frame. A fighter is a dozen small rigid parts in a few shared materials, so eight
 // fighters collapse from about a hundred draws (times shadow and outline passes) into one
 // per material.

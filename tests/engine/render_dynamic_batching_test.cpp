@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -135,6 +136,37 @@ TEST_F(DynamicBatcherTest, ItemsThatLookDifferentOrStandAloneAreLeftAsTheyAre) {
     EXPECT_TRUE(items[4].highlight.on);
     EXPECT_FALSE(items[5].castShadows);
     EXPECT_EQ(items[1].model, Placed({2, 0, 5}));
+}
+
+TEST_F(DynamicBatcherTest, CopiesOfAMaterialDrawTogetherUntilOneOfThemChanges) {
+    // Each fighter makes its own materials; alike ones share the draw, one that flashes or
+    // differs in anything drawn does not.
+    struct Change {
+        const char* name;
+        void (*apply)(Material&);
+    };
+    const Change changes[] = {
+        {"nothing", [](Material&) {}},
+        {"colour", [](Material& m) { m.color = Color(1, 1, 1); }},
+        {"texture", [](Material& m) { m.texture = ProceduralTexture::Stripes; }},
+        {"texture offset",
+         [](Material& m) {
+             m.SetTextureOffset("_MainTex", {0.25f, 0});
+         }},
+        {"outline", [](Material& m) { m.outlineWidth = 0.04f; }},
+        {"rim", [](Material& m) { m.rimStrength = 0.9f; }},
+        {"unlit", [](Material& m) { m.unlit = true; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto copy = std::make_shared<Material>(*red);
+        copy->name = "another fighter's";
+        c.apply(*copy);
+        std::vector<DrawItem> items = {Item(cube, red, Placed({0, 0, 5}), 1),
+                                       Item(cube, copy, Placed({1, 0, 5}), 2)};
+        batcher.Merge(items);
+        EXPECT_EQ(items.size(), std::string(c.name) == "nothing" ? 1u : 2u);
+    }
 }
 
 TEST_F(DynamicBatcherTest, TheCombinedMeshIsReusedAndFollowsThePartsNextFrame) {
