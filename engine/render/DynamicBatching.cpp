@@ -38,7 +38,7 @@ bool SameGroup(const DrawItem& a, const DrawItem& b) {
 
 }  // namespace
 
-void DynamicBatcher::Merge(std::vector<DrawItem>& items) {
+void DynamicBatcher::Merge(std::vector<DrawItem>& items, bool buildMeshes) {
     mergedItems_ = batches_ = 0;
     const size_t n = items.size();
     // The group of each item: the index of the first item of its kind, or -1 when it is
@@ -74,6 +74,21 @@ void DynamicBatcher::Merge(std::vector<DrawItem>& items) {
             continue;
         }
         if (firsts[static_cast<size_t>(g)] != static_cast<int>(i)) continue;  // went into its group's mesh
+        if (!buildMeshes) {
+            DrawItem merged;
+            merged.material = items[i].material;
+            merged.castShadows = items[i].castShadows;
+            merged.highlight = items[i].highlight;
+            merged.distance = items[i].distance;
+            for (size_t j = i; j < n; ++j)
+                if (groupOf_[j] == g) {
+                    merged.indexCount += items[j].indexCount;
+                    ++mergedItems_;
+                }
+            ++batches_;
+            out_.push_back(std::move(merged));
+            continue;
+        }
         const size_t slot = static_cast<size_t>(batches_++);
         if (pool_.size() <= slot) pool_.push_back(std::make_shared<Mesh>());
         Mesh& mesh = *pool_[slot];

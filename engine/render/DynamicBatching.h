@@ -24,8 +24,9 @@ public:
     size_t maxVertices = 1500;
 
     // Rewrites `items` (opaque, sorted front to back) with the groups merged. The combined
-    // meshes are the batcher's own and are reused by the next call.
-    void Merge(std::vector<DrawItem>& items);
+    // meshes are the batcher's own and are reused by the next call. Without `buildMeshes`
+    // (a renderer that only counts) the merged items carry their counts and look but no mesh.
+    void Merge(std::vector<DrawItem>& items, bool buildMeshes = true);
 
     // Items that went into combined meshes in the last call, and the meshes made of them.
     int mergedItems() const { return mergedItems_; }

@@ -309,7 +309,8 @@ void RenderSystem::Render() {
 
     RenderStats next;
     RenderFrame frame = Collect(&next);
-    if (dynamicBatching) batcher_.Merge(frame.opaque);
+    // A renderer that only counts needs the merged counts, not the vertices.
+    if (dynamicBatching) batcher_.Merge(frame.opaque, renderer_->usesGl());
     overlay_.Collect();
     if (statsOverlay) AddStatsOverlay();
     renderer_->Draw(frame, overlay_, next);

@@ -87,6 +87,16 @@ TEST_F(DynamicBatcherTest, AlikeItemsBecomeOneWorldSpaceMeshPerMaterial) {
     EXPECT_EQ(items[0].material, red);  // where its nearest item was
     EXPECT_EQ(items[1].material, green);
     EXPECT_FLOAT_EQ(items[0].distance, 1);
+    // A renderer that only counts gets the same groups and counts, without meshes.
+    std::vector<DrawItem> counted = source;
+    DynamicBatcher counter;
+    counter.Merge(counted, false);
+    ASSERT_EQ(counted.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(counted[i].indexCount, items[i].indexCount);
+        EXPECT_EQ(counted[i].material, items[i].material);
+        EXPECT_FALSE(counted[i].mesh);
+    }
 
     // The combined mesh holds the same triangles in world space, wound the same way as seen
     // from their normals (the mirrored part's winding is turned so it faces out as drawn).
