@@ -6,7 +6,7 @@
 # engine's own CPU time a frame.
 #
 # The levels keep their arena and traps; only their bot count is raised to seven, through a
-# copy of the level list (GAME_ASSETS / WOBBLETON_ASSETS point the game at it). Each figure
+# copy of the level list (WOBBLETON_ASSETS points the game at it). Each figure
 # is over the FRAMES frames drawn up to the shot at AT seconds (by default 12 to 14 s: the
 # view over the whole arena at the end of the count-down, then the first blows):
 # - draw calls: the most in one of those frames (every pass: shadow, surfaces, outlines,
@@ -18,7 +18,7 @@
 # - for comparison, the mean wall time of the same frames with the real rasteriser, its
 #   threads sharing that one core.
 # Usage: scripts/frame-budget.sh [path/to/wobbleton]   (default: build/release/app/wobbleton)
-#        AT=10 FRAMES=60 SEED=7 CORE=0 OUT=dir (keeps the pictures)
+#        AT=14 FRAMES=120 SEED=7 CORE=0 OUT=dir (keeps the pictures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAME="${1:-build/release/app/wobbleton}"
@@ -52,7 +52,7 @@ jq --argjson picks "$(printf '%s\n' "${LEVEL[@]}" | jq -s .)" '
     .gameplayLevels |= [to_entries[] | (.key + 1) as $n
                         | if ($picks | any(. == $n)) then .value.numberOfBots = 7 else . end | .value]' \
     assets/levels/Levels.json >"$ASSETS/levels/Levels.json"
-export GAME_ASSETS="$ASSETS" WOBBLETON_ASSETS="$ASSETS"
+export WOBBLETON_ASSETS="$ASSETS"
 
 PROFILE="$WORK/profile"
 "$GAME" --data-dir "$PROFILE" prefs set TutorialLevel 1 >/dev/null
