@@ -75,6 +75,7 @@ TEST(AppCli, BadArgumentsPrintOneMessageAndTheUsageAndExitTwo) {
         {shot + " --at 1,1", "--at must be a list of increasing times"},
         {shot + " --at 1,", "--at must be a list of increasing times"},
         {shot + " --at 1,inf", "--at must be a list of increasing times"},
+        {shot + " --frames 0", "--frames"},
         {"prefs set TutorialLevel one" + data, "VALUE must be an integer"},
         {"prefs set TutorialLevel 2147483648" + data, "VALUE is out of range"},
         {"prefs set TutorialLevel -2147483649" + data, "VALUE is out of range"},
@@ -364,12 +365,17 @@ TEST(AppCli, AScreenshotSeriesWritesNumberedFilesAndLeavesTheProfileAlone) {
     EXPECT_EQ(frames, 3) << r.out;
     EXPECT_EQ(Profile(profile), before);
 
-    // One time keeps the name as given; a profile that does not exist is not made.
+    // One time keeps the name as given; a profile that does not exist is not made. The frames
+    // up to the shot can be drawn and timed too.
     const auto fresh = dir.path() / "fresh";
-    const Result one = RunShell(kScreenshot + "--scene StartUp --at 1 --out " +
+    const Result one = RunShell(kScreenshot + "--scene StartUp --at 1 --frames 3 --stats --out " +
                                 (dir.path() / "one.png").string() + " --data-dir " + fresh.string());
     EXPECT_EQ(one.code, 0) << one.out;
     EXPECT_TRUE(IsPng(dir.path() / "one.png"));
+    EXPECT_TRUE(
+        std::regex_search(one.out, std::regex("over the last 3 frames: mean [0-9.]+ ms, slowest [0-9.]+ ms, "
+                                              "CPU of the game's thread mean [0-9.]+ ms")))
+        << one.out;
     EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
