@@ -10,15 +10,16 @@
 # is over the FRAMES frames drawn up to the shot at AT seconds (by default 12 to 14 s: the
 # view over the whole arena at the end of the count-down, then the first blows):
 # - draw calls: the most in one of those frames (every pass: shadow, surfaces, outlines,
-#   sprites, particles, the interface);
+#   sprites, particles, the interface); triangles: of the saved frame;
 # - engine CPU: the mean CPU time of a whole frame on the game's thread (every system, the GL
 #   calls included), drawn with GALLIUM_NOOP=1, which swaps Mesa's rasteriser for one that
 #   does no work: what is left is the engine's own time plus Mesa's thin API layer. Thread CPU
-#   time leaves out the time other programs had the core. The run is pinned to one core (CORE).
+#   time leaves out the time other programs had the core. The runs are pinned to one core
+#   (CORE); the median of REPEAT runs is printed (a shared machine still moves single runs).
 # - for comparison, the mean wall time of the same frames with the real rasteriser, its
 #   threads sharing that one core.
 # Usage: scripts/frame-budget.sh [path/to/wobbleton]   (default: build/release/app/wobbleton)
-#        AT=14 FRAMES=120 SEED=7 CORE=0 OUT=dir (keeps the pictures)
+#        AT=14 FRAMES=120 SEED=7 CORE=0 REPEAT=3 OUT=dir (keeps the pictures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAME="${1:-build/release/app/wobbleton}"
@@ -26,6 +27,7 @@ AT="${AT:-14}"
 FRAMES="${FRAMES:-120}"
 SEED="${SEED:-7}"
 CORE="${CORE:-0}"
+REPEAT="${REPEAT:-3}"
 [ -x "$GAME" ] || { echo "no game at $GAME (scripts/setup.sh release)" >&2; exit 2; }
 command -v jq >/dev/null || { echo "frame-budget.sh needs jq" >&2; exit 2; }
 WORK="$(mktemp -d)"
@@ -71,10 +73,14 @@ printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' environment level name draw_call
 for env in One Two Three Four Five; do
     level="${LEVEL[$env]}"
     real="$(shot "$level" 0)"
-    noop="$(shot "$level" 1 -noop)"
+    runs=()
+    for _ in $(seq "$REPEAT"); do
+        noop="$(shot "$level" 1 -noop)"
+        runs+=("$(sed -n 's/.*thread mean \([0-9.]*\) ms.*/\1/p' <<<"$noop")")
+    done
+    engine="$(printf '%s\n' "${runs[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
     calls="$(sed -n 's/.*draw calls up to \([0-9]*\).*/\1/p' <<<"$real")"
     tris="$(sed -n 's/^draw calls [0-9]*, triangles \([0-9]*\).*/\1/p' <<<"$real")"
-    engine="$(sed -n 's/.*thread mean \([0-9.]*\) ms.*/\1/p' <<<"$noop")"
     raster="$(sed -n 's/.*frames: mean \([0-9.]*\) ms.*/\1/p' <<<"$real")"
     printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' "$env" "$level" "${NAME[$env]}" "$calls" "$tris" \
         "$engine" "$raster"
