@@ -97,6 +97,10 @@ public:
     engine::Ref<engine::Transform> dummyPlace;
     engine::Ref<TutorialComponent> lessons;
     engine::Ref<AnimalAiController> dummy;
+    // The camera lesson's checkpoint, put back: while it is gone and the camera looks round far
+    // enough, the camera lesson keeps turning the fighter to its own facing, and the fighter
+    // could not turn to the dummy it punches.
+    engine::Ref<engine::GameObject> cameraCheckPoint;
 
 protected:
     void Start() override {
@@ -108,6 +112,7 @@ protected:
             hud->EnableBGTransparent(false);
             hud->InstructionObjectEnabler(true);
         }
+        if (cameraCheckPoint) cameraCheckPoint->SetActive(true);
         // Punches from now on show no further message of the list: the text is this lesson's.
         if (lessons) lessons->instructioncounter = static_cast<int>(lessons->instructionMessage.size());
         SpawnDummy();
@@ -224,6 +229,7 @@ void AddTutorialLessons(engine::GameObject& level) {
         auto* lesson = throwLesson->AddComponent<ThrowLesson>();
         lesson->lessons = lessons;
         if (auto* place = Place(level, "TrainingDummy")) lesson->dummyPlace = &place->transform();
+        if (!handler->checkPoints.empty()) lesson->cameraCheckPoint = handler->checkPoints[0];
         ending->AddComponent<OpensLesson>()->lesson = throwLesson;
         Marker(*ending);
     }
