@@ -154,9 +154,9 @@ void BuildBot(GameObject& root, CharacterType kind) {
 // walking after it gets up either. It wobbles, falls limp when knocked down, gets up, and can be
 // grabbed and thrown like any bot. It stays down longer than a bot, so that a beginner has time
 // to grab it and find the edge.
-void BuildTrainingDummy(GameObject& root) {
+void BuildTrainingDummy(GameObject& root, CharacterType kind) {
     auto* bot = root.AddComponent<AnimalAiController>();
-    BuildAnimalBody(root, CharacterType::Panda, *bot);
+    BuildAnimalBody(root, kind, *bot);
     root.name = "Dummy";
     bot->nameColour = Color(0.95f, 0.95f, 0.95f, 1);
     bot->isActive = false;
@@ -252,7 +252,10 @@ void RegisterBotTemplates() {
     engine::Prefabs::Register(kBotPenguinPath,
                               [](GameObject& root) { BuildBot(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotDummyPath, BuildPlayerDummy);
-    engine::Prefabs::Register(kBotTrainingDummyPath, BuildTrainingDummy);
+    engine::Prefabs::Register(kBotTrainingDummyPath,
+                              [](GameObject& root) { BuildTrainingDummy(root, CharacterType::Panda); });
+    engine::Prefabs::Register(kBotTrainingPenguinPath,
+                              [](GameObject& root) { BuildTrainingDummy(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotArenaPath, BuildArena);
     RegisterBotBrawlScene();
 }

@@ -154,8 +154,10 @@ private:
 
     void SpawnDummy() {
         if (!dummyPlace) return;
-        engine::GameObject* o = engine::Instantiate(kBotTrainingDummyPath, Standing(dummyPlace->position()),
-                                                    dummyPlace->rotation());
+        const auto* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+        const bool panda = player && player->characterType == CharacterType::Panda;
+        engine::GameObject* o = engine::Instantiate(panda ? kBotTrainingPenguinPath : kBotTrainingDummyPath,
+                                                    Standing(dummyPlace->position()), dummyPlace->rotation());
         dummy = o ? o->GetComponent<AnimalAiController>() : nullptr;
         said_ = -1;
     }

@@ -420,4 +420,36 @@ TEST_F(TutorialThrowLessonTest, TheDummyNeverHarmsGrabsOrChasesThePlayer) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Gameplay:player:playerGothit"), 1);
 }
 
+TEST_F(TutorialThrowLessonTest, ADummyLostWithoutThePlayersThrowStandsOnItsPlaceAgain) {
+    ToTheThrowLesson();
+    const Vector3 place = dummy->transform().position();
+    struct Case {
+        const char* how;
+        void (*lose)(AnimalAiController&);
+    };
+    const Case cases[] = {
+        {"fallen into the sea",
+         [](AnimalAiController& d) {
+             d.transform().SetPosition({0, -6, -30});
+         }},
+        {"out by a death zone", [](AnimalAiController& d) { d.Dead(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::Ref<GameObject> lost(&dummy->gameObject());
+        c.lose(*dummy);
+        world->AdvanceFrames(2, 0.02f);
+        EXPECT_FALSE(lost);
+        dummy = nullptr;
+        for (auto* bot : world->FindObjectsOfType<AnimalAiController>())
+            if (bot->name() == "Dummy") dummy = bot;
+        ASSERT_TRUE(dummy);
+        EXPECT_LT(engine::math::Distance(dummy->transform().position(), place), 0.05f);
+        EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[0]);
+    }
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 0);
+    const auto events = TutorialEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Tutorial:End"), 0);
+}
+
 }  // namespace
