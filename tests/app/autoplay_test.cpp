@@ -108,7 +108,8 @@ TEST(Autoplay, TwoMatchesAsJsonLinesRepeatableByTheSeed) {
             const auto& j = lines[m];
             EXPECT_EQ(j["match"], m + 1);
             EXPECT_EQ(j["tutorial"], false);
-            EXPECT_EQ(j["level"], m);  // the level counter before the match
+            EXPECT_EQ(j["level"], m + 1);        // gameplay levels 1 and 2 in turn,
+            EXPECT_EQ(j["environment"], m + 1);  // in arenas One and Two
             EXPECT_EQ(j["seed"], 7);
             const auto& rows = j["leaderboard"];
             ASSERT_GE(rows.size(), 2u);
@@ -171,10 +172,11 @@ TEST(Autoplay, NewProfilePlaysTheTutorialThenTwoMatches) {
         ASSERT_EQ(lines.size(), 3u) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
         EXPECT_EQ(lines[0]["tutorial"], true);
         EXPECT_EQ(lines[0]["level"], 0);
+        EXPECT_EQ(lines[0]["environment"], 1);
         for (size_t m = 1; m < 3; ++m) {
             EXPECT_EQ(lines[m]["match"], m + 1);
             EXPECT_EQ(lines[m]["tutorial"], false);
-            EXPECT_EQ(lines[m]["level"], m - 1);  // the level counter before the match
+            EXPECT_EQ(lines[m]["level"], m);  // gameplay levels 1 and 2 after the tutorial
         }
         // The throw lesson's dummy went out by the player's throw, the one kill of the tutorial.
         ASSERT_EQ(lines[0]["leaderboard"].size(), 1u);
