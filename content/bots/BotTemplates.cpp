@@ -33,6 +33,7 @@
 #include "game/bots/ThrowPointForPlayer.h"
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/AttackHandler.h"
+#include "game/fighters/HealthSystem.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
@@ -148,6 +149,22 @@ void BuildBot(GameObject& root, CharacterType kind) {
     }
 }
 
+// A bot that takes no decisions: no brain, no eyes, no interaction sphere and no agent, so it
+// never wanders, chases, strikes or picks anyone up, and with `isActive` off it does not start
+// walking after it gets up either. It wobbles, falls limp when knocked down, gets up, and can be
+// grabbed and thrown like any bot. It stays down longer than a bot, so that a beginner has time
+// to grab it and find the edge.
+void BuildTrainingDummy(GameObject& root, CharacterType kind) {
+    auto* bot = root.AddComponent<AnimalAiController>();
+    BuildAnimalBody(root, kind, *bot);
+    root.name = "Dummy";
+    bot->nameColour = Color(0.95f, 0.95f, 0.95f, 1);
+    bot->isActive = false;
+    if (auto* body = root.GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
+    if (bot->emojiRenderer) bot->emojiRenderer->SetEnabled(false);
+    if (bot->healthSystem) bot->healthSystem->regenDelay = 7;
+}
+
 // The player's panda, standing where the match puts it: nothing steers it.
 void BuildPlayerDummy(GameObject& root) {
     auto* player = root.AddComponent<PlayerController>();
@@ -235,6 +252,10 @@ void RegisterBotTemplates() {
     engine::Prefabs::Register(kBotPenguinPath,
                               [](GameObject& root) { BuildBot(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotDummyPath, BuildPlayerDummy);
+    engine::Prefabs::Register(kBotTrainingDummyPath,
+                              [](GameObject& root) { BuildTrainingDummy(root, CharacterType::Panda); });
+    engine::Prefabs::Register(kBotTrainingPenguinPath,
+                              [](GameObject& root) { BuildTrainingDummy(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotArenaPath, BuildArena);
     RegisterBotBrawlScene();
 }

@@ -8,6 +8,11 @@ inline constexpr const char* kBotPandaPath = "Bots/Panda";
 inline constexpr const char* kBotPenguinPath = "Bots/Penguin";
 inline constexpr const char* kBotArenaPath = "Bots/TestArena";
 inline constexpr const char* kBotDummyPath = "Bots/PlayerDummy";
+// The tutorial's training opponent: a bot body that only stands there to be knocked down,
+// grabbed and thrown. A panda, or a penguin when the player plays the panda, so that the two
+// are told apart at a glance.
+inline constexpr const char* kBotTrainingDummyPath = "Bots/TrainingDummy";
+inline constexpr const char* kBotTrainingPenguinPath = "Bots/TrainingDummyPenguin";
 // Layer of the sight and interaction volumes: nothing solid meets them, rays pass them.
 inline constexpr int kSenseLayer = 12;
 

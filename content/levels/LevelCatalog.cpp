@@ -1,6 +1,7 @@
 #include "content/levels/LevelCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/arenas/ArenaLooks.h"
@@ -24,6 +25,7 @@ struct TutorialPlaces {
     engine::Vector3 wayPoint{0, 0, 0};
     engine::Vector3 triggerAttack{0, 0, 0};
     engine::Vector3 endingPoint{0, 0, 0};
+    engine::Vector3 trainingDummy{0, 0, 0};
     std::vector<engine::Vector3> checkPoints;
 };
 
@@ -99,12 +101,15 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
         const std::string expected = LevelSpawner::TutorialLevelPath(index);
         if (tmpl.String() != expected) tmpl.Fail("the tutorial template of this level, \"" + expected + "\"");
         const Node p = n["places"];
-        p.Only({"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint", "checkPoints"});
+        p.Only(
+            {"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint", "trainingDummy", "checkPoints"});
         places->playerSpawnPoint = p.Vec3("playerSpawnPoint");
         places->wayPoint = p.Vec3("wayPoint");
         places->triggerAttack = p.Vec3("triggerAttack");
         places->endingPoint = p.Vec3("endingPoint");
-        for (std::string_view key : {"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint"})
+        places->trainingDummy = p.Vec3("trainingDummy");
+        for (std::string_view key :
+             {"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint", "trainingDummy"})
             OnGroundOfAll(arenas, p[key], p[key].Vec3());
         for (const Node& c : p["checkPoints"].Items()) {
             places->checkPoints.push_back(c.Vec3());
@@ -154,6 +159,10 @@ void BuildTutorialLevel(engine::GameObject& root, const TutorialPlaces& p) {
     TutorialTrigger(root, "WayPoint", p.wayPoint, {3, 2, 3});
     TutorialTrigger(root, "TriggerAttack", p.triggerAttack, {3, 2, 3});
     TutorialTrigger(root, "EndingPoint", p.endingPoint, {3, 2, 3})->SetActive(false);
+    // Where the throw lesson's opponent stands, facing the player who comes from the ending point.
+    const engine::Vector3 toEnd = p.endingPoint - p.trainingDummy;
+    looks::Child(root, "TrainingDummy", p.trainingDummy,
+                 looks::Yaw(glm::degrees(std::atan2(toEnd.x, toEnd.z))));
     engine::GameObject* checks = looks::Child(root, "CheckPoints", {0, 0, 0});
     for (size_t i = 0; i < p.checkPoints.size(); ++i)
         TutorialTrigger(*checks, "CheckPoint" + std::to_string(i), p.checkPoints[i], {2, 2, 2});

@@ -2,7 +2,9 @@
 // The lessons of the tutorial levels: the components of the tutorial (its handler, its
 // instruction messages, the waypoint and the named triggers) set on a tutorial level's
 // places, which the level's own template lays out by name ("PlayerSpawnPoint", "WayPoint",
-// "TriggerAttack", "EndingPoint", "CheckPoints/CheckPoint0", ...).
+// "TriggerAttack", "EndingPoint", "TrainingDummy", "CheckPoints/CheckPoint0", ...). The lessons
+// run: walk, camera, attack, the walk to the ending point, then the throw of a training dummy,
+// which completes the tutorial.
 namespace engine {
 class GameObject;
 }
@@ -14,7 +16,13 @@ inline constexpr const char* kTutorialMessages[] = {
     "Walk with the joystick to the glowing marker!",
     "Punch! Tap the red PUNCH button.",
     "Great hit! Walk on to the next marker.",
-    "Knock a bot down, grab it and throw it out of the arena!",
+};
+
+// The throw lesson's texts, as it goes on: the dummy standing, down, carried.
+inline constexpr const char* kThrowLessonMessages[] = {
+    "Punch the dummy until it falls over!",
+    "It's down! Walk into it to grab it.",
+    "Carry it into the glowing ring at the edge!",
 };
 
 // Adds the lessons to a tutorial level built from its places.

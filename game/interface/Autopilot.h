@@ -50,7 +50,10 @@ public:
     engine::Ref<Controller> fighter;
     std::vector<engine::Ref<engine::Transform>> throwPoints;
     float reactionTime = 0.15f;  // seconds between two looks at the situation
-    float attackReach = 1.3f;    // metres between the two bodies' centres to punch from
+    // Metres between the two bodies' centres to punch from: the bare-handed volume reaches 0.85
+    // ahead of the centre and a body is 0.35 thick, so a punch from farther than 1.2 misses a
+    // fighter that stands still (one coming on walks into it).
+    float attackReach = 1.1f;
     float minAttackInterval = 0.35f;
     float maxAttackInterval = 0.7f;
     float stuckTime = 1.2f;  // pushing this long without getting anywhere means stuck

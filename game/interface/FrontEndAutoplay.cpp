@@ -216,7 +216,9 @@ bool FrontEndAutoplay::ThinkTutorial() {
         Hold(Autopilot::StickFor(d));
         return true;
     }
-    // Nothing left to walk to: the throw lesson is a fight.
+    // Nothing left to walk to: the throw lesson is a fight. The autopilot punches the training
+    // dummy down, walks into it to grab it and carries it into a throw point, with the stick and
+    // the attack button like any match.
     Hold({0, 0});
     fightByItself(true);
     return true;

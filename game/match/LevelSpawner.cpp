@@ -8,6 +8,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchReport.h"
 #include "game/match/PreferenceManager.h"
 
 ENGINE_CALLABLE(LevelSpawner, playerDamage);
@@ -52,6 +53,9 @@ void LevelSpawner::LevelSpawnData(const Levels& levelData, int levelIndex) {
     for (int i = 0; i < currentLevelData->lineOfSightOnBots; ++i) StartRoutine(LineOfSight(i));
     Invoke("playerDamage", 0.1f);
     EnvironmentEnabler(static_cast<int>(currentLevelData->environmentNumber));
+    const bool tutorial = currentLevelData->levelType != LevelType::Gameplay;
+    MatchReport::Played(tutorial ? levelIndex : levelIndex + 1,
+                        gm && gm->environmentManager ? gm->environmentManager->activeEnvironment : -1);
     StartRoutine(TrapSet(currentLevelData, levelIndex));
     GenericTraps();
 }

@@ -45,9 +45,14 @@ void MatchReport::Begin(bool tutorial, int level, double now) {
     s.record.match = s.finished + 1;
     s.record.tutorial = tutorial;
     s.record.level = level;
-    s.record.environment = environment;
     s.record.seed = runSeed;
     s.startedAt = now;
+}
+
+void MatchReport::Played(int level, int environmentIndex) {
+    State& s = S();
+    s.record.level = level;
+    if (environmentIndex >= 0) s.record.environment = environmentIndex + 1;
 }
 
 FighterOutcome MatchReport::Outcome(const Controller& fighter, int rank, double now) {

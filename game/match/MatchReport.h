@@ -24,6 +24,8 @@ struct FighterOutcome {
 struct MatchRecord {
     int match = 0;  // 1 for the first match of the run
     bool tutorial = false;
+    // The level played, numbered as the command line numbers them (gameplay levels from 1, the
+    // tutorials from 0), and its arena (1 to 5); the environment is unknown until the level is set up.
     int level = 0;
     std::optional<int> environment;
     unsigned long long seed = 0;
@@ -38,13 +40,13 @@ class MatchReport {
 public:
     // Told when a match has ended: its leaderboard built, or the tutorial's completed panel shown.
     static inline std::function<void(const MatchRecord&)> onMatchFinished;
-    // The level set-up says which environment it chose.
-    static inline std::optional<int> environment;
     // The seed of the run, printed with every match.
     static inline unsigned long long runSeed = 0;
 
     // A new match begins at game time `now`.
     static void Begin(bool tutorial, int level, double now);
+    // The level set-up says which level it loaded and which arena (0-based) it chose.
+    static void Played(int level, int environmentIndex);
     // The match driver records a fighter out of play with its rank.
     static void Out(const Controller& fighter, int rank, double now);
     static void Survivor(const Controller& fighter, int rank, double now);

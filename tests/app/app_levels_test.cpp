@@ -71,6 +71,18 @@ TEST(AppLevels, LevelOutOfRangeIsAUsageError) {
     }
 }
 
+// The match's line names the level asked for and the arena it stands in, not the player's progress.
+TEST(AppLevels, ChosenLevelIsTheOneReported) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + (dir.path() / "profile").string();
+    ASSERT_EQ(RunWith("", "prefs set TutorialLevel 1" + data).code, 0);
+    const Result r =
+        RunWith("", "--headless --autoplay --level 4 --matches 1 --json --seconds 600 --seed 2" + data);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("{\"match\":1,\"tutorial\":false,\"level\":4,\"environment\":4,"), std::string::npos)
+        << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+}
+
 TEST(AppLevels, BadArenaAssetStopsAtStartNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";

@@ -108,7 +108,8 @@ TEST(Autoplay, TwoMatchesAsJsonLinesRepeatableByTheSeed) {
             const auto& j = lines[m];
             EXPECT_EQ(j["match"], m + 1);
             EXPECT_EQ(j["tutorial"], false);
-            EXPECT_EQ(j["level"], m);  // the level counter before the match
+            EXPECT_EQ(j["level"], m + 1);        // gameplay levels 1 and 2 in turn,
+            EXPECT_EQ(j["environment"], m + 1);  // in arenas One and Two
             EXPECT_EQ(j["seed"], 7);
             const auto& rows = j["leaderboard"];
             ASSERT_GE(rows.size(), 2u);
@@ -171,24 +172,39 @@ TEST(Autoplay, NewProfilePlaysTheTutorialThenTwoMatches) {
         ASSERT_EQ(lines.size(), 3u) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
         EXPECT_EQ(lines[0]["tutorial"], true);
         EXPECT_EQ(lines[0]["level"], 0);
+        EXPECT_EQ(lines[0]["environment"], 1);
         for (size_t m = 1; m < 3; ++m) {
             EXPECT_EQ(lines[m]["match"], m + 1);
             EXPECT_EQ(lines[m]["tutorial"], false);
-            EXPECT_EQ(lines[m]["level"], m - 1);  // the level counter before the match
+            EXPECT_EQ(lines[m]["level"], m);  // gameplay levels 1 and 2 after the tutorial
         }
-        // Every lesson was passed, in order, before the first gameplay match started.
+        // The throw lesson's dummy went out by the player's throw, the one kill of the tutorial.
+        ASSERT_EQ(lines[0]["leaderboard"].size(), 1u);
+        EXPECT_EQ(lines[0]["leaderboard"][0]["player"], true);
+        EXPECT_EQ(lines[0]["leaderboard"][0]["kills"], 1);
+        // Every lesson was passed, in order, before the first gameplay match started: the walk,
+        // the camera, the attack, the ending point, the throw of the dummy, then Next.
         size_t at = 0;
-        for (const char* step : {"press AcceptButton", "press PlayButton", "Tutorial:Step1:Complete",
-                                 "Tutorial1:Step2:Complete", "Tutorial:Step3:Complete",
-                                 "Tutorial:Step4:Complete", "Tutorial1:Step3:Complete", "gameplay:started"}) {
+        for (const char* step :
+             {"press AcceptButton", "press PlayButton", "Tutorial:Step1:Complete", "Tutorial1:Step2:Complete",
+              "Tutorial:Step3:Complete", "Tutorial:Step4:Complete", "Tutorial:Step5:Complete",
+              "InstructionPanel: Punch the dummy", "InstructionPanel: Carry it", "design Tutorial:End",
+              "status=Complete", "press NextButton", "gameplay:started"}) {
             const size_t next = r.err.find(step, at);
             ASSERT_NE(next, std::string::npos) << step;
             at = next;
         }
+        // The tutorial ends once, by the throw: no end point of its own completes it.
+        EXPECT_EQ(Count(r.err, "design Tutorial:End"), 1u);
+        EXPECT_EQ(Count(r.err, "Tutorial1:Step3:Complete"), 0u);
         auto prefs = Prefs(profile, dir.path());
         EXPECT_EQ(prefs["TutorialLevel"], 1);
         EXPECT_EQ(prefs["LevelUnlock"], 2);
-        EXPECT_EQ(prefs["TotalSessionPlayed"], 2);
+        // The tutorial counts as a played match.
+        EXPECT_EQ(prefs["TotalSessionPlayed"], 3);
+        const std::string events = Game("events" + data, dir.path()).out;
+        EXPECT_EQ(Count(events, "design Tutorial:End"), 1u) << events;
+        EXPECT_EQ(Count(events, "design gameplay:started"), 2u) << events;
         const int coins = prefs.count("TotalCoins") ? prefs["TotalCoins"] : 1000;
         EXPECT_EQ(coins, lines[2]["coins"]["total"].get<int>());
         EXPECT_EQ(coins,

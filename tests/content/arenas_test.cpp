@@ -167,7 +167,7 @@ const char* kTutorial =
     R"({"name": "T", "levelType": "Tutorial", "environmentNumber": "One", "numberOfBots": 0,
     "template": "Levels/Tutorial Levels/Tutorial0", "trapSet": "Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1",
     "places": {"playerSpawnPoint": [0, 0, -10], "wayPoint": [0, 0, -4], "triggerAttack": [4, 0, 1],
-               "endingPoint": [13, 0, -4], "checkPoints": []}})";
+               "endingPoint": [13, 0, -4], "trainingDummy": [1.5, 0, -12], "checkPoints": []}})";
 
 std::string Catalog(const std::string& level) {
     return std::string(R"({"gameplayLevels": [)") + level + R"(], "tutorialLevels": [)" + kTutorial + "]}";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bots/AnimalAiController.h"
+#include "game/bots/ThrowPointForPlayer.h"
 #include "game/fighters/PlayerController.h"
+#include "game/interface/Autopilot.h"
 #include "game/interface/TutorialComponent.h"
 #include "game/interface/TutorialHandler.h"
 #include "game/interface/TutorialHud.h"
@@ -66,6 +71,7 @@ protected:
         Place("WayPoint", {0, 0, 0}, {3, 2, 3});
         Place("TriggerAttack", {6, 0, 0}, {3, 2, 3});
         Place("EndingPoint", {12, 0, 0}, {3, 2, 3})->SetActive(false);
+        Place("TrainingDummy", {12, 0, 6}, {0, 0, 0});
         GameObject* checks = world->CreateGameObject("CheckPoints", &level->transform());
         GameObject* c0 = world->CreateGameObject("CheckPoint0", &checks->transform());
         c0->transform().SetLocalPosition({0, 0, 4});
@@ -148,15 +154,23 @@ TEST_F(TutorialTest, LessonsRunInOrderWithTheirEventsAndMessages) {
     WalkTo("WayPoint");  // gone
     for (int i = 0; i < 3; ++i) Punch();
     // Three presses advance the messages three times, never past the last one.
-    EXPECT_EQ(Hud().InstructionText->text(), content::kTutorialMessages[3]);
+    EXPECT_EQ(Hud().InstructionText->text(),
+              content::kTutorialMessages[std::size(content::kTutorialMessages) - 1]);
     EXPECT_TRUE(level->transform().FindDeep("EndingPoint")->gameObject().activeSelf());
     EXPECT_TRUE(Hud().joystickHandObj->activeSelf());
 
     WalkTo("EndingPoint");
-    EXPECT_FALSE(Hud().joystick->gameObject().activeSelf());
-    // This level ends at its ending point: the completed panel shows and the tutorial is done.
-    EXPECT_TRUE(Hud().tutorialCompletedObject->activeSelf());
-    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 1);
+    // The ending point opens the throw lesson: the joystick is back, the dimming gone, a training
+    // dummy stands on its place and the lesson says what to do with it. The tutorial is not over.
+    EXPECT_TRUE(Hud().joystick->gameObject().activeSelf());
+    EXPECT_FALSE(Hud().bgTransparent->activeSelf());
+    EXPECT_FALSE(Hud().joystickHandObj->activeSelf());
+    EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[0]);
+    GameObject* dummy = world->Find("Dummy");
+    ASSERT_TRUE(dummy);
+    EXPECT_LT(engine::math::Distance(dummy->transform().position(), Vector3{12, 0.7f, 6}), 0.05f);
+    EXPECT_FALSE(Hud().tutorialCompletedObject->activeSelf());
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 0);
 
     ASSERT_FALSE(eventsBefore.empty());
     EXPECT_EQ(eventsBefore.front(), "Tutorial:Start");
@@ -166,7 +180,7 @@ TEST_F(TutorialTest, LessonsRunInOrderWithTheirEventsAndMessages) {
                      "Tutorial1:Step2:Complete", "Tutorial1:Step3:Start", "Tutorial:Step3:Complete",
                      "Tutorial:Step4:Start", "Tutorial:Step4:Complete", "Tutorial:Step5:Start",
                      "Tutorial:Step4:Complete", "Tutorial:Step5:Start", "Tutorial:Step4:Complete",
-                     "Tutorial:Step5:Start", "Tutorial1:Step3:Complete", "Tutorial:Step5:Complete"});
+                     "Tutorial:Step5:Start", "Tutorial:Step5:Complete"});
     EXPECT_EQ(TutorialEvents(), expected);
     // The triggers went with their lessons: walking through them again says nothing.
     const size_t n = TutorialEvents().size();
@@ -198,6 +212,244 @@ TEST_F(TutorialTest, ThrowingTheOpponentOutCompletesTheTutorialAndNextStartsAMat
     EXPECT_TRUE(GameManager::instance->gameplayHud);
     const auto events = DesignEvents();
     EXPECT_NE(std::find(events.begin(), events.end(), "LevelComplete:NextTap"), events.end());
+}
+
+// The tutorial level as the game lays it out, played by its real fighter: the test carries the
+// fighter from place to place and plays the rest with the controller's stick and buttons.
+class TutorialThrowLessonTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Prefs::Instance().SetInt("TutorialLevel", 0);
+        script = std::make_shared<engine::input::ScriptedInputSource>();
+        world->GetSystem<engine::input::InputSystem>().AddSource(script);
+        world->LoadSceneNow("MainScene");
+        world->AdvanceFrames(2);
+        gm = GameManager::instance.get();
+        ASSERT_TRUE(gm && gm->tutorialHud && gm->playerController);
+        player = gm->playerController.get();
+        auto* handler = world->FindObjectOfType<TutorialHandler>();
+        ASSERT_TRUE(handler);
+        level = &handler->gameObject();
+    }
+    void WalkTo(const char* place) {
+        engine::Transform* t = level->transform().FindDeep(place);
+        ASSERT_TRUE(t) << place;
+        Carry(t->position());
+    }
+    // The fighter set down at `at`, standing; what it holds comes along.
+    void Carry(Vector3 at) {
+        player->transform().SetPosition(at + Vector3{0, 0.72f, 0});
+        world->Advance(0.3, 0.02f);
+    }
+    void Stick(Vector3 worldDirection, float push) {
+        const engine::Vector2 s = Autopilot::StickFor(worldDirection) * push;
+        script->Push(InputEvent::Stick(engine::input::PadAxis::LeftX, s.x));
+        script->Push(InputEvent::Stick(engine::input::PadAxis::LeftY, -s.y));
+    }
+    void Press(PadButton b) {
+        script->Push(InputEvent::PadPress(b, true));
+        script->Push(InputEvent::PadPress(b, false));
+    }
+    // Through the first three lessons to the ending point, as the other test plays them.
+    void ToTheThrowLesson() {
+        WalkTo("WayPoint");
+        for (int i = 0; i < 150 && !level->GetComponent<TutorialHandler>()->logshow; ++i) {
+            script->Push(InputEvent::Stick(engine::input::PadAxis::RightX, 1));
+            world->Advance(0.02, 0.02f);
+        }
+        script->Push(InputEvent::Stick(engine::input::PadAxis::RightX, 0));
+        ASSERT_TRUE(level->GetComponent<TutorialHandler>()->logshow);
+        WalkTo("TriggerAttack");
+        Press(PadButton::X);
+        world->Advance(0.5, 0.02f);
+        WalkTo("EndingPoint");
+        world->Advance(0.2, 0.02f);
+        for (auto* bot : world->FindObjectsOfType<AnimalAiController>())
+            if (bot->name() == "Dummy") dummy = bot;
+        ASSERT_TRUE(dummy);
+    }
+    // Facing the dummy from a step away, punching at a person's pace until it falls.
+    void KnockTheDummyDown() {
+        const Vector3 d = dummy->transform().position();
+        Vector3 away = player->transform().position() - d;
+        away.y = 0;
+        away = engine::math::Normalized(away);
+        Carry(d - Vector3{0, 0.7f, 0} + away * 1.0f);
+        for (int i = 0; i < 20 && dummy->currentState != CharacterStates::KnockDown; ++i) {
+            Press(PadButton::X);
+            // A light push keeps it turned to the dummy (the stick is read under the camera,
+            // which swings round behind the fighter) without walking into it.
+            for (int t = 0; t < 12; ++t) {
+                Stick(dummy->transform().position() - player->transform().position(), 0.3f);
+                world->Advance(0.05, 0.02f);
+                Read();
+            }
+        }
+        Stick({0, 0, 0}, 0);
+    }
+    std::vector<std::string> TutorialEvents() const {
+        std::vector<std::string> out;
+        for (const auto& e : DesignEvents())
+            if (e.rfind("Tutorial", 0) == 0) out.push_back(e);
+        return out;
+    }
+    TutorialHud& Hud() { return *gm->tutorialHud; }
+    // The instruction as the player reads it, each new text once.
+    void Read() {
+        const std::string& text = Hud().InstructionText->text();
+        if (read.empty() || read.back() != text) read.push_back(text);
+    }
+
+    std::vector<std::string> read;
+    std::shared_ptr<engine::input::ScriptedInputSource> script;
+    GameManager* gm = nullptr;
+    PlayerController* player = nullptr;
+    GameObject* level = nullptr;
+    AnimalAiController* dummy = nullptr;
+};
+
+TEST_F(TutorialThrowLessonTest, ThrowingTheDummyOutEndsTheTutorialOnceWithItsEventsInOrder) {
+    ToTheThrowLesson();
+    const size_t lessonOpened = TutorialEvents().size();
+    EXPECT_EQ(TutorialEvents().back(), "Tutorial:Step5:Complete");
+    EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[0]);
+
+    Read();
+    KnockTheDummyDown();
+    ASSERT_TRUE(dummy->healthSystem->isNeutral) << "knocked down";
+    if (!player->Grabbing) {
+        // A step back and into it again: touching a knocked-down opponent grabs it.
+        const Vector3 d = dummy->transform().position() - Vector3{0, 0.7f, 0};
+        Vector3 back = player->transform().position() - Vector3{0, 0.72f, 0} - d;
+        back.y = 0;
+        Carry(d + engine::math::Normalized(back) * 3.0f);
+        Read();
+        Carry(d + engine::math::Normalized(back) * 0.9f);
+    }
+    ASSERT_TRUE(player->Grabbing);
+    EXPECT_EQ(player->_GrabbedOpponent.get(), &dummy->gameObject());
+    world->AdvanceFrames(1, 0.02f);
+    Read();
+    // Standing, (down,) carried: the lesson said what to do at each. A fighter touching the dummy
+    // as it falls picks it up at once, and then there is no time to read the middle one.
+    const std::vector<std::string> all(std::begin(content::kThrowLessonMessages),
+                                       std::end(content::kThrowLessonMessages));
+    const std::vector<std::string> atOnce{all[0], all[2]};
+    EXPECT_TRUE(read == all || read == atOnce) << testing::PrintToString(read);
+
+    // Into the throw point nearest the dummy's place: the throw starts by itself.
+    engine::Transform* place = level->transform().FindDeep("TrainingDummy");
+    ASSERT_TRUE(place);
+    ThrowPointForPlayer* nearest = nullptr;
+    for (auto* p : world->FindObjectsOfType<ThrowPointForPlayer>())
+        if (!nearest || engine::math::Distance(p->transform().position(), place->position()) <
+                            engine::math::Distance(nearest->transform().position(), place->position()))
+            nearest = p;
+    ASSERT_TRUE(nearest);
+    EXPECT_TRUE(nearest->transform().Find("Marker")) << "the throw point to carry it to glows";
+    engine::Ref<GameObject> thrown(&dummy->gameObject());
+    Carry(nearest->transform().position());
+    EXPECT_EQ(dummy->currentState, CharacterStates::Eliminated);
+    EXPECT_FALSE(Hud().InstructionPanel->activeSelf());
+    EXPECT_FALSE(Hud().tutorialCompletedObject->activeSelf());
+    Press(PadButton::X);  // a late punch: the panel stays hidden
+    world->Advance(0.5, 0.02f);
+    EXPECT_FALSE(Hud().InstructionPanel->activeSelf());
+    EXPECT_FALSE(Hud().tutorialCompletedObject->activeSelf());
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 0);
+    world->Advance(0.8, 0.02f);  // 1.5 s after the throw point was entered
+
+    EXPECT_TRUE(Hud().tutorialCompletedObject->activeSelf());
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 1);
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TotalSessionPlayed"), 1);
+    EXPECT_EQ(player->noOfKills, 1);
+    // After the lesson opened only the punches' follow-ups, then the end, once.
+    const auto events = TutorialEvents();
+    ASSERT_GT(events.size(), lessonOpened + 2);
+    EXPECT_EQ(events.back(), "Tutorial:End");
+    for (size_t i = lessonOpened; i + 1 < events.size(); i += 2) {
+        EXPECT_EQ(events[i], "Tutorial:Step4:Complete") << i;
+        EXPECT_EQ(events[i + 1], "Tutorial:Step5:Start") << i;
+    }
+    EXPECT_EQ((events.size() - lessonOpened) % 2, 1u);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Tutorial1:Step3:Complete"), 0);
+    const auto progressions = Progressions();
+    ASSERT_FALSE(progressions.empty());
+    EXPECT_EQ(progressions.back().name, "Wobbleton:Episode0:Mission0");
+    world->Advance(5, 0.02f);
+    EXPECT_FALSE(thrown) << "the thrown dummy is gone";
+    const auto later = TutorialEvents();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "Tutorial:End"), 1);
+}
+
+TEST_F(TutorialThrowLessonTest, TheDummyNeverHarmsGrabsOrChasesThePlayer) {
+    ToTheThrowLesson();
+    const Vector3 stand = dummy->transform().position();
+    auto nextToIt = [&] { Carry(stand - Vector3{0, 0.7f, 0} + Vector3{0.9f, 0, 0}); };
+    // Standing next to it, knocked down next to it, and next to it as it gets up again.
+    nextToIt();
+    world->Advance(4, 0.02f);
+    EXPECT_FLOAT_EQ(player->healthSystem->currentHealth, 100);
+    player->GetHurt(100);
+    ASSERT_TRUE(player->isKnockDown);
+    dummy->GetHurt(100);
+    ASSERT_EQ(dummy->currentState, CharacterStates::KnockDown);
+    world->AdvanceFrames(1, 0.02f);
+    EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[1]);
+    float health = player->healthSystem->currentHealth;
+    for (int i = 0; i < 25 * 50; ++i) {  // 25 s: both get up again
+        world->AdvanceFrames(1, 0.02f);
+        // From here on the player's health only ever regenerates.
+        ASSERT_GE(player->healthSystem->currentHealth, health) << "at frame " << i;
+        health = player->healthSystem->currentHealth;
+        ASSERT_FALSE(player->GrabbedByOthers) << "at frame " << i;
+        ASSERT_NE(dummy->currentState, CharacterStates::Grabbing) << "at frame " << i;
+        ASSERT_FALSE(dummy->NormalAttackCollider && dummy->NormalAttackCollider->enabled())
+            << "at frame " << i;
+    }
+    EXPECT_FALSE(player->isKnockDown);
+    EXPECT_NE(dummy->currentState, CharacterStates::KnockDown);
+    EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[0]) << "up again: punch it again";
+    EXPECT_FLOAT_EQ(player->healthSystem->currentHealth, 100);
+    EXPECT_LT(engine::math::Distance(dummy->transform().position(), stand), 0.05f)
+        << "it stays where it stands";
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 0);
+    // The one blow the player took was the test's own.
+    const auto events = DesignEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Gameplay:player:playerGothit"), 1);
+}
+
+TEST_F(TutorialThrowLessonTest, ADummyLostWithoutThePlayersThrowStandsOnItsPlaceAgain) {
+    ToTheThrowLesson();
+    const Vector3 place = dummy->transform().position();
+    struct Case {
+        const char* how;
+        void (*lose)(AnimalAiController&);
+    };
+    const Case cases[] = {
+        {"fallen into the sea",
+         [](AnimalAiController& d) {
+             d.transform().SetPosition({0, -6, -30});
+         }},
+        {"out by a death zone", [](AnimalAiController& d) { d.Dead(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::Ref<GameObject> lost(&dummy->gameObject());
+        c.lose(*dummy);
+        world->AdvanceFrames(2, 0.02f);
+        EXPECT_FALSE(lost);
+        dummy = nullptr;
+        for (auto* bot : world->FindObjectsOfType<AnimalAiController>())
+            if (bot->name() == "Dummy") dummy = bot;
+        ASSERT_TRUE(dummy);
+        EXPECT_LT(engine::math::Distance(dummy->transform().position(), place), 0.05f);
+        EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[0]);
+    }
+    EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 0);
+    const auto events = TutorialEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Tutorial:End"), 0);
 }
 
 }  // namespace
