@@ -176,6 +176,7 @@ struct PhysicsWorld::Impl {
     };
     struct JointEntry {
         Joint* j = nullptr;
+        ConfigurableJoint* configurable = nullptr;  // j, when it has a drive
         std::unique_ptr<btGeneric6DofSpring2Constraint> c;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
@@ -389,7 +390,9 @@ void PhysicsWorld::Unregister(Collider& c) {
 void PhysicsWorld::Register(Joint& j) {
     synced_.sceneChanged = true;
     if (j.registered_) return;
-    impl_->joints[j.physicsId()].j = &j;
+    auto& je = impl_->joints[j.physicsId()];
+    je.j = &j;
+    je.configurable = dynamic_cast<ConfigurableJoint*>(&j);
     j.registered_ = true;
 }
 
@@ -718,7 +721,7 @@ void PhysicsWorld::FixedStep(float dt) {
     // between two heavy ones no longer takes every push itself.
     for (int pass = 0; pass < kDrivePasses; ++pass)
         for (auto& [id, je] : im.joints) {
-            auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
+            ConfigurableJoint* cj = je.configurable;
             if (!cj || !je.c) continue;
             const JointDrive& d = cj->angularDrive;
             if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
