@@ -596,7 +596,11 @@ void PhysicsWorld::SyncColliders() {
             }
         } else if (moved || rebuild) {
             auto& be = im.bodies[e.bodyId];
-            const btTransform local = WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
+            // A collider on the body's own object sits exactly at its centre: worked out through
+            // the world poses, rounding would make it seem to move and rebuild the body.
+            const btTransform local = &t == &be.rb->transform()
+                                          ? centre
+                                          : WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
             if (!SameTransform(local, e.localInBody)) {
                 e.localInBody = local;
                 be.dirty = true;
