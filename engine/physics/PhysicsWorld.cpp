@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,9 @@ using JointSignature = std::array<int, 8>;
 // Resting contacts are kept a little apart by the solver; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 constexpr float kDefaultMargin = 0.04f;
+// Solver passes per step: the joints are few per island and the drives are worked out before
+// the solver, so half of Bullet's default ten hold the ragdolls together as well.
+constexpr int kSolverIterations = 5;
 
 // Attached to every Bullet object through its user pointer.
 struct ObjInfo {
@@ -177,7 +181,7 @@ struct PhysicsWorld::Impl {
     struct JointEntry {
         Joint* j = nullptr;
         ConfigurableJoint* configurable = nullptr;  // j, when it has a drive
-        std::unique_ptr<btGeneric6DofSpring2Constraint> c;
+        std::unique_ptr<btTypedConstraint> c;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
         JointSignature signature{};
@@ -253,6 +257,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     impl_->dyn.setGravity(ToBt(gravity_));
     // Deterministic solver order: no randomisation, fixed iteration count.
     impl_->dyn.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    impl_->dyn.getSolverInfo().m_numIterations = kSolverIterations;
     gContactAddedCallback = &ContactAdded;
 }
 
@@ -480,8 +485,15 @@ void Limits(const Joint& j, int first, float limit, btVector3& lo, btVector3& hi
 }
 
 // A constraint tying `a` to `b` in their current poses, which become the joint's rest pose.
-std::unique_ptr<btGeneric6DofSpring2Constraint> Tie(const Joint& j, btRigidBody& a, btRigidBody& b) {
+std::unique_ptr<btTypedConstraint> Tie(const Joint& j, btRigidBody& a, btRigidBody& b) {
     const btTransform frameB = b.getWorldTransform().inverse() * a.getWorldTransform();
+    // Pinned in place and free to turn (a ragdoll's shoulders, elbows, hips and knees): a ball
+    // socket ties the same three axes for a fraction of the six-axis joint's work per step.
+    bool ball = true;
+    for (int axis = 0; axis < 6; ++axis)
+        ball = ball &&
+               j.Motion(axis) == (axis < 3 ? ConfigurableJointMotion::Locked : ConfigurableJointMotion::Free);
+    if (ball) return std::make_unique<btPoint2PointConstraint>(a, b, btVector3(0, 0, 0), frameB.getOrigin());
     auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, btTransform::getIdentity(), frameB);
     btVector3 lo, hi;
     Limits(j, 0, j.LinearLimit(), lo, hi);
