@@ -18,6 +18,14 @@ uint64_t Transform::LatestVersion() {
     return latestVersion;
 }
 
+namespace {
+uint64_t parentChanges = 0;
+}  // namespace
+
+uint64_t Transform::ParentChanges() {
+    return parentChanges;
+}
+
 void Transform::Touch() {
     version_ = NextVersion();
     for (Transform* c : children_) c->Touch();
@@ -55,6 +63,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    ++parentChanges;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -67,6 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = go.activeInHierarchy();
     DetachFromParent();
     parent_ = newParent;
+    ++parentChanges;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         if (parent_) {

@@ -62,6 +62,8 @@ public:
     uint64_t version() const;
     // The newest version any transform has: unchanged means no transform anywhere has moved.
     static uint64_t LatestVersion();
+    // Counts every change of parent anywhere: unchanged means every transform has the parent it had.
+    static uint64_t ParentChanges();
 
 private:
     friend class GameObject;

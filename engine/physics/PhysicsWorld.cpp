@@ -52,6 +52,8 @@ struct ObjInfo {
     int layer = 0;
     uint64_t bodyId = 0;           // 0: static
     Collider* collider = nullptr;  // null for a body's compound: look the child up
+    bool pushable = false;         // a dynamic body's compound
+    bool trigger = false;
 };
 
 Vector3 AbsVec(const Vector3& v) {
@@ -209,6 +211,8 @@ struct PhysicsWorld::Impl {
             if (!i0 || !i1) return true;
             if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
             if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
+            // Neither can be pushed nor senses: such a contact is never solved nor reported.
+            if (!i0->pushable && !i1->pushable && !i0->trigger && !i1->trigger) return false;
             return (ignore[i0->layer] & (1u << i1->layer)) == 0;
         }
     };
@@ -226,6 +230,8 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, PairState> pairs;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;
+    uint64_t parentChangesSeen =
+        ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
@@ -435,6 +441,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
             inertia = btVector3(1, 1, 1) * (0.1f * rb.mass());
     }
     b.setMassProps(kinematic ? 0 : rb.mass(), inertia);
+    be.info.pushable = !kinematic;
     b.setGravity(rb.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
     const uint32_t c = rb.constraints();
     using namespace RigidbodyConstraints;
@@ -532,14 +539,18 @@ bool PhysicsWorld::SyncedForQueries() const {
 void PhysicsWorld::AttachColliders() {
     Impl& im = *impl_;
     // A collider moved to another parent may now belong to another body.
-    for (auto& [id, e] : im.colliders)
-        if (e.c->transform().parent() != e.lastParent) {
-            e.lastParent = e.c->transform().parent();
-            im.topologyDirty = true;
-        }
+    if (Transform::ParentChanges() != im.parentChangesSeen) {
+        im.parentChangesSeen = Transform::ParentChanges();
+        for (auto& [id, e] : im.colliders)
+            if (e.c->transform().parent() != e.lastParent) {
+                e.lastParent = e.c->transform().parent();
+                im.topologyDirty = true;
+            }
+    }
     if (!im.topologyDirty) return;
     im.topologyDirty = false;
     for (auto& [id, e] : im.colliders) {
+        e.lastParent = e.c->transform().parent();
         Rigidbody* attached = nullptr;
         for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
             for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
@@ -580,6 +591,7 @@ void PhysicsWorld::SyncColliders() {
             e.builtVersion = c.shapeVersion();
             e.builtScale = scale;
             e.builtTrigger = c.isTrigger();
+            e.info.trigger = c.isTrigger();
             e.info.layer = layer;
             e.info.bodyId = e.bodyId;
             im.RemoveOwn(e);
