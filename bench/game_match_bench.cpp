@@ -7,6 +7,8 @@
 // iteration is one match with its own seed (1, 2, 3, ... in order), so a run of a given
 // iteration count always plays the same matches.
 //   game_x_realtime   game seconds per wall second, count-down to leaderboard
+//   game_x_cpu        game seconds per second of this thread's processor time: the same figure
+//                     without the waits of a shared machine (quote it when the two differ)
 //   ms_per_game_s     wall milliseconds per game second (should grow no faster than N)
 //   load_ms           building the main scene and the level, per match
 //   with_load_x       game seconds per wall second including the load
@@ -14,6 +16,7 @@
 //   unfinished        matches still going after 10 game minutes (a fault of the game, left out
 //                     of the figures above: their stalemate would flatter them)
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -43,6 +46,12 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The gameplay level with the most bots, then the most traps (ground punchers count per
@@ -82,7 +91,7 @@ void PrepareGame() {
 }
 
 struct MatchFigures {
-    double load = 0, play = 0, gameSeconds = 0;
+    double load = 0, play = 0, playCpu = 0, gameSeconds = 0;
     int bodies = 0;
     bool finished = false;
 };
@@ -115,12 +124,14 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
     }
     world->Frame(kFrame);  // the level set-up runs before this first frame
     const auto t1 = Clock::now();
+    const double cpu1 = ThreadCpuSeconds();
     const double start = world->time();
     while (!finished && world->time() - start < kLongestMatch) {
         world->Frame(kFrame);
         f.bodies = std::max(f.bodies, engine::PhysicsWorld::Of(*world).bodyCount());
     }
     const auto t2 = Clock::now();
+    f.playCpu = ThreadCpuSeconds() - cpu1;
     f.gameSeconds = world->time() - start;
     f.load = Seconds(t1 - t0);
     f.play = Seconds(t2 - t1);
@@ -134,7 +145,7 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
 void BM_WholeMatch(benchmark::State& state) {
     PrepareGame();
     const int fighters = static_cast<int>(state.range(0));
-    double load = 0, play = 0, game = 0;
+    double load = 0, play = 0, playCpu = 0, game = 0;
     int bodies = 0, unfinished = 0;
     uint64_t seed = 0;
     for (auto _ : state) {
@@ -145,6 +156,7 @@ void BM_WholeMatch(benchmark::State& state) {
         }
         load += f.load;
         play += f.play;
+        playCpu += f.playCpu;
         game += f.gameSeconds;
         bodies = std::max(bodies, f.bodies);
         if (getenv("WOB_BENCH_VERBOSE"))
@@ -153,7 +165,9 @@ void BM_WholeMatch(benchmark::State& state) {
     const double matches = static_cast<double>(state.iterations()) - unfinished;
     state.SetLabel(content::Levels().gameplay[static_cast<size_t>(BusiestLevel())].data->name);
     state.counters["game_x_realtime"] = game / play;
+    state.counters["game_x_cpu"] = game / playCpu;
     state.counters["ms_per_game_s"] = play / game * 1000;
+    state.counters["cpu_ms_per_game_s"] = playCpu / game * 1000;
     state.counters["load_ms"] = load / matches * 1000;
     state.counters["with_load_x"] = game / (play + load);
     state.counters["game_s"] = game / matches;

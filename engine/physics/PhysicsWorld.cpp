@@ -229,7 +229,8 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, JointEntry> joints;
     std::map<PairKey, PairState> pairs;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
-    bool topologyDirty = true;
+    bool topologyDirty = true;                               // every collider's body to be looked up again
+    std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
     uint64_t parentChangesSeen =
         ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
 
@@ -376,7 +377,8 @@ void PhysicsWorld::Register(Collider& c) {
     e.c = &c;
     e.info.collider = &c;
     c.registered_ = true;
-    impl_->topologyDirty = true;
+    // Only its own body is to be found: a collider coming or going changes no other's.
+    impl_->pendingAttach.push_back(c.physicsId());
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -385,7 +387,9 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (it == impl_->colliders.end()) return;
     auto& e = it->second;
     impl_->RemoveOwn(e);
-    if (e.bodyId)
+    // Only a part of the body's shape rebuilds it: a trigger on it (an attack volume switched
+    // off after a blow) leaves the body and its contacts as they are.
+    if (e.bodyId && !e.builtTrigger)
         if (auto b = impl_->bodies.find(e.bodyId); b != impl_->bodies.end()) b->second.dirty = true;
     if (e.shape) impl_->retired.push_back(std::move(e.shape));
     impl_->colliders.erase(it);
@@ -395,7 +399,6 @@ void PhysicsWorld::Unregister(Collider& c) {
     for (auto p = impl_->pairs.begin(); p != impl_->pairs.end();)
         p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p)
                                                                                   : std::next(p);
-    impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::Register(Joint& j) {
@@ -417,8 +420,8 @@ void PhysicsWorld::Unregister(Joint& j) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider&) {
+    // A new size or trigger switch rebuilds the shape at the next sync; the body stays the same.
     synced_.sceneChanged = true;
-    impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
@@ -547,9 +550,7 @@ void PhysicsWorld::AttachColliders() {
                 im.topologyDirty = true;
             }
     }
-    if (!im.topologyDirty) return;
-    im.topologyDirty = false;
-    for (auto& [id, e] : im.colliders) {
+    auto attach = [&](Impl::ColliderEntry& e) {
         e.lastParent = e.c->transform().parent();
         Rigidbody* attached = nullptr;
         for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
@@ -563,12 +564,20 @@ void PhysicsWorld::AttachColliders() {
         if (bodyId != e.bodyId) {
             if (e.bodyId)
                 if (auto b = im.bodies.find(e.bodyId); b != im.bodies.end()) b->second.dirty = true;
-            if (bodyId) im.bodies[bodyId].dirty = true;
+            if (bodyId && !e.c->isTrigger()) im.bodies[bodyId].dirty = true;
             e.bodyId = bodyId;
             e.builtVersion = 0;
         }
         e.c->attached_ = attached;
+    };
+    if (im.topologyDirty) {
+        for (auto& [id, e] : im.colliders) attach(e);
+    } else {
+        for (uint64_t id : im.pendingAttach)
+            if (auto it = im.colliders.find(id); it != im.colliders.end()) attach(it->second);
     }
+    im.topologyDirty = false;
+    im.pendingAttach.clear();
 }
 
 // Colliders: shapes, own objects (static colliders and triggers), offsets within their bodies.
@@ -585,6 +594,7 @@ void PhysicsWorld::SyncColliders() {
         const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale ||
                              layer != e.info.layer || c.isTrigger() != e.builtTrigger;
         if (rebuild) {
+            const bool wasInBody = e.shape && !e.builtTrigger;
             if (e.shape) im.retired.push_back(std::move(e.shape));
             e.shape.reset(BuildShape(c.shape(), scale));
             e.shape->setUserPointer(&c);
@@ -595,7 +605,7 @@ void PhysicsWorld::SyncColliders() {
             e.info.layer = layer;
             e.info.bodyId = e.bodyId;
             im.RemoveOwn(e);
-            if (e.bodyId) im.bodies[e.bodyId].dirty = true;
+            if (e.bodyId && (wasInBody || !c.isTrigger())) im.bodies[e.bodyId].dirty = true;
         }
         const btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * scale));
         const bool needsOwn = !e.bodyId || c.isTrigger();
