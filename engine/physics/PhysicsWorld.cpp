@@ -628,7 +628,10 @@ void PhysicsWorld::SyncColliders() {
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.updateSingleAabb(e.own.get());
             }
-        } else if (moved || rebuild) {
+        } else if (rebuild ||
+                   (moved && !(c.attachedRigidbody() && &c.attachedRigidbody()->transform() == &t))) {
+            // (On the body's own object a move takes the collider along: only a new shape or
+            // scale changes its place in the body.)
             auto& be = im.bodies[e.bodyId];
             // A collider on the body's own object sits exactly at its centre: worked out through
             // the world poses, rounding would make it seem to move and rebuild the body.
