@@ -7,6 +7,8 @@
 
 #include "content/arenas/ArenaLooks.h"
 #include "content/arenas/TrapTemplates.h"
+#include "content/bots/BotTemplates.h"
+#include "content/fighters/TestFighterTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -15,6 +17,7 @@
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
@@ -420,9 +423,11 @@ void Sea(GameObject& env, const ArenaLayout& L, const Materials& m, int index) {
     // A fighter falling into the sea is out just under the surface, then meets the shark a
     // little deeper: so the shark takes whoever falls in, thrown or not.
     GameObject* drowning = Child(env, "WaterDeathZone", {0, kWaterLevel - 0.45f, 0});
+    drowning->SetLayer(kFighterVolumeLayer);
     AddBox(*drowning, {420, 0.5f, 420})->SetTrigger(true);
     drowning->AddComponent<DeathZone>()->interactableTags = fighters;
     GameObject* spawner = Child(env, "SharkSpawner", {0, kWaterLevel - 1.2f, 0});
+    spawner->SetLayer(kFighterVolumeLayer);
     auto* volume = AddBox(*spawner, {420, 1.0f, 420});
     volume->SetTrigger(true);
     auto* sharkSpawner = spawner->AddComponent<SharkSpawner>();
@@ -430,6 +435,7 @@ void Sea(GameObject& env, const ArenaLayout& L, const Materials& m, int index) {
     sharkSpawner->yAngles = index % 2 == 1;
 
     GameObject* death = Child(env, "DeathZone", {0, -7, 0});
+    death->SetLayer(kFighterVolumeLayer);
     auto* deathVolume = AddBox(*death, {420, 2, 420});
     deathVolume->SetTrigger(true);
     death->AddComponent<DeathZone>()->interactableTags = fighters;
@@ -483,6 +489,7 @@ void Points(GameObject& env, const ArenaLayout& L, const Materials& m,
         const ThrowPointSpec& tp = L.throwPoints[i];
         GameObject* t = Child(*throws, "ThrowPoint" + std::to_string(i), tp.at, Yaw(tp.yaw));
         t->SetTag("ThrowPoint");
+        t->SetLayer(kFighterVolumeLayer);
         auto* volume = AddBox(*t, {2.4f, 2.0f, 2.4f}, {0, 1.0f, 0});
         volume->SetTrigger(true);
         // A bot carrying a fighter throws it from here, and so may the player.
@@ -512,6 +519,7 @@ void Points(GameObject& env, const ArenaLayout& L, const Materials& m,
 
 ZoneDamageController* SafeCircle(GameObject& env, const ArenaLayout& L, const Materials& m) {
     GameObject* zone = Child(env, "DamageZone", {0, 0, 0});
+    zone->SetLayer(kFighterVolumeLayer);
     zone->transform().SetLocalScale(Vector3(L.zone.scale));
     auto* volume = zone->AddComponent<engine::SphereCollider>();
     volume->SetRadius(1);
@@ -536,6 +544,9 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
         world.CreateGameObject(std::string("Environment ") + names[index] + " (" + L.name + ")");
     env->AddComponent<engine::nav::NavMeshSurface>();
     env->AddComponent<EnvironmentOptimizer>();
+    auto& physics = engine::PhysicsWorld::Of(world);
+    for (int layer : {kLimbLayer, kSenseLayer, kFighterVolumeLayer})
+        physics.IgnoreLayerCollision(kFighterVolumeLayer, layer);
     const Materials m(L.palette);
     for (size_t i = 0; i < L.ground.size(); ++i) {
         if (L.ground[i].shape == GroundShape::Disc)

@@ -101,6 +101,9 @@ void BuildBot(GameObject& root, CharacterType kind) {
     auto& physics = engine::PhysicsWorld::Of(root.world());
     physics.IgnoreLayerCollision(kSenseLayer, kLimbLayer);
     physics.IgnoreLayerCollision(kSenseLayer, kSenseLayer);
+    // Senses look for fighters only, whose capsules are on the fighter layer: the arena's floor,
+    // walls and props are never worth a contact test.
+    physics.IgnoreLayerCollision(kSenseLayer, engine::Layers::Default);
 
     // Bots walk on the mesh: the agent moves the body, which follows it kinematically until a
     // throw or a trap flings it.

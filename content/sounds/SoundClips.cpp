@@ -84,7 +84,18 @@ Clip Bite(int i) {
 
 }  // namespace
 
-void AssignSoundClips(SoundManager& m) {
+namespace {
+
+// Every clip of the sound manager, synthesised once per process: the main scene is built
+// again for every match, and the clips never change.
+struct ClipSet {
+    Clip countDown, fight, LeaderBoardShown, achivementSound, simpleAttackAudio, flyingAttackAudio,
+        RollBackHit, CollisionSfx, screamAudio, springTrapSound;
+    std::vector<Clip> jumpAudios, getHitAudio, tauntSounds, diveIn, diveOut, sharkBite;
+};
+
+template <class M>
+void Synthesise(M& m) {
     // Match-wide cues.
     m.countDown = Synth(0.2f).Tone(W::Square, 880, 880, 0, 0.14f, 0.5f, 0.002f, 10).Build("countDown", 0.6f);
     {
@@ -151,6 +162,32 @@ void AssignSoundClips(SoundManager& m) {
         m.diveOut.push_back(DiveOut(i));
         m.sharkBite.push_back(Bite(i));
     }
+}
+
+}  // namespace
+
+void AssignSoundClips(SoundManager& m) {
+    static const ClipSet clips = [] {
+        ClipSet c;
+        Synthesise(c);
+        return c;
+    }();
+    m.countDown = clips.countDown;
+    m.fight = clips.fight;
+    m.LeaderBoardShown = clips.LeaderBoardShown;
+    m.achivementSound = clips.achivementSound;
+    m.simpleAttackAudio = clips.simpleAttackAudio;
+    m.flyingAttackAudio = clips.flyingAttackAudio;
+    m.RollBackHit = clips.RollBackHit;
+    m.CollisionSfx = clips.CollisionSfx;
+    m.screamAudio = clips.screamAudio;
+    m.springTrapSound = clips.springTrapSound;
+    m.jumpAudios = clips.jumpAudios;
+    m.getHitAudio = clips.getHitAudio;
+    m.tauntSounds = clips.tauntSounds;
+    m.diveIn = clips.diveIn;
+    m.diveOut = clips.diveOut;
+    m.sharkBite = clips.sharkBite;
 }
 
 }  // namespace content

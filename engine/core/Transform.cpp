@@ -18,6 +18,14 @@ uint64_t Transform::LatestVersion() {
     return latestVersion;
 }
 
+namespace {
+uint64_t parentChanges = 0;
+}  // namespace
+
+uint64_t Transform::ParentChanges() {
+    return parentChanges;
+}
+
 void Transform::Touch() {
     version_ = NextVersion();
     for (Transform* c : children_) c->Touch();
@@ -27,11 +35,35 @@ uint64_t Transform::version() const {
     return version_;
 }
 
+namespace {
+constexpr uint8_t kCachedPosition = 1, kCachedRotation = 2, kCachedScale = 4;
+}  // namespace
+
+// True when `part` of the world pose is kept for the current version; marks it kept either
+// way, the caller fills it.
+bool Transform::WorldPoseCached(uint8_t part) const {
+    if (cachedVersion_ != version_) {
+        cachedVersion_ = version_;
+        cachedParts_ = 0;
+    }
+    const bool have = (cachedParts_ & part) != 0;
+    cachedParts_ |= part;
+    return have;
+}
+
+// Leaving a parent without a version change (on the way to destruction): nothing kept holds.
+void Transform::ForgetWorldPose() {
+    cachedVersion_ = ~0ull;
+    for (Transform* c : children_) c->ForgetWorldPose();
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    ForgetWorldPose();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    ++parentChanges;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -44,6 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = go.activeInHierarchy();
     DetachFromParent();
     parent_ = newParent;
+    ++parentChanges;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         if (parent_) {
@@ -132,17 +165,21 @@ Matrix4 Transform::worldToLocalMatrix() const {
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (!WorldPoseCached(kCachedPosition)) cachedPosition_ = parent_->TransformPoint(localPosition_);
+    return cachedPosition_;
 }
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return glm::normalize(parent_->rotation() * localRotation_);
+    if (!WorldPoseCached(kCachedRotation))
+        cachedRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    return cachedRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
-    return parent_->lossyScale() * localScale_;
+    if (!WorldPoseCached(kCachedScale)) cachedScale_ = parent_->lossyScale() * localScale_;
+    return cachedScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -169,8 +206,10 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change, not two: the children below are told once.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    Touch();
 }
 
 void Transform::Rotate(const Vector3& e) {

@@ -62,12 +62,16 @@ public:
     uint64_t version() const;
     // The newest version any transform has: unchanged means no transform anywhere has moved.
     static uint64_t LatestVersion();
+    // Counts every change of parent anywhere: unchanged means every transform has the parent it had.
+    static uint64_t ParentChanges();
 
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
     void Touch();
+    void ForgetWorldPose();
+    bool WorldPoseCached(uint8_t part) const;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -75,6 +79,14 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    // The world pose is asked for far more often than it changes (physics, animation, the
+    // game's own looks at positions): kept per version, so a transform deep in a fighter's
+    // body is not worked out up its whole chain of parents on every question.
+    mutable uint64_t cachedVersion_ = ~0ull;
+    mutable uint8_t cachedParts_ = 0;
+    mutable Vector3 cachedPosition_{0, 0, 0};
+    mutable Quaternion cachedRotation_{1, 0, 0, 0};
+    mutable Vector3 cachedScale_{1, 1, 1};
 };
 
 }  // namespace engine

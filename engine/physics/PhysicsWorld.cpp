@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 
 #include <algorithm>
 #include <array>
@@ -42,12 +43,17 @@ using JointSignature = std::array<int, 8>;
 // Resting contacts are kept a little apart by the solver; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 constexpr float kDefaultMargin = 0.04f;
+// Solver passes per step: the joints are few per island and the drives are worked out before
+// the solver, so half of Bullet's default ten hold the ragdolls together as well.
+constexpr int kSolverIterations = 5;
 
 // Attached to every Bullet object through its user pointer.
 struct ObjInfo {
     int layer = 0;
     uint64_t bodyId = 0;           // 0: static
     Collider* collider = nullptr;  // null for a body's compound: look the child up
+    bool pushable = false;         // a dynamic body's compound
+    bool trigger = false;
 };
 
 Vector3 AbsVec(const Vector3& v) {
@@ -176,7 +182,8 @@ struct PhysicsWorld::Impl {
     };
     struct JointEntry {
         Joint* j = nullptr;
-        std::unique_ptr<btGeneric6DofSpring2Constraint> c;
+        ConfigurableJoint* configurable = nullptr;  // j, when it has a drive
+        std::unique_ptr<btTypedConstraint> c;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
         JointSignature signature{};
@@ -204,6 +211,8 @@ struct PhysicsWorld::Impl {
             if (!i0 || !i1) return true;
             if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
             if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
+            // Neither can be pushed nor senses: such a contact is never solved nor reported.
+            if (!i0->pushable && !i1->pushable && !i0->trigger && !i1->trigger) return false;
             return (ignore[i0->layer] & (1u << i1->layer)) == 0;
         }
     };
@@ -220,7 +229,10 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, JointEntry> joints;
     std::map<PairKey, PairState> pairs;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
-    bool topologyDirty = true;
+    bool topologyDirty = true;                               // every collider's body to be looked up again
+    std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
+    uint64_t parentChangesSeen =
+        ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
@@ -252,6 +264,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     impl_->dyn.setGravity(ToBt(gravity_));
     // Deterministic solver order: no randomisation, fixed iteration count.
     impl_->dyn.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    impl_->dyn.getSolverInfo().m_numIterations = kSolverIterations;
     gContactAddedCallback = &ContactAdded;
 }
 
@@ -364,7 +377,8 @@ void PhysicsWorld::Register(Collider& c) {
     e.c = &c;
     e.info.collider = &c;
     c.registered_ = true;
-    impl_->topologyDirty = true;
+    // Only its own body is to be found: a collider coming or going changes no other's.
+    impl_->pendingAttach.push_back(c.physicsId());
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -373,7 +387,9 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (it == impl_->colliders.end()) return;
     auto& e = it->second;
     impl_->RemoveOwn(e);
-    if (e.bodyId)
+    // Only a part of the body's shape rebuilds it: a trigger on it (an attack volume switched
+    // off after a blow) leaves the body and its contacts as they are.
+    if (e.bodyId && !e.builtTrigger)
         if (auto b = impl_->bodies.find(e.bodyId); b != impl_->bodies.end()) b->second.dirty = true;
     if (e.shape) impl_->retired.push_back(std::move(e.shape));
     impl_->colliders.erase(it);
@@ -383,13 +399,14 @@ void PhysicsWorld::Unregister(Collider& c) {
     for (auto p = impl_->pairs.begin(); p != impl_->pairs.end();)
         p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p)
                                                                                   : std::next(p);
-    impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::Register(Joint& j) {
     synced_.sceneChanged = true;
     if (j.registered_) return;
-    impl_->joints[j.physicsId()].j = &j;
+    auto& je = impl_->joints[j.physicsId()];
+    je.j = &j;
+    je.configurable = dynamic_cast<ConfigurableJoint*>(&j);
     j.registered_ = true;
 }
 
@@ -403,8 +420,8 @@ void PhysicsWorld::Unregister(Joint& j) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider&) {
+    // A new size or trigger switch rebuilds the shape at the next sync; the body stays the same.
     synced_.sceneChanged = true;
-    impl_->topologyDirty = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
@@ -427,6 +444,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
             inertia = btVector3(1, 1, 1) * (0.1f * rb.mass());
     }
     b.setMassProps(kinematic ? 0 : rb.mass(), inertia);
+    be.info.pushable = !kinematic;
     b.setGravity(rb.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
     const uint32_t c = rb.constraints();
     using namespace RigidbodyConstraints;
@@ -477,8 +495,15 @@ void Limits(const Joint& j, int first, float limit, btVector3& lo, btVector3& hi
 }
 
 // A constraint tying `a` to `b` in their current poses, which become the joint's rest pose.
-std::unique_ptr<btGeneric6DofSpring2Constraint> Tie(const Joint& j, btRigidBody& a, btRigidBody& b) {
+std::unique_ptr<btTypedConstraint> Tie(const Joint& j, btRigidBody& a, btRigidBody& b) {
     const btTransform frameB = b.getWorldTransform().inverse() * a.getWorldTransform();
+    // Pinned in place and free to turn (a ragdoll's shoulders, elbows, hips and knees): a ball
+    // socket ties the same three axes for a fraction of the six-axis joint's work per step.
+    bool ball = true;
+    for (int axis = 0; axis < 6; ++axis)
+        ball = ball &&
+               j.Motion(axis) == (axis < 3 ? ConfigurableJointMotion::Locked : ConfigurableJointMotion::Free);
+    if (ball) return std::make_unique<btPoint2PointConstraint>(a, b, btVector3(0, 0, 0), frameB.getOrigin());
     auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, btTransform::getIdentity(), frameB);
     btVector3 lo, hi;
     Limits(j, 0, j.LinearLimit(), lo, hi);
@@ -517,14 +542,16 @@ bool PhysicsWorld::SyncedForQueries() const {
 void PhysicsWorld::AttachColliders() {
     Impl& im = *impl_;
     // A collider moved to another parent may now belong to another body.
-    for (auto& [id, e] : im.colliders)
-        if (e.c->transform().parent() != e.lastParent) {
-            e.lastParent = e.c->transform().parent();
-            im.topologyDirty = true;
-        }
-    if (!im.topologyDirty) return;
-    im.topologyDirty = false;
-    for (auto& [id, e] : im.colliders) {
+    if (Transform::ParentChanges() != im.parentChangesSeen) {
+        im.parentChangesSeen = Transform::ParentChanges();
+        for (auto& [id, e] : im.colliders)
+            if (e.c->transform().parent() != e.lastParent) {
+                e.lastParent = e.c->transform().parent();
+                im.topologyDirty = true;
+            }
+    }
+    auto attach = [&](Impl::ColliderEntry& e) {
+        e.lastParent = e.c->transform().parent();
         Rigidbody* attached = nullptr;
         for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
             for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
@@ -537,12 +564,20 @@ void PhysicsWorld::AttachColliders() {
         if (bodyId != e.bodyId) {
             if (e.bodyId)
                 if (auto b = im.bodies.find(e.bodyId); b != im.bodies.end()) b->second.dirty = true;
-            if (bodyId) im.bodies[bodyId].dirty = true;
+            if (bodyId && !e.c->isTrigger()) im.bodies[bodyId].dirty = true;
             e.bodyId = bodyId;
             e.builtVersion = 0;
         }
         e.c->attached_ = attached;
+    };
+    if (im.topologyDirty) {
+        for (auto& [id, e] : im.colliders) attach(e);
+    } else {
+        for (uint64_t id : im.pendingAttach)
+            if (auto it = im.colliders.find(id); it != im.colliders.end()) attach(it->second);
     }
+    im.topologyDirty = false;
+    im.pendingAttach.clear();
 }
 
 // Colliders: shapes, own objects (static colliders and triggers), offsets within their bodies.
@@ -559,16 +594,18 @@ void PhysicsWorld::SyncColliders() {
         const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale ||
                              layer != e.info.layer || c.isTrigger() != e.builtTrigger;
         if (rebuild) {
+            const bool wasInBody = e.shape && !e.builtTrigger;
             if (e.shape) im.retired.push_back(std::move(e.shape));
             e.shape.reset(BuildShape(c.shape(), scale));
             e.shape->setUserPointer(&c);
             e.builtVersion = c.shapeVersion();
             e.builtScale = scale;
             e.builtTrigger = c.isTrigger();
+            e.info.trigger = c.isTrigger();
             e.info.layer = layer;
             e.info.bodyId = e.bodyId;
             im.RemoveOwn(e);
-            if (e.bodyId) im.bodies[e.bodyId].dirty = true;
+            if (e.bodyId && (wasInBody || !c.isTrigger())) im.bodies[e.bodyId].dirty = true;
         }
         const btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * scale));
         const bool needsOwn = !e.bodyId || c.isTrigger();
@@ -591,9 +628,16 @@ void PhysicsWorld::SyncColliders() {
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.updateSingleAabb(e.own.get());
             }
-        } else if (moved || rebuild) {
+        } else if (rebuild ||
+                   (moved && !(c.attachedRigidbody() && &c.attachedRigidbody()->transform() == &t))) {
+            // (On the body's own object a move takes the collider along: only a new shape or
+            // scale changes its place in the body.)
             auto& be = im.bodies[e.bodyId];
-            const btTransform local = WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
+            // A collider on the body's own object sits exactly at its centre: worked out through
+            // the world poses, rounding would make it seem to move and rebuild the body.
+            const btTransform local = &t == &be.rb->transform()
+                                          ? centre
+                                          : WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
             if (!SameTransform(local, e.localInBody)) {
                 e.localInBody = local;
                 be.dirty = true;
@@ -718,7 +762,7 @@ void PhysicsWorld::FixedStep(float dt) {
     // between two heavy ones no longer takes every push itself.
     for (int pass = 0; pass < kDrivePasses; ++pass)
         for (auto& [id, je] : im.joints) {
-            auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
+            ConfigurableJoint* cj = je.configurable;
             if (!cj || !je.c) continue;
             const JointDrive& d = cj->angularDrive;
             if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;

@@ -199,6 +199,49 @@ TEST(TransformTest, ReparentKeepsOrResetsWorldPlacement) {
     EXPECT_NEAR(b->transform().position().z, 0, 1e-4);
 }
 
+// World poses are kept between questions: every change up the chain must still show at once.
+TEST(TransformTest, WorldPoseFollowsEveryChangeUpTheChainAfterItWasAsked) {
+    World world;
+    Transform& top = world.CreateGameObject("Top")->transform();
+    Transform& mid = world.CreateGameObject("Mid")->transform();
+    Transform& leaf = world.CreateGameObject("Leaf")->transform();
+    mid.SetParent(&top, false);
+    leaf.SetParent(&mid, false);
+    mid.SetLocalPosition({0, 1, 0});
+    leaf.SetLocalPosition({0, 0, 2});
+    leaf.SetLocalRotation(math::Euler(0, 30, 0));
+    Transform& other = world.CreateGameObject("Other")->transform();
+    other.SetPosition({5, 0, 0});
+    other.SetRotation(math::Euler(90, 0, 0));
+    other.SetLocalScale({2, 2, 2});
+
+    const auto expectMatchesMatrix = [&](const char* step) {
+        const Matrix4 m = leaf.localToWorldMatrix();  // worked out afresh up the chain
+        const Vector3 p = leaf.position();
+        EXPECT_NEAR(p.x, m[3][0], 1e-4f) << step;
+        EXPECT_NEAR(p.y, m[3][1], 1e-4f) << step;
+        EXPECT_NEAR(p.z, m[3][2], 1e-4f) << step;
+        const Vector3 fwd = leaf.forward();
+        const Vector3 col = glm::normalize(Vector3(m[2]));
+        EXPECT_NEAR(glm::dot(fwd, col), 1, 1e-4f) << step;
+        EXPECT_NEAR(leaf.lossyScale().x, glm::length(Vector3(m[0])), 1e-4f) << step;
+    };
+    expectMatchesMatrix("built");
+    top.SetPosition({3, 0, 0});
+    expectMatchesMatrix("top moved");
+    top.SetRotation(math::Euler(0, 90, 0));
+    expectMatchesMatrix("top turned");
+    top.SetLocalScale({3, 3, 3});
+    expectMatchesMatrix("top scaled");
+    mid.SetPositionAndRotation({1, 1, 1}, math::Euler(0, 0, 45));
+    expectMatchesMatrix("mid placed");
+    mid.SetParent(&other, false);
+    expectMatchesMatrix("mid moved to another parent");
+    leaf.SetParent(nullptr, true);
+    expectMatchesMatrix("leaf on its own");
+    EXPECT_NEAR(leaf.position().x, leaf.localPosition().x, 1e-6f);
+}
+
 TEST(TransformTest, EulerRoundTrip) {
     const Vector3 e(30, 45, 10);
     const Vector3 back = math::EulerAngles(math::Euler(e));

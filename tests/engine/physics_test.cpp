@@ -92,6 +92,34 @@ TEST_F(PhysicsTest, TriggerReportsEnterAndExitToBothObjects) {
     EXPECT_GT(ball->transform().position().x, 4);  // a trigger does not stop anything
 }
 
+// Nothing can be pushed between a kinematic body and the floor, so they hear nothing of each
+// other; a trigger on the kinematic body still senses the floor.
+TEST_F(PhysicsTest, KinematicBodyInTheFloorHearsNoContactButItsTriggerSensesIt) {
+    GameObject* floor = Floor();
+    auto* floorRec = floor->AddComponent<Recorder>();
+    GameObject* body = world->CreateGameObject("Body");
+    body->transform().SetPosition({0, 0.2f, 0});
+    body->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* bodyRec = body->AddComponent<Recorder>();
+    GameObject* sense = world->CreateGameObject("Sense", &body->transform());
+    auto* senseBox = sense->AddComponent<BoxCollider>();
+    senseBox->SetSize({2, 2, 2});
+    senseBox->SetTrigger(true);
+    auto* senseRec = sense->AddComponent<Recorder>();
+    Steps(5);
+    body->transform().SetPosition({0.5f, 0.2f, 0});  // moving along inside the floor
+    Steps(5);
+    // The body's own object hears what its trigger senses, and no contact.
+    EXPECT_EQ(bodyRec->events, std::vector<std::string>{"trigger+Floor"});
+    EXPECT_EQ(senseRec->events, std::vector<std::string>{"trigger+Floor"});
+    EXPECT_EQ(floorRec->events, std::vector<std::string>{"trigger+Sense"});
+    // Made dynamic, it is pushed out of the floor and both sides hear it.
+    body->GetComponent<Rigidbody>()->SetKinematic(false);
+    Steps(5);
+    EXPECT_EQ(bodyRec->events, (std::vector<std::string>{"trigger+Floor", "collision+Floor"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixLetsIgnoredLayersPassThrough) {
     physics().IgnoreLayerCollision(0, 8);
     EXPECT_TRUE(physics().GetIgnoreLayerCollision(8, 0));
