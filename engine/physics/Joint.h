@@ -35,6 +35,13 @@ public:
     bool broken() const { return broken_; }
     uint64_t physicsId() const { return id_; }
 
+    // A suspended joint keeps its rest pose and its bodies but leaves the solver: it ties and
+    // drives nothing until resumed, for bodies that are placed by other means meanwhile (limbs
+    // following their animation kinematically). Cheaper than switching the joint off, which
+    // forgets the rest pose and takes the next one from wherever the bodies are then.
+    bool suspended() const { return suspended_; }
+    void SetSuspended(bool on) { suspended_ = on; }
+
     // Motions of the joint; a fixed joint locks all six.
     virtual ConfigurableJointMotion Motion(int axis) const = 0;  // 0..2 linear, 3..5 angular
     virtual float LinearLimit() const { return 0; }
@@ -48,6 +55,7 @@ private:
     friend class PhysicsWorld;
     uint64_t id_;
     bool broken_ = false;
+    bool suspended_ = false;
     bool registered_ = false;
 };
 

@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl {
         btVector3 driveSpin{0, 0, 0};
         btVector3 driveImpulse{0, 0, 0};
         bool driveOn = false;
+        bool inSolver = false;  // c is in Bullet's world (not while the joint is suspended)
     };
     struct PairState {
         bool trigger = false;
@@ -251,9 +252,10 @@ struct PhysicsWorld::Impl {
 
     void RemoveConstraint(JointEntry& je) {
         if (je.c) {
-            dyn.removeConstraint(je.c.get());
+            if (je.inSolver) dyn.removeConstraint(je.c.get());
             je.c.reset();
         }
+        je.inSolver = false;
         je.a = je.b = nullptr;
     }
 };
@@ -321,7 +323,7 @@ int PhysicsWorld::colliderCount() const {
 }
 int PhysicsWorld::jointCount() const {
     int n = 0;
-    for (auto& [id, je] : impl_->joints) n += je.c ? 1 : 0;
+    for (auto& [id, je] : impl_->joints) n += je.c && je.inSolver ? 1 : 0;
     return n;
 }
 
@@ -719,7 +721,13 @@ void PhysicsWorld::SyncJoints() {
             je.a = ba;
             je.b = bb;
             je.signature = sig;
-            im.dyn.addConstraint(je.c.get(), true);
+        }
+        if (j.suspended_ == je.inSolver) {
+            if (je.inSolver)
+                im.dyn.removeConstraint(je.c.get());
+            else
+                im.dyn.addConstraint(je.c.get(), true);
+            je.inSolver = !j.suspended_;
         }
         if (j.breakForce <= 0) {
             j.broken_ = true;
@@ -763,7 +771,7 @@ void PhysicsWorld::FixedStep(float dt) {
     for (int pass = 0; pass < kDrivePasses; ++pass)
         for (auto& [id, je] : im.joints) {
             ConfigurableJoint* cj = je.configurable;
-            if (!cj || !je.c) continue;
+            if (!cj || !je.c || !je.inSolver) continue;
             const JointDrive& d = cj->angularDrive;
             if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
             btRigidBody& a = *je.a;

@@ -15,6 +15,19 @@ bool Flag(const engine::anim::Animator& a, const char* name) {
     return a.HasParameter(name) && a.GetBool(name);
 }
 
+constexpr uint32_t kUpright =
+    engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ;
+
+// The spin that turns `from` into `to` in `dt` seconds, world axes.
+engine::Vector3 SpinBetween(const engine::Quaternion& from, const engine::Quaternion& to, float dt) {
+    engine::Quaternion d = to * glm::inverse(from);
+    if (d.w < 0) d = -d;
+    const engine::Vector3 axis(d.x, d.y, d.z);
+    const float s = engine::math::Magnitude(axis);
+    if (s < 1e-7f) return {0, 0, 0};
+    return axis / s * (2 * std::atan2(s, d.w) / dt);
+}
+
 }  // namespace
 
 void ActiveRagdoll::Start() {
@@ -25,6 +38,13 @@ void ActiveRagdoll::Start() {
     if (controller_ && controller_->healthSystem) lastHealth_ = controller_->healthSystem->currentHealth;
     overheadOffsets_.clear();
     for (auto& t : overhead) overheadOffsets_.push_back(t ? t->localPosition() : engine::Vector3(0, 0, 0));
+    // Built in the rest pose: this is where the joints hold each limb under its parent.
+    poses_.assign(limbs.size(), Limb{});
+    for (size_t i = 0; i < limbs.size(); ++i)
+        if (limbs[i]) {
+            poses_[i].restPosition = limbs[i]->transform().localPosition();
+            poses_[i].restRotation = limbs[i]->transform().localRotation();
+        }
 }
 
 void ActiveRagdoll::LateUpdate() {
@@ -44,6 +64,13 @@ void ActiveRagdoll::FixedUpdate() {
         WatchHitsAndLandings();
         CarryLimbs();
     }
+    if (!IsCalm()) {
+        calmFor_ = 0;
+        LimbsDynamic();
+    } else if (!kinematic_ && (calmFor_ += engine::Time::fixedDeltaTime) >= calmDelay) {
+        LimbsKinematic();
+    }
+    if (kinematic_) FollowPose();
 
     float share = 1;
     if (limp_) {
@@ -87,8 +114,89 @@ void ActiveRagdoll::ApplyStrength(float share) {
     }
 }
 
+bool ActiveRagdoll::IsCalm() const {
+    if (limp_ || standingUp_ || wobbleLeft_ > 0 || strength_ < 1) return false;
+    // Tipping over, held by someone or launched by a trap: not on its own feet. (A bot's capsule
+    // is kinematic while it walks the navigation mesh: that alone says nothing.)
+    if (!body || (body->constraints() & kUpright) != kUpright) return false;
+    if (controller_ && (controller_->grabByOther || controller_->collideWithProp)) return false;
+    // Carrying someone, or throwing: the arms take the weight.
+    if (animator && (Flag(*animator, "Carry") || Flag(*animator, "Throw"))) return false;
+    const engine::Vector3 v = body->velocity();
+    return glm::dot(v, v) < launchSpeed * launchSpeed;
+}
+
+void ActiveRagdoll::LimbsKinematic() {
+    if (kinematic_ || poses_.size() != limbs.size()) return;
+    for (auto& j : limbs)
+        if (!j || !j->GetComponent<engine::Rigidbody>() ||
+            j->GetComponent<engine::Rigidbody>()->isKinematic())
+            return;  // someone else holds the limbs; leave them be
+    const float dt = engine::Time::fixedDeltaTime;
+    for (size_t i = 0; i < limbs.size(); ++i) {
+        auto* rb = limbs[i]->GetComponent<engine::Rigidbody>();
+        engine::Transform& t = limbs[i]->transform();
+        Limb& p = poses_[i];
+        p.fromPosition = t.localPosition();
+        p.fromRotation = t.localRotation();
+        // The history starts with the motion the limb has now, so a blow right away moves it on.
+        p.lastPosition = t.position();
+        p.lastRotation = t.rotation();
+        p.previousPosition = p.lastPosition - rb->velocity() * dt;
+        const engine::Vector3 w = rb->angularVelocity();
+        const float speed = engine::math::Magnitude(w);
+        p.previousRotation =
+            speed > 1e-6f ? glm::angleAxis(-speed * dt, w / speed) * p.lastRotation : p.lastRotation;
+        limbs[i]->SetSuspended(true);
+        rb->SetKinematic(true);
+    }
+    kinematic_ = true;
+    settled_ = 0;
+}
+
+void ActiveRagdoll::LimbsDynamic() {
+    if (!kinematic_) return;
+    kinematic_ = false;
+    const float dt = engine::Time::fixedDeltaTime;
+    for (size_t i = 0; i < limbs.size() && i < poses_.size(); ++i) {
+        if (!limbs[i]) continue;
+        auto* rb = limbs[i]->GetComponent<engine::Rigidbody>();
+        if (!rb) continue;
+        const Limb& p = poses_[i];
+        rb->SetKinematic(false);
+        rb->SetVelocity((p.lastPosition - p.previousPosition) / dt);
+        rb->SetAngularVelocity(SpinBetween(p.previousRotation, p.lastRotation, dt));
+        limbs[i]->SetSuspended(false);
+    }
+}
+
+// Each limb where its drive aims, relative to its parent limb: the rest pose turned by the
+// inverse of the joint's target rotation. Parents come before their children in `limbs`.
+void ActiveRagdoll::FollowPose() {
+    settled_ = std::min(1.0f, settled_ + engine::Time::fixedDeltaTime / settleTime);
+    const float ease = settled_ * settled_ * (3 - 2 * settled_);
+    for (size_t i = 0; i < limbs.size() && i < poses_.size(); ++i) {
+        if (!limbs[i]) continue;
+        Limb& p = poses_[i];
+        engine::Transform& t = limbs[i]->transform();
+        const engine::Quaternion aim = p.restRotation * glm::inverse(limbs[i]->targetRotation);
+        if (ease < 1) {
+            t.SetLocalPosition(engine::math::Lerp(p.fromPosition, p.restPosition, ease));
+            t.SetLocalRotation(engine::math::Slerp(p.fromRotation, aim, ease));
+        } else {
+            t.SetLocalPosition(p.restPosition);
+            t.SetLocalRotation(aim);
+        }
+        p.previousPosition = p.lastPosition;
+        p.previousRotation = p.lastRotation;
+        p.lastPosition = t.position();
+        p.lastRotation = t.rotation();
+    }
+}
+
 void ActiveRagdoll::GoLimp() {
     if (limp_) return;
+    LimbsDynamic();
     limp_ = true;
     standingUp_ = false;
     wobbleLeft_ = 0;
@@ -179,6 +287,8 @@ void ActiveRagdoll::WatchHitsAndLandings() {
 void ActiveRagdoll::Wobble(const engine::Vector3& from, float amount) {
     if (limp_) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
+    LimbsDynamic();
+    calmFor_ = 0;
     wobbleLeft_ = wobbleTime;
     wobbleShare_ = 1 + (wobbleStrength - 1) * amount;
     if (!trunk || trunk->isKinematic()) return;

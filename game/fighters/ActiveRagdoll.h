@@ -9,6 +9,13 @@
 // ground. When the bool clears the capsule rights itself and the drives come back, so the
 // fighter stands up again. The game code only sets the animator's bools; `GoLimp` and
 // `StandUp` are there for callers that want the body without the animation.
+//
+// A calm fighter (standing, running, jumping, attacking: no wobble, not down, not carried,
+// carrying, thrown or launched) would spend most of the physics step's solver on joints that
+// only hold the animated pose. So after `calmDelay` seconds of calm the limbs become kinematic
+// and are placed on that pose each step, their joints suspended; they still collide, so blows
+// and grabs find them. The moment the calm ends they are the jointed ragdoll again, moving
+// with the speed of their last placements.
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -31,6 +38,9 @@ public:
     float wobbleTime = 0.5f;       // seconds back to full strength
     float standUpTime = 0.45f;     // seconds to get back on the feet
     float standingHeight = 0.7f;   // capsule centre above the ground when up
+    float calmDelay = 0.4f;        // seconds of calm before the limbs follow the pose kinematically
+    float settleTime = 0.15f;      // seconds over which they ease onto it from where they were
+    float launchSpeed = 10;        // m/s of the capsule above which it was flung, not running
     uint32_t groundMask = 1;       // layers the stand-up looks for the ground on
     // Things over the fighter (health bar, name, emoji) that stay above the capsule's centre
     // in the world's up even while the capsule lies on the ground.
@@ -38,6 +48,7 @@ public:
 
     bool isLimp() const { return limp_; }
     bool isStandingUp() const { return standingUp_; }
+    bool limbsKinematic() const { return kinematic_; }
     void GoLimp();
     void StandUp();
     // A blow from `from` (world position), 0..1: drives soften and the trunk is kicked away.
@@ -53,9 +64,25 @@ private:
     void StepStandUp();
     void WatchHitsAndLandings();
     void CarryLimbs();
+    bool IsCalm() const;
+    void LimbsKinematic();
+    void LimbsDynamic();
+    void FollowPose();
+
+    // A limb's rest placement under its parent limb, and its last two placements in the
+    // world while kinematic (the speed it is given back when it turns dynamic again).
+    struct Limb {
+        engine::Vector3 restPosition{0, 0, 0};
+        engine::Quaternion restRotation{1, 0, 0, 0};
+        engine::Vector3 fromPosition{0, 0, 0};
+        engine::Quaternion fromRotation{1, 0, 0, 0};
+        engine::Vector3 lastPosition{0, 0, 0}, previousPosition{0, 0, 0};
+        engine::Quaternion lastRotation{1, 0, 0, 0}, previousRotation{1, 0, 0, 0};
+    };
 
     engine::Ref<Controller> controller_;
     std::vector<engine::JointDrive> firm_;
+    std::vector<Limb> poses_;
     std::vector<engine::Vector3> overheadOffsets_;
     engine::JointDrive turnDrive_;
     bool limp_ = false;
@@ -66,4 +93,7 @@ private:
     float wobbleShare_ = 1;
     float lastHealth_ = -1;
     float lastVerticalSpeed_ = 0;
+    bool kinematic_ = false;
+    float calmFor_ = 0;
+    float settled_ = 1;  // 0..1 of the ease onto the animated pose
 };

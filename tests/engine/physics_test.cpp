@@ -370,6 +370,39 @@ TEST_F(PhysicsTest, ConfigurableJointTiesToAConnectedBodyAndDrivesTowardsTheTarg
     EXPECT_LT(arm->transform().forward().x, -0.5f);
 }
 
+// A suspended joint leaves the solver (no pull, no drive) and comes back with its first rest pose.
+TEST_F(PhysicsTest, ASuspendedJointLetsGoAndResumesWithItsRestPose) {
+    GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");
+    anchor->GetComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* arm = Ball({1, 5, 0}, 0.3f, "Arm");
+    auto* body = arm->GetComponent<Rigidbody>();
+    auto* j = arm->AddComponent<ConfigurableJoint>();
+    j->SetAllMotions(ConfigurableJointMotion::Locked, ConfigurableJointMotion::Free);
+    j->angularDrive = JointDrive{500, 20, 1e6f};
+    j->SetConnectedBody(anchor->GetComponent<Rigidbody>());
+    Steps(10);
+    EXPECT_EQ(physics().jointCount(), 1);
+    EXPECT_NEAR(arm->transform().position().y, 5, 0.02f);
+
+    j->SetSuspended(true);
+    Steps(10);
+    EXPECT_EQ(physics().jointCount(), 0);
+    EXPECT_LT(arm->transform().position().y, 4.9f) << "falls free";
+    // Turned and moved by hand meanwhile, as a kinematic limb would be.
+    body->SetKinematic(true);
+    arm->transform().SetPositionAndRotation({1, 4, 0}, math::AngleAxis(60, {0, 0, 1}));
+    Steps(2);
+    body->SetKinematic(false);
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 0});
+    j->SetSuspended(false);
+    Steps(100);
+    EXPECT_EQ(physics().jointCount(), 1);
+    // Pulled back to where it was tied and turned back by the drive, not re-tied where it lay.
+    EXPECT_LT(math::Distance(arm->transform().position(), {1, 5, 0}), 0.05f);
+    EXPECT_LT(math::Angle(arm->transform().rotation(), math::Identity()), 3);
+}
+
 TEST_F(PhysicsTest, ReportsComeInCreationOrderAndTriggerSwitchTakesEffect) {
     GameObject* floor = Floor();
     auto* floorRec = floor->AddComponent<Recorder>();

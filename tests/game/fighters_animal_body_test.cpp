@@ -7,9 +7,11 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
+#include "content/fighters/TestFighterTemplate.h"
 #include "engine/asset/AssetError.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -254,6 +256,90 @@ TEST_P(AnimalBodyTest, RoughAndTumbleKeepsTheBodyTogether) {
     run(2, false);
     EXPECT_LT(worstSpread, 1.2f);
     EXPECT_LT(TrunkTilt(*c), 20) << "back on its feet";
+}
+
+// Calm, the limbs follow the animated pose as kinematic bodies, out of the solver but still
+// there to be hit; the end of the calm (a blow, being picked up) makes them the jointed ragdoll
+// again, moving on as they were, and the calm after it makes them kinematic again.
+TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
+    auto& physics = PhysicsWorld::Of(*world);
+    PlayerController* c = Spawn();
+    auto* ragdoll = c->GetComponent<ActiveRagdoll>();
+    auto limbBody = [](const Ref<ConfigurableJoint>& j) { return j->GetComponent<Rigidbody>(); };
+    auto allLimbs = [&](bool kinematic) {
+        for (auto& j : c->ragdollParts)
+            if (limbBody(j)->isKinematic() != kinematic || j->suspended() != kinematic) return false;
+        return true;
+    };
+    auto offsets = [&] {
+        std::vector<Vector3> out;
+        for (auto& j : c->ragdollParts) out.push_back(j->transform().position() - c->transform().position());
+        return out;
+    };
+    world->Advance(0.1);
+    const int tied = physics.jointCount();
+    ASSERT_GE(tied, static_cast<int>(c->ragdollParts.size()));
+    EXPECT_TRUE(allLimbs(false)) << "jointed at first";
+
+    // Into the calm without a jump: no limb moves more than the idle does from frame to frame.
+    std::vector<Vector3> before = offsets();
+    float worstJump = 0;
+    for (int f = 0; f < 84; ++f) {
+        world->Frame(1.0f / 60);
+        const std::vector<Vector3> now = offsets();
+        for (size_t i = 0; i < now.size(); ++i)
+            worstJump = std::max(worstJump, math::Distance(now[i], before[i]));
+        before = now;
+    }
+    ASSERT_TRUE(ragdoll->limbsKinematic());
+    EXPECT_TRUE(allLimbs(true));
+    EXPECT_EQ(physics.jointCount(), tied - static_cast<int>(c->ragdollParts.size()));
+    EXPECT_LT(worstJump, 0.02f) << "no pop at the switch";
+    // On the pose the drives aim at (the limbs are built unrotated under their parents).
+    for (auto& j : c->ragdollParts)
+        EXPECT_LT(math::Angle(j->transform().localRotation() * j->targetRotation, math::Identity()), 1.5f)
+            << j->gameObject().name;
+    // Still solid: a ray from above finds the head.
+    Transform* head = c->transform().FindDeep("HeadBody");
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(head->position() + Vector3(0, 2, 0), {0, -1, 0}, hit, 3,
+                                Layers::Mask(content::kLimbLayer)));
+    EXPECT_EQ(hit.transform(), head);
+
+    // Running stays calm; a blow mid-run brings the joints back, every limb moving with the run.
+    for (int f = 0; f < 40; ++f) {
+        c->horizontal = 1;
+        world->Frame(1.0f / 60);
+    }
+    ASSERT_TRUE(ragdoll->limbsKinematic()) << "running is calm";
+    const Vector3 run = c->rigidBody->velocity();
+    ASSERT_GT(run.x, 5);
+    before = offsets();
+    ragdoll->Wobble(c->transform().position() + c->transform().forward(), 0.6f);
+    EXPECT_FALSE(ragdoll->limbsKinematic());
+    EXPECT_TRUE(allLimbs(false));
+    for (auto& j : c->ragdollParts) {
+        if (limbBody(j) == ragdoll->trunk.get()) continue;  // kicked by the blow
+        EXPECT_NEAR(limbBody(j)->velocity().x, run.x, 1.5f) << j->gameObject().name;
+    }
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(physics.jointCount(), tied);
+    const std::vector<Vector3> after = offsets();
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_LT(math::Distance(after[i], before[i]), 0.12f) << "from where it was: " << i;
+
+    // The wobble over and calm for a moment: kinematic again.
+    c->horizontal = 0;
+    world->Advance(1.5);
+    EXPECT_TRUE(allLimbs(true));
+    // Picked up (held kinematic at a hold point, free to tip) is not calm.
+    c->rigidBody->SetKinematic(true);
+    c->rigidBody->SetConstraints(RigidbodyConstraints::None);
+    world->Frame(1.0f / 60);
+    world->Frame(1.0f / 60);
+    EXPECT_TRUE(allLimbs(false));
+    EXPECT_EQ(physics.jointCount(), tied);
+    ASSERT_TRUE(AllFinite(*c));
 }
 
 // A dead fighter stays down.
