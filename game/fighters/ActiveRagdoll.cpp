@@ -138,7 +138,12 @@ void ActiveRagdoll::LimbsKinematic() {
         engine::Transform& t = limbs[i]->transform();
         Limb& p = poses_[i];
         p.fromPosition = t.localPosition();
-        p.fromRotation = t.localRotation();
+        // The follow starts with the swing the limb has relative to its parent.
+        engine::Rigidbody* parent = limbs[i]->connectedBody.get();
+        const engine::Vector3 parentSpin = parent ? parent->angularVelocity() : engine::Vector3(0, 0, 0);
+        const engine::Quaternion parentRotation =
+            t.parent() ? t.parent()->rotation() : engine::Quaternion(1, 0, 0, 0);
+        p.spin = glm::inverse(parentRotation) * (rb->angularVelocity() - parentSpin);
         // The history starts with the motion the limb has now, so a blow right away moves it on.
         p.lastPosition = t.position();
         p.lastRotation = t.rotation();
@@ -170,23 +175,28 @@ void ActiveRagdoll::LimbsDynamic() {
     }
 }
 
-// Each limb where its drive aims, relative to its parent limb: the rest pose turned by the
-// inverse of the joint's target rotation. Parents come before their children in `limbs`.
+// Each limb chases where its drive aims, relative to its parent limb: the rest pose turned by
+// the inverse of the joint's target rotation, through a damped spring of its own (the parent's
+// motion is already in the hierarchy). Parents come before their children in `limbs`.
 void ActiveRagdoll::FollowPose() {
-    settled_ = std::min(1.0f, settled_ + engine::Time::fixedDeltaTime / settleTime);
+    const float dt = engine::Time::fixedDeltaTime;
+    settled_ = std::min(1.0f, settled_ + dt / settleTime);
     const float ease = settled_ * settled_ * (3 - 2 * settled_);
+    const float w0 = followFrequency;
     for (size_t i = 0; i < limbs.size() && i < poses_.size(); ++i) {
         if (!limbs[i]) continue;
         Limb& p = poses_[i];
         engine::Transform& t = limbs[i]->transform();
         const engine::Quaternion aim = p.restRotation * glm::inverse(limbs[i]->targetRotation);
-        if (ease < 1) {
-            t.SetLocalPosition(engine::math::Lerp(p.fromPosition, p.restPosition, ease));
-            t.SetLocalRotation(engine::math::Slerp(p.fromRotation, aim, ease));
-        } else {
-            t.SetLocalPosition(p.restPosition);
-            t.SetLocalRotation(aim);
-        }
+        const engine::Quaternion now = t.localRotation();
+        const engine::Vector3 miss = SpinBetween(now, aim, 1);  // radians, parent's axes
+        p.spin += (miss * (w0 * w0) - p.spin * (2 * followDamping * w0)) * dt;
+        engine::Quaternion next = now;
+        const float turn = engine::math::Magnitude(p.spin) * dt;
+        if (turn > 1e-7f) next = glm::normalize(glm::angleAxis(turn, p.spin / (turn / dt)) * now);
+        t.SetLocalRotation(next);
+        t.SetLocalPosition(ease < 1 ? engine::math::Lerp(p.fromPosition, p.restPosition, ease)
+                                    : p.restPosition);
         p.previousPosition = p.lastPosition;
         p.previousRotation = p.lastRotation;
         p.lastPosition = t.position();

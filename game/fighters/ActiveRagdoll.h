@@ -13,7 +13,7 @@
 // A calm fighter (standing, running, jumping, attacking: no wobble, not down, not carried,
 // carrying, thrown or launched) would spend most of the physics step's solver on joints that
 // only hold the animated pose. So after `calmDelay` seconds of calm the limbs become kinematic
-// and are placed on that pose each step, their joints suspended; they still collide, so blows
+// and chase that pose each step, their joints suspended; they still collide, so blows
 // and grabs find them. The moment the calm ends they are the jointed ragdoll again, moving
 // with the speed of their last placements.
 #include <vector>
@@ -39,9 +39,13 @@ public:
     float standUpTime = 0.45f;     // seconds to get back on the feet
     float standingHeight = 0.7f;   // capsule centre above the ground when up
     float calmDelay = 0.4f;        // seconds of calm before the limbs follow the pose kinematically
-    float settleTime = 0.15f;      // seconds over which they ease onto it from where they were
-    float launchSpeed = 10;        // m/s of the capsule above which it was flung, not running
-    uint32_t groundMask = 1;       // layers the stand-up looks for the ground on
+    float settleTime = 0.15f;      // seconds over which they ease onto their places from where they were
+    // The kinematic limbs chase the pose the way their drives would: a little behind, swinging
+    // a little past it (angular frequency in radians per second, share of critical damping).
+    float followFrequency = 14;
+    float followDamping = 0.5f;
+    float launchSpeed = 10;   // m/s of the capsule above which it was flung, not running
+    uint32_t groundMask = 1;  // layers the stand-up looks for the ground on
     // Things over the fighter (health bar, name, emoji) that stay above the capsule's centre
     // in the world's up even while the capsule lies on the ground.
     std::vector<engine::Ref<engine::Transform>> overhead;
@@ -75,7 +79,7 @@ private:
         engine::Vector3 restPosition{0, 0, 0};
         engine::Quaternion restRotation{1, 0, 0, 0};
         engine::Vector3 fromPosition{0, 0, 0};
-        engine::Quaternion fromRotation{1, 0, 0, 0};
+        engine::Vector3 spin{0, 0, 0};  // relative to the parent limb, in its axes
         engine::Vector3 lastPosition{0, 0, 0}, previousPosition{0, 0, 0};
         engine::Quaternion lastRotation{1, 0, 0, 0}, previousRotation{1, 0, 0, 0};
     };

@@ -295,9 +295,10 @@ TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
     EXPECT_TRUE(allLimbs(true));
     EXPECT_EQ(physics.jointCount(), tied - static_cast<int>(c->ragdollParts.size()));
     EXPECT_LT(worstJump, 0.02f) << "no pop at the switch";
-    // On the pose the drives aim at (the limbs are built unrotated under their parents).
+    // On the pose the drives aim at, give or take the follow's lag (the limbs are built unrotated
+    // under their parents).
     for (auto& j : c->ragdollParts)
-        EXPECT_LT(math::Angle(j->transform().localRotation() * j->targetRotation, math::Identity()), 1.5f)
+        EXPECT_LT(math::Angle(j->transform().localRotation() * j->targetRotation, math::Identity()), 3)
             << j->gameObject().name;
     // Still solid: a ray from above finds the head.
     Transform* head = c->transform().FindDeep("HeadBody");
