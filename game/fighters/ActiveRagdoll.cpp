@@ -120,6 +120,8 @@ bool ActiveRagdoll::IsCalm() const {
     // is kinematic while it walks the navigation mesh: that alone says nothing.)
     if (!body || (body->constraints() & kUpright) != kUpright) return false;
     if (controller_ && (controller_->grabByOther || controller_->collideWithProp)) return false;
+    // A weapon in hand swings the arms with its weight, and its reach depends on that swing.
+    if (controller_ && controller_->isMeleeWeaponEquipped) return false;
     // Carrying someone, or throwing: the arms take the weight.
     if (animator && (Flag(*animator, "Carry") || Flag(*animator, "Throw"))) return false;
     const engine::Vector3 v = body->velocity();

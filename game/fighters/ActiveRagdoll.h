@@ -10,9 +10,9 @@
 // fighter stands up again. The game code only sets the animator's bools; `GoLimp` and
 // `StandUp` are there for callers that want the body without the animation.
 //
-// A calm fighter (standing, running, jumping, attacking: no wobble, not down, not carried,
-// carrying, thrown or launched) would spend most of the physics step's solver on joints that
-// only hold the animated pose. So after `calmDelay` seconds of calm the limbs become kinematic
+// A calm fighter (standing, running, jumping, attacking bare-handed: no wobble, not down, not
+// carried, carrying, thrown or launched, no weapon in hand) would spend most of the physics step's solver on
+// joints that only hold the animated pose. So after `calmDelay` seconds of calm the limbs become kinematic
 // and chase that pose each step, their joints suspended; they still collide, so blows
 // and grabs find them. The moment the calm ends they are the jointed ragdoll again, moving
 // with the speed of their last placements.
