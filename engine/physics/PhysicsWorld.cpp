@@ -53,6 +53,7 @@ struct ObjInfo {
     uint64_t bodyId = 0;           // 0: static
     Collider* collider = nullptr;  // null for a body's compound: look the child up
     bool pushable = false;         // a dynamic body's compound
+    bool sensesKinematic = false;  // a kinematic body's compound that meets other kinematic bodies
     bool trigger = false;
 };
 
@@ -213,7 +214,9 @@ struct PhysicsWorld::Impl {
             if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
             if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
             // Neither can be pushed nor senses: such a contact is never solved nor reported.
-            if (!i0->pushable && !i1->pushable && !i0->trigger && !i1->trigger) return false;
+            if (!i0->pushable && !i1->pushable && !i0->trigger && !i1->trigger &&
+                !(i0->sensesKinematic && i1->bodyId) && !(i1->sensesKinematic && i0->bodyId))
+                return false;
             return (ignore[i0->layer] & (1u << i1->layer)) == 0;
         }
     };
@@ -447,6 +450,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     }
     b.setMassProps(kinematic ? 0 : rb.mass(), inertia);
     be.info.pushable = !kinematic;
+    be.info.sensesKinematic = kinematic && rb.sensesKinematic();
     b.setGravity(rb.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
     const uint32_t c = rb.constraints();
     using namespace RigidbodyConstraints;
@@ -871,7 +875,9 @@ void PhysicsWorld::DeliverReports() {
                 // Contacts count only when something can be pushed.
                 const Rigidbody* r0 = c0->attachedRigidbody();
                 const Rigidbody* r1 = c1->attachedRigidbody();
-                if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic())) continue;
+                if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic()) &&
+                    !(r0 && r1 && (r0->sensesKinematic() || r1->sensesKinematic())))
+                    continue;
             }
             const bool zeroLow = c0->physicsId() < c1->physicsId();
             const Impl::PairKey key = zeroLow ? Impl::PairKey{c0->physicsId(), c1->physicsId()}

@@ -39,6 +39,12 @@ void Rigidbody::SetKinematic(bool on) {
     if (physics_) physics_->BodyChanged(*this);
 }
 
+void Rigidbody::SetSensesKinematic(bool on) {
+    if (on == sensesKinematic_) return;
+    sensesKinematic_ = on;
+    if (physics_) physics_->BodyChanged(*this);
+}
+
 void Rigidbody::SetConstraints(uint32_t flags) {
     constraints_ = flags;
     if (physics_) physics_->BodyChanged(*this);

@@ -43,6 +43,12 @@ public:
     void SetUseGravity(bool on);
     bool isKinematic() const { return isKinematic_; }
     void SetKinematic(bool on);
+    // A kinematic body meets only bodies that can be pushed, and triggers. One that senses
+    // kinematic bodies also meets (and reports) other kinematic bodies, never statics: for a
+    // body that stands in for a dynamic one for a while and must still be found by moving
+    // kinematic things (a calm fighter's limbs and the traps).
+    bool sensesKinematic() const { return sensesKinematic_; }
+    void SetSensesKinematic(bool on);
     uint32_t constraints() const { return constraints_; }
     void SetConstraints(uint32_t flags);  // RigidbodyConstraints
 
@@ -72,6 +78,7 @@ private:
     float mass_ = 1;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool sensesKinematic_ = false;
     uint32_t constraints_ = RigidbodyConstraints::None;
     // Held while the body is not in the simulation (inactive object, not yet enabled).
     Vector3 velocity_{0, 0, 0};

@@ -155,6 +155,8 @@ void ActiveRagdoll::LimbsKinematic() {
         p.previousRotation =
             speed > 1e-6f ? glm::angleAxis(-speed * dt, w / speed) * p.lastRotation : p.lastRotation;
         limbs[i]->SetSuspended(true);
+        // Still met by the traps, which are kinematic too, as the dynamic limb would be.
+        rb->SetSensesKinematic(true);
         rb->SetKinematic(true);
     }
     kinematic_ = true;

@@ -370,6 +370,33 @@ TEST_F(PhysicsTest, ConfigurableJointTiesToAConnectedBodyAndDrivesTowardsTheTarg
     EXPECT_LT(arm->transform().forward().x, -0.5f);
 }
 
+// Kinematic bodies meet only what they can push, unless one senses other kinematic bodies;
+// statics it still never meets.
+TEST_F(PhysicsTest, AKinematicBodyThatSensesMeetsMovingKinematicBodiesButNotStatics) {
+    GameObject* floor = Floor();
+    auto* floorRec = floor->AddComponent<Recorder>();
+    for (bool senses : {false, true}) {
+        GameObject* limb = Ball({0, 0.4f, 0}, 0.5f, senses ? "Sensing" : "Plain");
+        limb->GetComponent<Rigidbody>()->SetKinematic(true);
+        limb->GetComponent<Rigidbody>()->SetSensesKinematic(senses);
+        auto* limbRec = limb->AddComponent<Recorder>();
+        GameObject* trap = Ball({3, 0.4f, 0}, 0.5f, "Trap");
+        trap->GetComponent<Rigidbody>()->SetKinematic(true);
+        for (int i = 0; i < 30; ++i) {
+            trap->transform().SetPosition({3 - 0.1f * i, 0.4f, 0});
+            Steps(1);
+        }
+        EXPECT_EQ(limbRec->events,
+                  senses ? std::vector<std::string>{"collision+Trap"} : std::vector<std::string>{})
+            << limb->name;
+        EXPECT_NEAR(limb->transform().position().x, 0, 1e-5f) << "met, not pushed";
+        world->Destroy(trap);
+        world->Destroy(limb);
+        Steps(1);
+    }
+    EXPECT_TRUE(floorRec->events.empty());
+}
+
 // A suspended joint leaves the solver (no pull, no drive) and comes back with its first rest pose.
 TEST_F(PhysicsTest, ASuspendedJointLetsGoAndResumesWithItsRestPose) {
     GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");
