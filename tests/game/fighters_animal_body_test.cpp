@@ -307,23 +307,33 @@ TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
                                 Layers::Mask(content::kLimbLayer)));
     EXPECT_EQ(hit.transform(), head);
 
-    // Running stays calm; a blow mid-run brings the joints back, every limb moving with the run.
-    for (int f = 0; f < 40; ++f) {
+    // Running stays calm; a blow mid-run brings the joints back, every limb moving on as it
+    // moved over the last step (one physics step a frame here), arms swinging and all.
+    auto positions = [&] {
+        std::vector<Vector3> out;
+        for (auto& j : c->ragdollParts) out.push_back(j->transform().position());
+        return out;
+    };
+    std::vector<Vector3> previous, last = positions();
+    for (int f = 0; f < 50; ++f) {
         c->horizontal = 1;
-        world->Frame(1.0f / 60);
+        world->AdvanceFrames(1, World::fixedDeltaTime);
+        previous = last;
+        last = positions();
     }
     ASSERT_TRUE(ragdoll->limbsKinematic()) << "running is calm";
-    const Vector3 run = c->rigidBody->velocity();
-    ASSERT_GT(run.x, 5);
+    ASSERT_GT(c->rigidBody->velocity().x, 5);
     before = offsets();
     ragdoll->Wobble(c->transform().position() + c->transform().forward(), 0.6f);
     EXPECT_FALSE(ragdoll->limbsKinematic());
     EXPECT_TRUE(allLimbs(false));
-    for (auto& j : c->ragdollParts) {
-        if (limbBody(j) == ragdoll->trunk.get()) continue;  // kicked by the blow
-        EXPECT_NEAR(limbBody(j)->velocity().x, run.x, 1.5f) << j->gameObject().name;
+    for (size_t i = 0; i < c->ragdollParts.size(); ++i) {
+        Rigidbody* limb = limbBody(c->ragdollParts[i]);
+        if (limb == ragdoll->trunk.get()) continue;  // kicked by the blow
+        const Vector3 moved = (last[i] - previous[i]) / World::fixedDeltaTime;
+        EXPECT_LT(math::Distance(limb->velocity(), moved), 0.6f) << c->ragdollParts[i]->gameObject().name;
     }
-    world->Frame(1.0f / 60);
+    world->AdvanceFrames(1, World::fixedDeltaTime);
     EXPECT_EQ(physics.jointCount(), tied);
     const std::vector<Vector3> after = offsets();
     for (size_t i = 0; i < after.size(); ++i)
