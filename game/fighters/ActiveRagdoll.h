@@ -42,8 +42,8 @@ public:
     float settleTime = 0.15f;      // seconds over which they ease onto their places from where they were
     // The kinematic limbs chase the pose the way their drives would: a little behind, swinging
     // a little past it (angular frequency in radians per second, share of critical damping).
-    float followFrequency = 11;
-    float followDamping = 0.35f;
+    float followFrequency = 14;
+    float followDamping = 0.5f;
     float launchSpeed = 10;   // m/s of the capsule above which it was flung, not running
     uint32_t groundMask = 1;  // layers the stand-up looks for the ground on
     // Things over the fighter (health bar, name, emoji) that stay above the capsule's centre
