@@ -5,6 +5,7 @@
 #include "engine/core/Callables.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/fighters/WeaponHandler.h"
@@ -36,6 +37,8 @@ void PlayerController::Awake() {
     Controller::Awake();
     if (ragdollPlayer)
         if (auto* joint = ragdollPlayer->GetComponent<engine::ConfigurableJoint>()) physicsJoint = joint;
+    if (auto* capsule = GetComponent<engine::CapsuleCollider>())
+        ownCapsule = {capsule->center(), capsule->radius(), capsule->height()};
     canJump = true;
     cachedMoveSpeed = moveSpeed;
     isRotationActive = Constant::rotateAttack;

@@ -1,5 +1,7 @@
 // What happens to the player's fighter: blows, the dizzy spell, knock-down and revival, being
 // held by a bot, the traps' launches and roll-backs, the landing that kills, death, the shark.
+#include <algorithm>
+
 #include "engine/core/Callables.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -7,6 +9,7 @@
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
+#include "game/interface/GameplayHud.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
@@ -90,6 +93,21 @@ engine::Routine PlayerController::StartReviving(float delay) {
     isRolledBack = false;
     SetActive(dustParticlesVfx, true);
     ragdollMode = false;
+    // A spinner's bar or a glove from the ground switched the controls off for the flight and
+    // put the close-up on; back on its feet the player plays on (left so, it would stand frozen
+    // and without its buttons for the rest of the match).
+    if (!isDead && !isEliminated) {
+        SetEnabled(true);
+        EndTrapCloseUp();
+    }
+}
+
+void PlayerController::EndTrapCloseUp() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->propHitCamera || !gm->propHitCamera->activeSelf()) return;
+    if (gm->CurrentPlayersInGameCount() <= 1) return;  // the match is over: the leaderboard is next
+    gm->propHitCamera->SetActive(false);
+    if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(true);
 }
 
 void PlayerController::NeckActiveAfterDelay() {
@@ -148,10 +166,16 @@ void PlayerController::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDi
     if (isKnockDown || isRolledBack) return;
     SetEnabled(false);
     Controller::RodOnHit(rod, bounceDirection);
-    // Away from the bar along the contact, as the bots fly: the rod's own forward turns with the
-    // spinner and could throw the player sideways or back into the bar.
-    if (rigidBody && rod)
-        rigidBody->AddForce(bounceDirection * 20.0f + rod->up() * 20.0f, engine::ForceMode::Impulse);
+    // Away from the bar, level, as the bots fly: the rod's own forward turns with the spinner and
+    // could throw the player sideways or back into the bar, and the contact may lie high up the
+    // post (the capsule swells as the bar comes) and send the player nowhere but up.
+    if (rigidBody && rod) {
+        engine::Vector3 away = transform().position() - rod->position();
+        away.y = 0;
+        if (glm::length(away) < 1e-3f) away = {bounceDirection.x, 0, bounceDirection.z};
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vector3(0, 0, 1);
+        rigidBody->AddForce(away * 20.0f + rod->up() * 20.0f, engine::ForceMode::Impulse);
+    }
     if (SoundManager::instance) SoundManager::instance->PlayTauntSound(controllerAudio.get());
 }
 
@@ -177,6 +201,29 @@ void PlayerController::RollBackBouncer(engine::Vector3 collisionPoint, engine::V
     if (bodyCollider && bouncyPhysicsmaterial) bodyCollider->SetMaterial(bouncyPhysicsmaterial);
     Invoke("NeckActiveAfterDelay", 2.3f);
     StartRoutine(StartReviving(2));
+}
+
+void PlayerController::TrapCapsule(const CapsuleShape& shape) {
+    auto* capsule = GetComponent<engine::CapsuleCollider>();
+    if (!capsule) return;
+    const auto reach = [](const CapsuleShape& c) { return std::max(c.radius, c.height * 0.5f); };
+    const float feet = ownCapsule.center.y - reach(ownCapsule);
+    capsule->SetCenter({shape.center.x, feet + reach(shape), shape.center.z});
+    capsule->SetRadius(shape.radius);
+    capsule->SetHeight(shape.height);
+    StopRoutine(_undoTrapCapsule);
+    _undoTrapCapsule = StartRoutine(UndoTrapCapsule());
+}
+
+engine::Routine PlayerController::UndoTrapCapsule() {
+    for (float waited = 0; waited < 1 && !isKnockDown && !isRolledBack;
+         waited += engine::Time::fixedDeltaTime)
+        co_await engine::NextFixedStep();
+    if (auto* capsule = GetComponent<engine::CapsuleCollider>()) {
+        capsule->SetCenter(ownCapsule.center);
+        capsule->SetRadius(ownCapsule.radius);
+        capsule->SetHeight(ownCapsule.height);
+    }
 }
 
 // ---------------------------------------------------------------- landing and death

@@ -757,7 +757,7 @@ TEST_F(CombatTest, ABouncerRollsTheFighterBackAndItIsUpAgainAfterTwoSeconds) {
     EXPECT_FALSE(player->ragdollMode);
 }
 
-TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItNeverTakesControlAgain) {
+TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItTakesControlAgainOnItsFeet) {
     PlayerController* player = Player();
     world->Advance(0.3);
     player->RodOnHit(&player->transform(), {1, 0, 0});
@@ -765,7 +765,7 @@ TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItNeverTakesControlAgain) {
     EXPECT_TRUE(player->isKnockDown);
     world->Advance(14);
     EXPECT_FALSE(player->isKnockDown) << "it revives";
-    EXPECT_FALSE(player->enabled()) << "but its movement and input stay off";
+    EXPECT_TRUE(player->enabled()) << "and moves again: frozen, it could only wait to be thrown out";
 }
 
 TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {
