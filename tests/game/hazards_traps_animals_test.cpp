@@ -217,6 +217,36 @@ TEST_P(AnimalTrapTest, APlayersSwollenCapsuleStaysOutOfTheFloorAndShrinksBack) {
     EXPECT_TRUE(y > 0.25f && y < 0.8f) << y;
 }
 
+// A fighter already knocked down, lying over a ground puncher when it fires, is left alone: its
+// reaction ignores the punch, and the glove does not ram the lying body across the arena either.
+TEST_P(AnimalTrapTest, AKnockedDownFighterLyingOnAPuncherIsNotShovedByTheGlove) {
+    const TrapCase& t = GetParam().trap;
+    if (std::string(t.name) != "GroundPuncher") GTEST_SKIP() << "the ground puncher's case";
+    testing_support::MakeFloor(*world, 60);
+    GameObject* traps = world->CreateGameObject("Traps");
+    content::BuildTrap(*traps, t.setup);
+    Controller* c = Spawn(t.feet);
+    ASSERT_NE(c, nullptr);
+    world->Advance(0.5);
+    c->GetHurt(100);
+    world->Advance(2.0);
+    ASSERT_TRUE(Hit(c)) << "down before the glove comes";
+    // The hips, limp: a bot's capsule stays put while its limbs lie on the floor.
+    ASSERT_FALSE(c->ragdollParts.empty());
+    engine::Transform& hips = c->ragdollParts[0]->transform();
+    const Vector3 lay = hips.position();
+    float farthest = 0, highest = lay.y;
+    const int frames = static_cast<int>(std::lround((t.wait + t.watch - 2.5) * 60));
+    for (int i = 0; i < frames; ++i) {
+        world->AdvanceFrames(1);
+        const Vector3 p = hips.position();
+        farthest = std::max(farthest, std::hypot(p.x - lay.x, p.z - lay.z));
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_LT(farthest, 0.5f) << "shoved along the floor by the glove";
+    EXPECT_LT(highest - lay.y, 0.5f) << "tossed up by the glove";
+}
+
 INSTANTIATE_TEST_SUITE_P(Traps, AnimalTrapTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              std::string path = i.param.fighter.path;
