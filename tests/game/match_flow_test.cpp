@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
+#include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/match/PreferenceManager.h"
@@ -289,6 +292,29 @@ TEST_F(MatchTest, BackOnItsFeetAfterASpinnersBlowThePlayerPlaysOn) {
     EXPECT_TRUE(player->enabled());
     EXPECT_FALSE(gm->propHitCamera->activeSelf());
     EXPECT_TRUE(gm->gameplayHud->_playerControlsUI->activeSelf());
+}
+
+// As the safe circle shrinks past the throw points they move in with it, so a bot carrying a
+// fighter to one does not walk out of the circle, and the throw lands near its edge.
+TEST_F(MatchTest, ThrowPointsFollowTheShrinkingZone) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm->aiBotsManager);
+    gm->aiBotsManager->gameObject().SetActive(false);
+    SpawnBots(2);
+    world->Advance(1);
+    ASSERT_TRUE(gm->zoneDamageController && gm->environmentManager);
+    const float start = gm->zoneDamageController->zoneScale;
+    ASSERT_FALSE(gm->environmentManager->throwPoints.empty());
+    world->Advance(80);
+    const float now = gm->zoneDamageController->zoneScale;
+    ASSERT_LT(now, start - 6) << "the circle shrank";
+    const engine::Vector3 centre = gm->zoneDamageController->transform().position();
+    for (auto& point : gm->environmentManager->throwPoints) {
+        ASSERT_TRUE(point);
+        const engine::Vector3 p = point->position();
+        EXPECT_LT(std::hypot(p.x - centre.x, p.z - centre.z), now + 2.0f) << point->gameObject().name;
+    }
 }
 
 TEST_F(MatchTest, TutorialHasNoCountDownRecordsNothingAndLeavesTheLevelCounter) {
