@@ -176,5 +176,7 @@ private:
     void SetBodySpheresEnabled(bool on);
     engine::Routine UndoTrapCapsule();
     void EndTrapCloseUp();
+    engine::Routine ControlsBackAfterTrap();
     engine::RoutineHandle _undoTrapCapsule;
+    engine::RoutineHandle _controlsBack;
 };

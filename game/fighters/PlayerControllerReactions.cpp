@@ -93,13 +93,17 @@ engine::Routine PlayerController::StartReviving(float delay) {
     isRolledBack = false;
     SetActive(dustParticlesVfx, true);
     ragdollMode = false;
-    // A spinner's bar or a glove from the ground switched the controls off for the flight and
-    // put the close-up on; back on its feet the player plays on (left so, it would stand frozen
-    // and without its buttons for the rest of the match).
-    if (!isDead && !isEliminated) {
-        SetEnabled(true);
-        EndTrapCloseUp();
-    }
+}
+
+// A spinner's bar or a glove from the ground switches the controls off for the flight and puts
+// the close-up on; back on its feet the player plays on (left so, it would stand frozen and
+// without its buttons for the rest of the match, also when the blow did not knock it down).
+engine::Routine PlayerController::ControlsBackAfterTrap() {
+    co_await engine::WaitForSeconds(1.5);  // the flight: the body collider is off this long
+    while (isKnockDown || isRolledBack || GrabbedByOthers) co_await engine::WaitForSeconds(0.2);
+    if (isDead || isEliminated) co_return;
+    SetEnabled(true);
+    EndTrapCloseUp();
 }
 
 void PlayerController::EndTrapCloseUp() {
@@ -165,6 +169,8 @@ void PlayerController::GetHurtWithHurdle(int damage) {
 void PlayerController::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) {
     if (isKnockDown || isRolledBack) return;
     SetEnabled(false);
+    StopRoutine(_controlsBack);
+    _controlsBack = StartRoutine(ControlsBackAfterTrap());
     Controller::RodOnHit(rod, bounceDirection);
     // Away from the bar, level, as the bots fly: the rod's own forward turns with the spinner and
     // could throw the player sideways or back into the bar, and the contact may lie high up the
@@ -182,6 +188,8 @@ void PlayerController::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDi
 void PlayerController::PunchFromGroundHit(int angle, float springForce) {
     if (isKnockDown || isRolledBack) return;
     SetEnabled(false);
+    StopRoutine(_controlsBack);
+    _controlsBack = StartRoutine(ControlsBackAfterTrap());
     if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
     Controller::PunchFromGroundHit(angle, springForce);
     GetHurtWithHurdle(100);

@@ -768,6 +768,20 @@ TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItTakesControlAgainOnItsFee
     EXPECT_TRUE(player->enabled()) << "and moves again: frozen, it could only wait to be thrown out";
 }
 
+TEST_F(CombatTest, ASpinnerRodThatDoesNotKnockThePlayerDownStillGivesItsControlsBack) {
+    PlayerController* player = Player();
+    world->Advance(0.3);
+    player->Grabbing = true;  // carrying: the rod's blow does not reach the fighter
+    player->RodOnHit(&player->transform(), {1, 0, 0});
+    EXPECT_FALSE(player->enabled());
+    EXPECT_FALSE(player->isKnockDown);
+    player->Grabbing = false;
+    world->Advance(1.0);
+    EXPECT_FALSE(player->enabled()) << "off for the flight";
+    world->Advance(1.0);
+    EXPECT_TRUE(player->enabled()) << "and back once it is over";
+}
+
 TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {
     Prefs::Instance().SetInt("TutorialLevel", 1);
     world->LoadSceneNow("MainScene");
