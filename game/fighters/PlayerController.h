@@ -176,6 +176,8 @@ private:
     void SetBodySpheresEnabled(bool on);
     engine::Routine UndoTrapCapsule();
     void EndTrapCloseUp();
+    void WatchTrapCloseUp();
+    float closeUpFor_ = 0;
     engine::Routine ControlsBackAfterTrap();
     engine::RoutineHandle _undoTrapCapsule;
     engine::RoutineHandle _controlsBack;

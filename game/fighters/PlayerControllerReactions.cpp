@@ -106,6 +106,20 @@ engine::Routine PlayerController::ControlsBackAfterTrap() {
     EndTrapCloseUp();
 }
 
+// A trap's trigger volume puts the close-up on and hides the buttons as the player comes near;
+// when its blow misses, nothing else would end them, and the player would play on blind and
+// without buttons. On its feet and free for a moment, the player gets both back.
+void PlayerController::WatchTrapCloseUp() {
+    GameManager* gm = GameManager::instance.get();
+    const bool on = gm && gm->propHitCamera && gm->propHitCamera->activeSelf();
+    if (!on || isKnockDown || isRolledBack || GrabbedByOthers) {
+        closeUpFor_ = 0;
+        return;
+    }
+    closeUpFor_ += engine::Time::deltaTime();
+    if (closeUpFor_ >= 1.5f) EndTrapCloseUp();
+}
+
 void PlayerController::EndTrapCloseUp() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->propHitCamera || !gm->propHitCamera->activeSelf()) return;

@@ -294,6 +294,24 @@ TEST_F(MatchTest, BackOnItsFeetAfterASpinnersBlowThePlayerPlaysOn) {
     EXPECT_TRUE(gm->gameplayHud->_playerControlsUI->activeSelf());
 }
 
+// A trap's trigger volume puts the close-up on as the player comes near; when its blow misses,
+// the player soon has its follow camera and buttons back.
+TEST_F(MatchTest, AfterATrapsBlowMissesThePlayerGetsItsCameraAndButtonsBack) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm->aiBotsManager);
+    gm->aiBotsManager->gameObject().SetActive(false);
+    SpawnBots(2);
+    world->Advance(12.0);
+    hazards::PropHitCloseUp();
+    world->Advance(0.5);
+    EXPECT_TRUE(gm->propHitCamera->activeSelf()) << "the close-up shows a moment";
+    EXPECT_FALSE(gm->gameplayHud->_playerControlsUI->activeSelf());
+    world->Advance(1.5);
+    EXPECT_FALSE(gm->propHitCamera->activeSelf());
+    EXPECT_TRUE(gm->gameplayHud->_playerControlsUI->activeSelf());
+}
+
 // As the safe circle shrinks past the throw points they move in with it, so a bot carrying a
 // fighter to one does not walk out of the circle, and the throw lands near its edge.
 TEST_F(MatchTest, ThrowPointsFollowTheShrinkingZone) {
