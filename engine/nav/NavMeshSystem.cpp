@@ -271,6 +271,41 @@ void NavMeshSystem::Input() {
     for (size_t i = 0; i < n; ++i)
         if (NavMeshAgent* a = agents_[i]; a && a->isActiveAndEnabled()) a->Step(dt);
     agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
+    Separate(dt);
+}
+
+// Without it agents walk through each other and the ones after one target end up in one
+// spot, one body inside the other. A push each frame, capped so that agents placed on top of
+// each other part in a moment rather than jump apart.
+void NavMeshSystem::Separate(float dt) {
+    if (dt <= 0 || !navMesh_) return;
+    constexpr float kPartSpeed = 3.0f;  // m/s
+    std::vector<NavMeshAgent*> movers;
+    for (NavMeshAgent* a : agents_)
+        if (a && a->isActiveAndEnabled() && a->updatePosition && !a->isOnOffMeshLink()) movers.push_back(a);
+    std::vector<Vector3> push(movers.size(), Vector3(0, 0, 0));
+    for (size_t i = 0; i < movers.size(); ++i) {
+        for (size_t j = i + 1; j < movers.size(); ++j) {
+            const Vector3 pi = movers[i]->nextPosition(), pj = movers[j]->nextPosition();
+            if (std::abs(pi.y - pj.y) > std::min(movers[i]->height, movers[j]->height)) continue;
+            Vector3 d(pi.x - pj.x, 0, pi.z - pj.z);
+            const float gap = movers[i]->radius + movers[j]->radius;
+            const float dist = math::Magnitude(d);
+            if (dist >= gap) continue;
+            // On the very same spot: part them along a direction fixed by their order.
+            d = dist > 1e-4f
+                    ? d / dist
+                    : Vector3(std::cos(static_cast<float>(i + j)), 0, std::sin(static_cast<float>(i + j)));
+            push[i] += d * ((gap - dist) * 0.5f);
+            push[j] -= d * ((gap - dist) * 0.5f);
+        }
+    }
+    const float most = kPartSpeed * dt;
+    for (size_t i = 0; i < movers.size(); ++i) {
+        const float len = math::Magnitude(push[i]);
+        if (len < 1e-4f) continue;
+        movers[i]->Move(len > most ? push[i] * (most / len) : push[i]);
+    }
 }
 
 void NavMeshSystem::Add(NavMeshAgent& agent) {

@@ -2,7 +2,8 @@
 // The world's navigation mesh (Recast bake, Detour queries) and the agents walking on it.
 // The mesh is baked when a scene or an arena with navigation sources loads (on the first
 // frame after, or at once when an agent asks for a path), or on request with Bake().
-// Agents move once a frame before Update, on scaled time.
+// Agents move once a frame before Update, on scaled time, and then keep apart: two agents
+// closer than their radii together are eased away from each other along the mesh.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ public:
 
 private:
     std::string ArenaName() const;
+    void Separate(float dt);
 
     World& world_;
     dtNavMesh* navMesh_ = nullptr;

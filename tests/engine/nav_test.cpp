@@ -118,10 +118,11 @@ TEST_F(NavTest, UnreachableDestinationsLeaveTheAgentWithoutAPath) {
         const char* name;
         Vector3 target;
         NavMeshPathStatus status;
+        Vector3 from;  // apart: agents on one spot would part
     };
-    for (const Case c : {Case{"off the mesh", {60, 0, 60}, NavMeshPathStatus::PathInvalid},
-                         Case{"on the island", {0, 0, 20}, NavMeshPathStatus::PathPartial}}) {
-        NavMeshAgent& agent = Agent({-5, 0, 0});
+    for (const Case c : {Case{"off the mesh", {60, 0, 60}, NavMeshPathStatus::PathInvalid, {-5, 0, 0}},
+                         Case{"on the island", {0, 0, 20}, NavMeshPathStatus::PathPartial, {-5, 0, -3}}}) {
+        NavMeshAgent& agent = Agent(c.from);
         world.Frame(1.0f / 60);
         const Vector3 before = agent.transform().position();
         EXPECT_FALSE(agent.SetDestination(c.target)) << c.name;
@@ -152,6 +153,35 @@ TEST_F(NavTest, ADisabledAgentStopsWhereItIs) {
     ASSERT_TRUE(agent.SetDestination({-6, 0, 2}));
     RunUntil([&] { return Flat(agent.transform().position(), {-6, 0, 2}) < 0.05f; }, 5);
     EXPECT_LT(Flat(agent.transform().position(), {-6, 0, 2}), 0.05f);
+}
+
+// Agents keep a body's width apart: three sent to one point stand round it, not in each other,
+// and two put on one spot part at once; a disabled agent is left where it is.
+TEST_F(NavTest, AgentsKeepApartAndDoNotCrowdIntoOneSpot) {
+    std::vector<NavMeshAgent*> walkers = {&Agent({-8, 0, -2}), &Agent({-8, 0, 2}), &Agent({-5, 0, 3})};
+    for (NavMeshAgent* a : walkers) {
+        a->radius = 0.4f;
+        a->stoppingDistance = 0.1f;
+    }
+    world.Frame(1.0f / 60);
+    for (NavMeshAgent* a : walkers) ASSERT_TRUE(a->SetDestination({-6, 0, 0}));
+    world.AdvanceFrames(360, 1.0f / 60);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        EXPECT_LT(Flat(walkers[i]->transform().position(), {-6, 0, 0}), 1.5f) << "came to the point " << i;
+        for (size_t j = i + 1; j < walkers.size(); ++j)
+            EXPECT_GT(Flat(walkers[i]->transform().position(), walkers[j]->transform().position()), 0.75f)
+                << i << " and " << j;
+    }
+
+    NavMeshAgent& a = Agent({-7, 0, -3});
+    NavMeshAgent& b = Agent({-7, 0, -3});
+    NavMeshAgent& idle = Agent({-7.2f, 0, -3});
+    for (NavMeshAgent* x : {&a, &b, &idle}) x->radius = 0.4f;
+    idle.SetEnabled(false);
+    const Vector3 left = idle.transform().position();
+    world.AdvanceFrames(30, 1.0f / 60);
+    EXPECT_GT(Flat(a.transform().position(), b.transform().position()), 0.75f);
+    EXPECT_EQ(idle.transform().position(), left);
 }
 
 TEST_F(NavTest, MoveShiftsTheAgentOnceAndKeepsItOnTheMesh) {
