@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -317,6 +318,7 @@ void World::Frame(float dt) {
     fixedAccumulator_ += scaled;
     int steps = 0;
     while (fixedAccumulator_ >= fixedDeltaTime - 1e-7 && steps < config_.maxFixedStepsPerFrame) {
+        const auto stepStart = FrameProfile::Clock::now();
         fixedAccumulator_ -= fixedDeltaTime;
         fixedTime_ += fixedDeltaTime;
         ++steps;
@@ -329,6 +331,8 @@ void World::Frame(float dt) {
         for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->FixedStep(fixedDeltaTime); });
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
+        ++fixedStepCost_.steps;
+        fixedStepCost_.seconds += std::chrono::duration<double>(FrameProfile::Clock::now() - stepStart).count();
     }
     if (steps == config_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);

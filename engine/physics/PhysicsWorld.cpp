@@ -12,11 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletExport.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -136,6 +138,13 @@ btVector3 CompoundInertia(const btCompoundShape& compound, float mass) {
     return {sum[0][0], sum[1][1], sum[2][2]};
 }
 
+physics_detail::ObjectTag TagOf(const btCollisionObject& o) {
+    const auto* info = static_cast<const ObjInfo*>(o.getUserPointer());
+    if (!info) return {};
+    const uint64_t id = info->collider ? info->collider->physicsId() : info->bodyId;
+    return {id, info->layer, info->bodyId};
+}
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                   const btCollisionObjectWrapper* w1, int, int) {
     auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
@@ -221,6 +230,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, PairState> pairs;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;
+    std::unique_ptr<physics_detail::StepRecorder> recorder;
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
@@ -764,7 +774,11 @@ void PhysicsWorld::FixedStep(float dt) {
         }
 
     const auto t2 = Clock::now();
+    if (im.recorder) im.recorder->BeforeStep(im.dyn, ignoreMatrix_, dt, &TagOf);
+    const auto t2r = Clock::now();
     im.dyn.stepSimulation(dt, 0, dt);
+    const auto t3r = Clock::now();
+    if (im.recorder) im.recorder->AfterStep(im.dyn);
     const auto t3 = Clock::now();
 
     // Dynamic bodies drive their transforms, parents before children.
@@ -792,9 +806,22 @@ void PhysicsWorld::FixedStep(float dt) {
     ++stepCost_.steps;
     stepCost_.sync += seconds(t1 - t0);
     stepCost_.drives += seconds(t2 - t1);
-    stepCost_.bullet += seconds(t3 - t2);
+    stepCost_.bullet += seconds(t3r - t2r);
+    stepCost_.recording += seconds(t2r - t2) + seconds(t3 - t3r);
     stepCost_.writeBack += seconds(t4 - t3);
     stepCost_.reports += seconds(t5 - t4);
+}
+
+physics_export::PhysicsSnapshot PhysicsWorld::Export() {
+    SyncNow();
+    return physics_detail::Snapshot(impl_->dyn, ignoreMatrix_, World::fixedDeltaTime, &TagOf);
+}
+
+void PhysicsWorld::Record(physics_export::PhysicsRecording* recording) {
+    if (recording)
+        impl_->recorder = std::make_unique<physics_detail::StepRecorder>(*recording);
+    else
+        impl_->recorder.reset();
 }
 
 // ---------------------------------------------------------------- reports

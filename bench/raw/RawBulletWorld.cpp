@@ -1,0 +1,345 @@
+#include "bench/raw/RawBulletWorld.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace rawbullet {
+
+using namespace engine::physics_export;
+
+namespace {
+
+btVector3 Bt(const engine::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btTransform Bt(const Pose& p) {
+    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w), Bt(p.position));
+}
+
+struct Surface {
+    float friction, restitution;
+};
+
+// Contacts average the two surfaces, as the game's own callback does.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
+    const auto* s0 = static_cast<const Surface*>(w0->getCollisionShape()->getUserPointer());
+    const auto* s1 = static_cast<const Surface*>(w1->getCollisionShape()->getUserPointer());
+    const float f0 = s0 ? s0->friction : 0.6f, f1 = s1 ? s1->friction : 0.6f;
+    const float b0 = s0 ? s0->restitution : 0.0f, b1 = s1 ? s1->restitution : 0.0f;
+    cp.m_combinedFriction = (f0 + f1) * 0.5f;
+    cp.m_combinedRestitution = (b0 + b1) * 0.5f;
+    return true;
+}
+
+// Layers by the collision matrix; a body's own parts and static against static never meet.
+struct Filter : btOverlapFilterCallback {
+    const uint32_t* ignored = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int owner0 = o0->getUserIndex2(), owner1 = o1->getUserIndex2();
+        if (owner0 == 0 && owner1 == 0) return false;
+        if (owner0 == owner1) return false;
+        return (ignored[o0->getUserIndex()] & (1u << o1->getUserIndex())) == 0;
+    }
+};
+
+void SetAxes(btGeneric6DofSpring2Constraint& c, const JointSnapshot& j) {
+    btTranslationalLimitMotor2& t = *c.getTranslationalLimitMotor();
+    for (int i = 0; i < 3; ++i) {
+        const JointAxisSnapshot& a = j.axes[static_cast<size_t>(i)];
+        t.m_lowerLimit[i] = a.lower;
+        t.m_upperLimit[i] = a.upper;
+        t.m_bounce[i] = a.bounce;
+        t.m_stopERP[i] = a.stopErp;
+        t.m_stopCFM[i] = a.stopCfm;
+        t.m_motorERP[i] = a.motorErp;
+        t.m_motorCFM[i] = a.motorCfm;
+        t.m_enableMotor[i] = a.motor;
+        t.m_servoMotor[i] = a.servo;
+        t.m_enableSpring[i] = a.spring;
+        t.m_targetVelocity[i] = a.targetVelocity;
+        t.m_maxMotorForce[i] = a.maxMotorForce;
+        t.m_servoTarget[i] = a.servoTarget;
+        t.m_springStiffness[i] = a.stiffness;
+        t.m_springDamping[i] = a.damping;
+        t.m_equilibriumPoint[i] = a.equilibrium;
+        t.m_springStiffnessLimited[i] = a.stiffnessLimited;
+        t.m_springDampingLimited[i] = a.dampingLimited;
+    }
+    for (int i = 0; i < 3; ++i) {
+        btRotationalLimitMotor2& r = *c.getRotationalLimitMotor(i);
+        const JointAxisSnapshot& a = j.axes[static_cast<size_t>(3 + i)];
+        r.m_loLimit = a.lower;
+        r.m_hiLimit = a.upper;
+        r.m_bounce = a.bounce;
+        r.m_stopERP = a.stopErp;
+        r.m_stopCFM = a.stopCfm;
+        r.m_motorERP = a.motorErp;
+        r.m_motorCFM = a.motorCfm;
+        r.m_enableMotor = a.motor;
+        r.m_servoMotor = a.servo;
+        r.m_enableSpring = a.spring;
+        r.m_targetVelocity = a.targetVelocity;
+        r.m_maxMotorForce = a.maxMotorForce;
+        r.m_servoTarget = a.servoTarget;
+        r.m_springStiffness = a.stiffness;
+        r.m_springDamping = a.damping;
+        r.m_equilibriumPoint = a.equilibrium;
+        r.m_springStiffnessLimited = a.stiffnessLimited;
+        r.m_springDampingLimited = a.dampingLimited;
+    }
+    c.setBreakingImpulseThreshold(j.breakingImpulse);
+    c.setEnabled(j.enabled);
+    c.setOverrideNumSolverIterations(j.overrideIterations);
+}
+
+}  // namespace
+
+struct RawBulletWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+    std::array<uint32_t, 32> ignored{};
+    float dt = 0.02f;
+    std::vector<std::unique_ptr<Surface>> surfaces;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
+    int rigidBodies = 0;
+
+    btCollisionShape* Shape(const ShapeSnapshot& s) {
+        btCollisionShape* shape = nullptr;
+        switch (s.kind) {
+            case ShapeSnapshot::Kind::Box:
+                shape = new btBoxShape(Bt(s.halfExtents));
+                break;
+            case ShapeSnapshot::Kind::Sphere:
+                shape = new btSphereShape(s.radius);
+                break;
+            case ShapeSnapshot::Kind::Capsule:
+                if (s.axis == 0)
+                    shape = new btCapsuleShapeX(s.radius, 2 * s.halfHeight);
+                else if (s.axis == 2)
+                    shape = new btCapsuleShapeZ(s.radius, 2 * s.halfHeight);
+                else
+                    shape = new btCapsuleShape(s.radius, 2 * s.halfHeight);
+                break;
+        }
+        shapes.emplace_back(shape);
+        shape->setMargin(s.margin);
+        surfaces.push_back(std::make_unique<Surface>(Surface{s.friction, s.restitution}));
+        shape->setUserPointer(surfaces.back().get());
+        return shape;
+    }
+
+    ~Impl() {
+        for (auto& j : joints) dyn.removeConstraint(j.get());
+        for (auto& o : objects) dyn.removeCollisionObject(o.get());
+    }
+};
+
+RawBulletWorld::RawBulletWorld(const PhysicsSnapshot& s) : impl_(std::make_unique<Impl>()) {
+    Impl& im = *impl_;
+    im.ignored = s.ignoredLayers;
+    im.filter.ignored = im.ignored.data();
+    im.dt = s.timeStep;
+    im.dyn.getPairCache()->setOverlapFilterCallback(&im.filter);
+    im.dyn.setGravity(Bt(s.gravity));
+    im.dyn.setForceUpdateAllAabbs(s.forceUpdateAllAabbs);
+    btContactSolverInfo& info = im.dyn.getSolverInfo();
+    const SolverSnapshot& v = s.solver;
+    info.m_numIterations = v.iterations;
+    info.m_solverMode = v.mode;
+    info.m_erp = v.erp;
+    info.m_erp2 = v.erp2;
+    info.m_globalCfm = v.globalCfm;
+    info.m_frictionERP = v.frictionErp;
+    info.m_frictionCFM = v.frictionCfm;
+    info.m_splitImpulse = v.splitImpulse;
+    info.m_splitImpulsePenetrationThreshold = v.splitImpulsePenetrationThreshold;
+    info.m_splitImpulseTurnErp = v.splitImpulseTurnErp;
+    info.m_linearSlop = v.linearSlop;
+    info.m_warmstartingFactor = v.warmstartingFactor;
+    info.m_sor = v.sor;
+    info.m_damping = v.damping;
+    info.m_restingContactRestitutionThreshold = v.restingContactRestitutionThreshold;
+    info.m_maxErrorReduction = v.maxErrorReduction;
+    info.m_maxGyroscopicForce = v.maxGyroscopicForce;
+    info.m_singleAxisRollingFrictionThreshold = v.singleAxisRollingFrictionThreshold;
+    info.m_leastSquaresResidualThreshold = v.leastSquaresResidualThreshold;
+    info.m_minimumSolverBatchSize = v.minimumSolverBatchSize;
+
+    // The filter's owners as small numbers: 0 stays static.
+    std::unordered_map<uint64_t, int> owners;
+    for (const ObjectSnapshot& o : s.objects) {
+        btCollisionShape* shape = nullptr;
+        if (o.compound) {
+            auto* compound = new btCompoundShape(false, static_cast<int>(o.shapes.size()));
+            im.shapes.emplace_back(compound);
+            for (const ShapeSnapshot& part : o.shapes) compound->addChildShape(Bt(part.local), im.Shape(part));
+            shape = compound;
+        } else {
+            if (o.shapes.size() != 1) throw std::invalid_argument("raw world: a lone object has one shape");
+            shape = im.Shape(o.shapes[0]);
+        }
+        btCollisionObject* object = nullptr;
+        btRigidBody* body = nullptr;
+        if (o.rigidBody) {
+            const float mass = o.inverseMass > 0 ? 1 / o.inverseMass : 0;
+            btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, Bt(o.localInertia));
+            ci.m_startWorldTransform = Bt(o.pose);
+            body = new btRigidBody(ci);
+            object = body;
+        } else {
+            object = new btCollisionObject();
+            object->setCollisionShape(shape);
+        }
+        im.objects.emplace_back(object);
+        object->setWorldTransform(Bt(o.pose));
+        object->setInterpolationWorldTransform(Bt(o.interpolationPose));
+        object->setCollisionFlags(o.collisionFlags);
+        object->setFriction(o.friction);
+        object->setRestitution(o.restitution);
+        object->setRollingFriction(o.rollingFriction);
+        object->setSpinningFriction(o.spinningFriction);
+        object->setContactProcessingThreshold(o.contactProcessingThreshold);
+        object->setCcdMotionThreshold(o.ccdMotionThreshold);
+        object->setCcdSweptSphereRadius(o.ccdSweptSphereRadius);
+        object->setUserIndex(o.layer);
+        int owner = 0;
+        if (o.owner) owner = owners.emplace(o.owner, static_cast<int>(owners.size()) + 1).first->second;
+        object->setUserIndex2(owner);
+        if (body) {
+            body->setFlags(o.rigidBodyFlags);
+            body->setLinearFactor(Bt(o.linearFactor));
+            body->setAngularFactor(Bt(o.angularFactor));
+            body->setDamping(o.linearDamping, o.angularDamping);
+            body->setSleepingThresholds(o.linearSleepingThreshold, o.angularSleepingThreshold);
+            im.dyn.addRigidBody(body, o.filterGroup, o.filterMask);
+            body->setGravity(Bt(o.gravity));
+            body->updateInertiaTensor();
+            body->setLinearVelocity(Bt(o.linearVelocity));
+            body->setAngularVelocity(Bt(o.angularVelocity));
+            body->clearForces();
+            body->applyCentralForce(Bt(o.totalForce));
+            body->applyTorque(Bt(o.totalTorque));
+            ++im.rigidBodies;
+        } else {
+            im.dyn.addCollisionObject(object, o.filterGroup, o.filterMask);
+        }
+        object->forceActivationState(o.activationState);
+        object->setDeactivationTime(o.deactivationTime);
+    }
+    for (const JointSnapshot& j : s.joints) {
+        auto body = [&](int index) -> btRigidBody& {
+            if (index < 0) return btTypedConstraint::getFixedBody();
+            auto* b = btRigidBody::upcast(im.objects.at(static_cast<size_t>(index)).get());
+            if (!b) throw std::invalid_argument("raw world: a joint ties an object that is no body");
+            return *b;
+        };
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(body(j.objectA), body(j.objectB), Bt(j.frameA),
+                                                                   Bt(j.frameB), static_cast<RotateOrder>(j.rotateOrder));
+        SetAxes(*c, j);
+        im.dyn.addConstraint(c.get(), !j.collideConnected);
+        im.joints.push_back(std::move(c));
+    }
+}
+
+RawBulletWorld::~RawBulletWorld() = default;
+
+int RawBulletWorld::objectCount() const {
+    return impl_->dyn.getNumCollisionObjects();
+}
+int RawBulletWorld::rigidBodyCount() const {
+    return impl_->rigidBodies;
+}
+int RawBulletWorld::jointCount() const {
+    return impl_->dyn.getNumConstraints();
+}
+
+void RawBulletWorld::Apply(const StepRecord& step) {
+    Impl& im = *impl_;
+    for (const ObjectInput& in : step.objects) {
+        btCollisionObject& o = *im.objects.at(static_cast<size_t>(in.object));
+        btRigidBody* b = btRigidBody::upcast(&o);
+        if (in.pose) {
+            o.setWorldTransform(Bt(in.to));
+            o.setInterpolationWorldTransform(Bt(in.interpolation));
+            if (!o.isKinematicObject()) im.dyn.updateSingleAabb(&o);
+        }
+        if (in.velocity && b) {
+            b->setLinearVelocity(Bt(in.linearVelocity));
+            b->setAngularVelocity(Bt(in.angularVelocity));
+        }
+        if (in.forces && b) {
+            b->clearForces();
+            b->applyCentralForce(Bt(in.force));
+            b->applyTorque(Bt(in.torque));
+        }
+        if (in.activation) {
+            o.forceActivationState(in.activationState);
+            o.setDeactivationTime(in.deactivationTime);
+        }
+    }
+    for (const JointInput& in : step.joints) {
+        btGeneric6DofSpring2Constraint& c = *im.joints.at(static_cast<size_t>(in.joint));
+        c.setFrames(Bt(in.now.frameA), Bt(in.now.frameB));
+        SetAxes(c, in.now);
+    }
+}
+
+void RawBulletWorld::Step() {
+    // The contact callback is process-wide; ours reads surfaces of its own kind.
+    const ContactAddedCallback before = gContactAddedCallback;
+    gContactAddedCallback = &ContactAdded;
+    impl_->dyn.stepSimulation(impl_->dt, 0, impl_->dt);
+    gContactAddedCallback = before;
+}
+
+engine::Vector3 RawBulletWorld::position(int object) const {
+    const btVector3& p = impl_->objects.at(static_cast<size_t>(object))->getWorldTransform().getOrigin();
+    return {p.x(), p.y(), p.z()};
+}
+
+ReplayCost Replay(const PhysicsRecording& recording) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    ReplayCost cost;
+    std::unique_ptr<RawBulletWorld> raw;
+    for (const StepRecord& step : recording.steps) {
+        auto t0 = Clock::now();
+        if (step.world) {
+            raw.reset();
+            raw = std::make_unique<RawBulletWorld>(*step.world);
+            cost.builds += seconds(Clock::now() - t0);
+            if (cost.steps > 0) ++cost.rebuilds;
+        } else {
+            if (!raw) throw std::invalid_argument("raw world: a recording starts with a copy of the world");
+            raw->Apply(step);
+            cost.inputs += seconds(Clock::now() - t0);
+        }
+        t0 = Clock::now();
+        raw->Step();
+        cost.step += seconds(Clock::now() - t0);
+        float drift = 0;
+        for (size_t i = 0; i < step.positionsAfter.size() && static_cast<int>(i) < raw->objectCount(); ++i)
+            drift = std::max(drift, glm::length(raw->position(static_cast<int>(i)) - step.positionsAfter[i]));
+        if (cost.steps == 0) cost.firstStepDrift = drift;
+        cost.largestDrift = std::max(cost.largestDrift, drift);
+        ++cost.steps;
+    }
+    return cost;
+}
+
+}  // namespace rawbullet
