@@ -278,6 +278,17 @@ void RawBulletWorld::Apply(const StepRecord& step) {
             o.setInterpolationWorldTransform(Bt(in.interpolation));
             if (!o.isKinematicObject()) im.dyn.updateSingleAabb(&o);
         }
+        if (in.parts) {
+            auto* compound = static_cast<btCompoundShape*>(o.getCollisionShape());
+            for (size_t p = 0; p < in.partPoses.size(); ++p)
+                compound->updateChildTransform(static_cast<int>(p), Bt(in.partPoses[p]), false);
+            compound->recalculateLocalAabb();
+            if (b && b->getInvMass() > 0) {
+                b->setMassProps(1 / b->getInvMass(), Bt(in.localInertia));
+                b->updateInertiaTensor();
+            }
+            im.dyn.updateSingleAabb(&o);
+        }
         if (in.velocity && b) {
             b->setLinearVelocity(Bt(in.linearVelocity));
             b->setAngularVelocity(Bt(in.angularVelocity));
@@ -334,7 +345,10 @@ ReplayCost Replay(const PhysicsRecording& recording) {
         cost.step += seconds(Clock::now() - t0);
         float drift = 0;
         for (size_t i = 0; i < step.positionsAfter.size() && static_cast<int>(i) < raw->objectCount(); ++i)
-            drift = std::max(drift, glm::length(raw->position(static_cast<int>(i)) - step.positionsAfter[i]));
+        {
+            const float d = glm::length(raw->position(static_cast<int>(i)) - step.positionsAfter[i]);
+            drift = std::max(drift, d);
+        }
         if (cost.steps == 0) cost.firstStepDrift = drift;
         cost.largestDrift = std::max(cost.largestDrift, drift);
         ++cost.steps;

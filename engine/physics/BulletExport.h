@@ -43,6 +43,7 @@ private:
         btVector3 linear, angular;
         int activation;
         btScalar deactivation;
+        std::vector<btTransform> parts;  // a compound's children
     };
     std::vector<Key> Structure(btDiscreteDynamicsWorld& dyn) const;
 

@@ -170,6 +170,12 @@ JointSnapshot JointOf(const btTypedConstraint& constraint, const Indices& index)
     return j;
 }
 
+const btCompoundShape* CompoundOf(const btCollisionObject& o) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    return shape && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ? static_cast<const btCompoundShape*>(shape)
+                                                                       : nullptr;
+}
+
 Indices IndexOf(btDiscreteDynamicsWorld& dyn) {
     Indices index;
     const auto& objects = dyn.getCollisionObjectArray();
@@ -272,6 +278,17 @@ void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* igno
             in.activationState = o.getActivationState();
             in.deactivationTime = o.getDeactivationTime();
         }
+        if (const btCompoundShape* compound = CompoundOf(o)) {
+            bool moved = static_cast<int>(was.parts.size()) != compound->getNumChildShapes();
+            for (int p = 0; !moved && p < compound->getNumChildShapes(); ++p)
+                moved = !(compound->getChildTransform(p) == was.parts[static_cast<size_t>(p)]);
+            if (moved) {
+                in.parts = true;
+                for (int p = 0; p < compound->getNumChildShapes(); ++p)
+                    in.partPoses.push_back(PoseOf(compound->getChildTransform(p)));
+                if (const btRigidBody* b = btRigidBody::upcast(&o)) in.localInertia = FromBt(b->getLocalInertia());
+            }
+        }
         if (const btRigidBody* b = btRigidBody::upcast(&o)) {
             if (b->getLinearVelocity() != was.linear || b->getAngularVelocity() != was.angular) {
                 in.velocity = true;
@@ -284,7 +301,7 @@ void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* igno
                 in.torque = FromBt(b->getTotalTorque());
             }
         }
-        if (in.pose || in.velocity || in.forces || in.activation) step.objects.push_back(in);
+        if (in.pose || in.velocity || in.forces || in.activation || in.parts) step.objects.push_back(std::move(in));
     }
     const Indices index = IndexOf(dyn);
     for (int i = 0; i < dyn.getNumConstraints(); ++i) {
@@ -308,6 +325,9 @@ void StepRecorder::AfterStep(btDiscreteDynamicsWorld& dyn) {
         m.activation = o.getActivationState();
         m.deactivation = o.getDeactivationTime();
         m.linear = m.angular = btVector3(0, 0, 0);
+        m.parts.clear();
+        if (const btCompoundShape* compound = CompoundOf(o))
+            for (int p = 0; p < compound->getNumChildShapes(); ++p) m.parts.push_back(compound->getChildTransform(p));
         if (const btRigidBody* b = btRigidBody::upcast(&o)) {
             m.linear = b->getLinearVelocity();
             m.angular = b->getAngularVelocity();

@@ -115,7 +115,10 @@ struct PhysicsSnapshot {
 struct ObjectInput {
     int object = 0;
     bool pose = false, velocity = false, forces = false, activation = false;
+    bool parts = false;  // the compound's children moved within the body (and its inertia changed)
     Pose to, interpolation;
+    std::vector<Pose> partPoses;
+    Vector3 localInertia{0, 0, 0};
     Vector3 linearVelocity{0, 0, 0}, angularVelocity{0, 0, 0};
     Vector3 force{0, 0, 0}, torque{0, 0, 0};
     int activationState = 0;

@@ -179,6 +179,7 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> children;  // by compound child index
         ObjInfo info;
         bool dirty = true;
+        bool partsMoved = false;  // children of the compound moved within the body
         bool inWorld = false;
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
@@ -603,10 +604,15 @@ void PhysicsWorld::SyncColliders() {
             }
         } else if (moved || rebuild) {
             auto& be = im.bodies[e.bodyId];
-            const btTransform local = WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
+            // On the body's own object the offset is just the centre; working it out through
+            // the world poses would only add rounding, and look like a move every step.
+            const Transform& bt = be.rb->transform();
+            const btTransform local = &t == &bt ? centre : WorldOf(bt).inverse() * WorldOf(t) * centre;
             if (!SameTransform(local, e.localInBody)) {
                 e.localInBody = local;
-                be.dirty = true;
+                // A part that only moved within its body is moved in place: the body keeps its
+                // place in the broadphase and its contacts.
+                be.partsMoved = true;
             }
         }
         e.lastTransformVersion = tv;
@@ -632,12 +638,25 @@ void PhysicsWorld::SyncBodies() {
             be.info.layer = rb.gameObject().layer();
             be.depth = Depth(rb.transform());
             be.dirty = false;
+            be.partsMoved = false;
             BodyChanged(rb);
             be.dirty = false;
             im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
             be.body->setActivationState(DISABLE_DEACTIVATION);
             be.inWorld = true;
+        }
+        if (be.partsMoved) {
+            be.partsMoved = false;
+            for (size_t i = 0; i < be.children.size(); ++i)
+                if (auto e = im.colliders.find(be.children[i]->physicsId()); e != im.colliders.end())
+                    be.compound->updateChildTransform(static_cast<int>(i), e->second.localInBody, false);
+            be.compound->recalculateLocalAabb();
+            if (!rb.isKinematic()) {
+                be.body->setMassProps(rb.mass(), CompoundInertia(*be.compound, rb.mass()));
+                be.body->updateInertiaTensor();
+            }
+            im.dyn.updateSingleAabb(be.body.get());
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {

@@ -29,7 +29,11 @@ using namespace engine::physics_export;
 
 namespace {
 
-constexpr float kSamePlace = 2e-3f;  // metres after one step
+// Metres after one step. Bodies that rest on something when the copy is taken meet it through
+// fresh contacts in the raw world, which settle over a few steps (a resting box: 1.5 mm on the
+// first); bodies in flight and everything that touches later match to the last bits.
+constexpr float kSamePlace = 5e-3f;
+constexpr float kExactly = 1e-5f;
 
 class RawBulletWorldTest : public testing_support::GameFixture {
 protected:
@@ -110,7 +114,7 @@ TEST_F(RawBulletWorldTest, ExportHoldsWhatTheSimulationHolds) {
     int bodies = 0;
     for (const ObjectSnapshot& o : s.objects) {
         bodies += o.rigidBody ? 1 : 0;
-        ASSERT_FALSE(o.shapes.empty());
+        if (!o.compound) EXPECT_EQ(o.shapes.size(), 1u);
         if (o.rigidBody && o.inverseMass > 0) {
             EXPECT_GT(o.localInertia.x, 0);
             EXPECT_NE(o.owner, 0u);
@@ -126,6 +130,26 @@ TEST_F(RawBulletWorldTest, ExportHoldsWhatTheSimulationHolds) {
     }
     EXPECT_EQ(s.gravity, physics().gravity());
     EXPECT_FLOAT_EQ(s.timeStep, World::fixedDeltaTime);
+}
+
+TEST_F(RawBulletWorldTest, ABodyCopiedInFlightLandsWhereOursLands) {
+    GameObject* floor = world->CreateGameObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    GameObject* box = world->CreateGameObject("Box");
+    box->transform().SetPosition({0, 1.5f, 0});
+    box->transform().SetRotation(math::Euler(20, 30, 10));
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    world->Frame(World::fixedDeltaTime);
+    PhysicsRecording rec;
+    physics().Record(&rec);
+    for (int i = 0; i < 60; ++i) world->Frame(World::fixedDeltaTime);  // lands, tips over, rests
+    physics().Record(nullptr);
+    EXPECT_LT(rb->position().y, 0.6f);
+    const rawbullet::ReplayCost cost = rawbullet::Replay(rec);
+    EXPECT_EQ(cost.steps, 60);
+    EXPECT_LT(cost.largestDrift, kExactly);
 }
 
 // A small scene: each kind of input shows up as exactly what the game set.
