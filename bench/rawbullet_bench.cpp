@@ -1,12 +1,13 @@
 // Our whole fixed step against Bullet alone, on the same world with the same inputs.
 //
-// A seeded gameplay match on the busiest level (the one with the most traps, as in
-// match_bench): the player's fighter on the autopilot and the level's bots, eight fighters.
-// After the count-down and a few seconds of brawling, the physics layer records every step of
-// the next stretch: a plain copy of the world it hands Bullet (again whenever bodies, colliders
-// or joints came, went or were rebuilt) and, in between, what the game set before each step
-// (velocities, drives, kinematic and teleported poses, forces, joint settings). Each benchmark
-// iteration builds that world with Bullet alone and replays those inputs, step for step.
+// Seeded gameplay matches on the busiest level (the one with the most traps, as in
+// match_bench): the player's fighter on the autopilot (it takes no knock-outs) and the level's
+// seven bots. From the end of the count-down on, the physics layer records every step: a plain
+// copy of the world it hands Bullet (again whenever bodies, colliders or joints came, went or
+// were rebuilt) and, in between, what the game set before each step (velocities, drives,
+// kinematic and teleported poses, forces, joint settings). A match whose autopilot falls into
+// the lava ends there and the next seed carries on. Each benchmark iteration builds those
+// worlds with Bullet alone and replays the inputs, step for step.
 //
 // Per step, in microseconds:
 //   raw_us           Bullet's step of the raw world
@@ -15,6 +16,9 @@
 //   whole_over_raw   whole_us / raw_us (target: at most 1.25)
 //   the rest of whole_us: sync_us, drives_us, writeback_us, reports_us (our physics layer
 //   around Bullet's step) and fixedupdates_us (the game's own FixedUpdates and routines).
+// fighters, bodies, joints and objects (Bullet's, statics and triggers included) are means
+// over the recorded seconds; objects_put_in counts objects that came or were put in again with
+// other settings (a limb switched between kinematic and jointed) over the whole recording.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,6 +32,7 @@
 #include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "game/fighters/PlayerController.h"
 #include "game/interface/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/match/PreferenceManager.h"
@@ -35,8 +40,8 @@
 namespace {
 using namespace engine;
 
-constexpr double kUnderWay = 16;  // 11 s of count-down, then the first clashes
-constexpr double kRecorded = 20;  // game seconds recorded: 1000 steps
+constexpr double kUnderWay = 14;  // 11 s of count-down, then the first clashes
+constexpr double kRecorded = 30;  // game seconds recorded: 1500 steps
 
 // Index in the gameplay levels of the one with the most traps (ground punchers count per glove).
 int BusiestLevel() {
@@ -58,41 +63,85 @@ struct RecordedMatch {
     physics_export::PhysicsRecording recording;
     PhysicsWorld::StepCost physics;
     World::FixedStepCost fixed;
-    int fighters = 0, bodies = 0, joints = 0, objects = 0;
+    int matches = 0;
+    // Sampled every game second of the recording.
+    double fighters = 0, bodies = 0, joints = 0, objects = 0;
+    int samples = 0;
     std::string level;
 };
 
+int FightersInPlay() {
+    int n = 0;
+    if (GameManager::instance)
+        for (auto& c : GameManager::instance->inSessionPlayersList) n += c ? 1 : 0;
+    return n;
+}
+
+bool PlayerInPlay() {
+    if (!GameManager::instance || !GameManager::instance->playerController) return false;
+    const PlayerController& p = *GameManager::instance->playerController;
+    return !p.isDead && !p.isEliminated;
+}
+
+// Seeded matches one after the other, each recorded from kUnderWay on for as long as the
+// autopilot's fighter is in play (its fall into the lava ends the match), until kRecorded
+// seconds are in. Each match's first recorded step copies its world.
 RecordedMatch Record() {
     Log::SetQuiet(true);
     Prefs::SetInstance(Prefs::InMemory());
     content::RegisterAll();
     Autopilot::autoplay = true;
-    Random::InitState(16);
-    Prefs::Instance().SetInt("TutorialLevel", 1);
-    Prefs::Instance().SetInt("mainMenuEnabler", 1);  // straight into the match, as after the first one
     const int level = BusiestLevel();
-    PreferenceManager::chosenGameplayLevel = level;
-
     RecordedMatch m;
     m.level = content::Levels().gameplay[static_cast<size_t>(level)].data->name;
-    auto world = std::make_unique<World>();
-    world->LoadSceneNow("MainScene");
-    world->Advance(kUnderWay);
-    auto& physics = PhysicsWorld::Of(*world);
-    if (GameManager::instance)
-        for (auto& c : GameManager::instance->inSessionPlayersList) m.fighters += c ? 1 : 0;
-    physics.ResetStepCost();
-    world->ResetFixedStepCost();
-    physics.Record(&m.recording);
-    world->Advance(kRecorded);
-    physics.Record(nullptr);
-    m.physics = physics.stepCost();
-    m.fixed = world->fixedStepCost();
-    m.bodies = physics.bodyCount();
-    m.joints = physics.jointCount();
-    if (!m.recording.steps.empty() && m.recording.steps[0].world)
-        m.objects = static_cast<int>(m.recording.steps[0].world->objects.size());
-    world.reset();
+    double recorded = 0;
+    for (uint64_t seed = 16; recorded < kRecorded - 1e-9 && seed < 16 + 40; ++seed) {
+        Random::InitState(seed);
+        Prefs::Instance().SetInt("TutorialLevel", 1);
+        Prefs::Instance().SetInt("mainMenuEnabler", 1);  // straight into the match, as after the first one
+        PreferenceManager::chosenGameplayLevel = level;
+        auto world = std::make_unique<World>();
+        world->LoadSceneNow("MainScene");
+        // The autopilot's fighter takes no knock-outs, so the brawl goes on; the bots fight
+        // and fall as ever.
+        if (GameManager::instance && GameManager::instance->playerController)
+            if (HealthSystem* health = GameManager::instance->playerController->healthSystem.get())
+                health->maxHealth = health->currentHealth = 1e9f;
+        world->Advance(kUnderWay);
+        if (!PlayerInPlay()) continue;
+        auto& physics = PhysicsWorld::Of(*world);
+        physics.ResetStepCost();
+        world->ResetFixedStepCost();
+        physics.Record(&m.recording);
+        ++m.matches;
+        while (recorded < kRecorded - 1e-9 && PlayerInPlay()) {
+            world->Advance(1);
+            recorded += 1;
+            m.fighters += FightersInPlay();
+            m.bodies += physics.bodyCount();
+            m.joints += physics.jointCount();
+            if (!m.recording.steps.empty())
+                m.objects += static_cast<double>(m.recording.steps.back().positionsAfter.size());
+            ++m.samples;
+        }
+        physics.Record(nullptr);
+        const PhysicsWorld::StepCost& c = physics.stepCost();
+        m.physics.steps += c.steps;
+        m.physics.sync += c.sync;
+        m.physics.drives += c.drives;
+        m.physics.bullet += c.bullet;
+        m.physics.writeBack += c.writeBack;
+        m.physics.reports += c.reports;
+        m.physics.recording += c.recording;
+        m.fixed.steps += world->fixedStepCost().steps;
+        m.fixed.seconds += world->fixedStepCost().seconds;
+        world.reset();
+    }
+    const double n = m.samples ? m.samples : 1;
+    m.fighters /= n;
+    m.bodies /= n;
+    m.joints /= n;
+    m.objects /= n;
     return m;
 }
 
@@ -127,8 +176,11 @@ void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
     state.counters["fixedupdates_us"] = wholeUs - c.total() / n * us;
     state.counters["steps"] = static_cast<double>(c.steps);
     state.counters["fixed_steps"] = static_cast<double>(m.fixed.steps);
-    state.counters["world_copies"] = raw.rebuilds + 1;
+    long putIn = 0;
+    for (const auto& step : m.recording.steps) putIn += static_cast<long>(step.addedObjects.size());
+    state.counters["objects_put_in"] = static_cast<double>(putIn);  // came, or again with new settings
     state.counters["first_step_drift_mm"] = raw.firstStepDrift * 1000;
+    state.counters["matches"] = m.matches;
     state.counters["fighters"] = m.fighters;
     state.counters["bodies"] = m.bodies;
     state.counters["joints"] = m.joints;

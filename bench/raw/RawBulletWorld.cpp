@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -114,9 +115,9 @@ struct RawBulletWorld::Impl {
     float dt = 0.02f;
     std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
-    int rigidBodies = 0;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;              // by handle
+    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;  // by handle
+    std::unordered_map<uint64_t, int> owners;  // the filter's owners as small numbers; 0 stays static
 
     btCollisionShape* Shape(const ShapeSnapshot& s) {
         btCollisionShape* shape = nullptr;
@@ -143,9 +144,121 @@ struct RawBulletWorld::Impl {
         return shape;
     }
 
+    btCollisionShape* ObjectShape(const std::vector<ShapeSnapshot>& parts, bool isCompound) {
+        if (!isCompound) {
+            if (parts.size() != 1) throw std::invalid_argument("raw world: a lone object has one shape");
+            return Shape(parts[0]);
+        }
+        auto* compound = new btCompoundShape(false, static_cast<int>(parts.size()));
+        shapes.emplace_back(compound);
+        for (const ShapeSnapshot& part : parts) compound->addChildShape(Bt(part.local), Shape(part));
+        return compound;
+    }
+
+    btCollisionObject* At(int handle) const {
+        if (handle < 0 || static_cast<size_t>(handle) >= objects.size()) return nullptr;
+        return objects[static_cast<size_t>(handle)].get();
+    }
+
+    // Settings and state of an object out of the world, then in again.
+    void Configure(btCollisionObject& object, const ObjectSnapshot& o) {
+        object.setCollisionShape(ObjectShape(o.shapes, o.compound));
+        btRigidBody* body = btRigidBody::upcast(&object);
+        if (body) body->setMassProps(o.inverseMass > 0 ? 1 / o.inverseMass : 0, Bt(o.localInertia));
+        object.setWorldTransform(Bt(o.pose));
+        object.setInterpolationWorldTransform(Bt(o.interpolationPose));
+        object.setCollisionFlags(o.collisionFlags);
+        object.setFriction(o.friction);
+        object.setRestitution(o.restitution);
+        object.setRollingFriction(o.rollingFriction);
+        object.setSpinningFriction(o.spinningFriction);
+        object.setContactProcessingThreshold(o.contactProcessingThreshold);
+        object.setCcdMotionThreshold(o.ccdMotionThreshold);
+        object.setCcdSweptSphereRadius(o.ccdSweptSphereRadius);
+        object.setUserIndex(o.layer);
+        int owner = 0;
+        if (o.owner) owner = owners.emplace(o.owner, static_cast<int>(owners.size()) + 1).first->second;
+        object.setUserIndex2(owner);
+        if (body) {
+            body->setFlags(o.rigidBodyFlags);
+            body->setLinearFactor(Bt(o.linearFactor));
+            body->setAngularFactor(Bt(o.angularFactor));
+            body->setDamping(o.linearDamping, o.angularDamping);
+            body->setSleepingThresholds(o.linearSleepingThreshold, o.angularSleepingThreshold);
+            dyn.addRigidBody(body, o.filterGroup, o.filterMask);
+            body->setGravity(Bt(o.gravity));
+            body->updateInertiaTensor();
+            body->setLinearVelocity(Bt(o.linearVelocity));
+            body->setAngularVelocity(Bt(o.angularVelocity));
+            body->clearForces();
+            body->applyCentralForce(Bt(o.totalForce));
+            body->applyTorque(Bt(o.totalTorque));
+        } else {
+            dyn.addCollisionObject(&object, o.filterGroup, o.filterMask);
+        }
+        object.forceActivationState(o.activationState);
+        object.setDeactivationTime(o.deactivationTime);
+    }
+
+    void Add(const ObjectSnapshot& o) {
+        if (o.handle < 0) throw std::invalid_argument("raw world: an object without a handle");
+        if (static_cast<size_t>(o.handle) >= objects.size())
+            objects.resize(static_cast<size_t>(o.handle) + 1);
+        auto& slot = objects[static_cast<size_t>(o.handle)];
+        if (slot) {
+            // Known: put in again with its new settings, the same object (its joints stay).
+            if (btRigidBody* b = btRigidBody::upcast(slot.get()))
+                dyn.removeRigidBody(b);
+            else
+                dyn.removeCollisionObject(slot.get());
+        } else if (o.rigidBody) {
+            btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, nullptr);
+            slot = std::make_unique<btRigidBody>(ci);
+        } else {
+            slot = std::make_unique<btCollisionObject>();
+        }
+        Configure(*slot, o);
+    }
+
+    void Remove(int handle) {
+        btCollisionObject* o = At(handle);
+        if (!o) return;
+        if (btRigidBody* b = btRigidBody::upcast(o))
+            dyn.removeRigidBody(b);
+        else
+            dyn.removeCollisionObject(o);
+        objects[static_cast<size_t>(handle)].reset();
+    }
+
+    void AddJoint(const JointSnapshot& j) {
+        auto body = [&](int handle) -> btRigidBody& {
+            if (handle < 0) return btTypedConstraint::getFixedBody();
+            auto* b = btRigidBody::upcast(At(handle));
+            if (!b) throw std::invalid_argument("raw world: a joint ties an object that is no body");
+            return *b;
+        };
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(body(j.objectA), body(j.objectB),
+                                                                  Bt(j.frameA), Bt(j.frameB),
+                                                                  static_cast<RotateOrder>(j.rotateOrder));
+        SetAxes(*c, j);
+        dyn.addConstraint(c.get(), !j.collideConnected);
+        if (static_cast<size_t>(j.handle) >= joints.size()) joints.resize(static_cast<size_t>(j.handle) + 1);
+        joints[static_cast<size_t>(j.handle)] = std::move(c);
+    }
+
+    void RemoveJoint(int handle) {
+        if (handle < 0 || static_cast<size_t>(handle) >= joints.size() ||
+            !joints[static_cast<size_t>(handle)])
+            return;
+        dyn.removeConstraint(joints[static_cast<size_t>(handle)].get());
+        joints[static_cast<size_t>(handle)].reset();
+    }
+
     ~Impl() {
-        for (auto& j : joints) dyn.removeConstraint(j.get());
-        for (auto& o : objects) dyn.removeCollisionObject(o.get());
+        for (auto& j : joints)
+            if (j) dyn.removeConstraint(j.get());
+        for (auto& o : objects)
+            if (o) dyn.removeCollisionObject(o.get());
     }
 };
 
@@ -179,81 +292,8 @@ RawBulletWorld::RawBulletWorld(const PhysicsSnapshot& s) : impl_(std::make_uniqu
     info.m_singleAxisRollingFrictionThreshold = v.singleAxisRollingFrictionThreshold;
     info.m_leastSquaresResidualThreshold = v.leastSquaresResidualThreshold;
     info.m_minimumSolverBatchSize = v.minimumSolverBatchSize;
-
-    // The filter's owners as small numbers: 0 stays static.
-    std::unordered_map<uint64_t, int> owners;
-    for (const ObjectSnapshot& o : s.objects) {
-        btCollisionShape* shape = nullptr;
-        if (o.compound) {
-            auto* compound = new btCompoundShape(false, static_cast<int>(o.shapes.size()));
-            im.shapes.emplace_back(compound);
-            for (const ShapeSnapshot& part : o.shapes) compound->addChildShape(Bt(part.local), im.Shape(part));
-            shape = compound;
-        } else {
-            if (o.shapes.size() != 1) throw std::invalid_argument("raw world: a lone object has one shape");
-            shape = im.Shape(o.shapes[0]);
-        }
-        btCollisionObject* object = nullptr;
-        btRigidBody* body = nullptr;
-        if (o.rigidBody) {
-            const float mass = o.inverseMass > 0 ? 1 / o.inverseMass : 0;
-            btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, Bt(o.localInertia));
-            ci.m_startWorldTransform = Bt(o.pose);
-            body = new btRigidBody(ci);
-            object = body;
-        } else {
-            object = new btCollisionObject();
-            object->setCollisionShape(shape);
-        }
-        im.objects.emplace_back(object);
-        object->setWorldTransform(Bt(o.pose));
-        object->setInterpolationWorldTransform(Bt(o.interpolationPose));
-        object->setCollisionFlags(o.collisionFlags);
-        object->setFriction(o.friction);
-        object->setRestitution(o.restitution);
-        object->setRollingFriction(o.rollingFriction);
-        object->setSpinningFriction(o.spinningFriction);
-        object->setContactProcessingThreshold(o.contactProcessingThreshold);
-        object->setCcdMotionThreshold(o.ccdMotionThreshold);
-        object->setCcdSweptSphereRadius(o.ccdSweptSphereRadius);
-        object->setUserIndex(o.layer);
-        int owner = 0;
-        if (o.owner) owner = owners.emplace(o.owner, static_cast<int>(owners.size()) + 1).first->second;
-        object->setUserIndex2(owner);
-        if (body) {
-            body->setFlags(o.rigidBodyFlags);
-            body->setLinearFactor(Bt(o.linearFactor));
-            body->setAngularFactor(Bt(o.angularFactor));
-            body->setDamping(o.linearDamping, o.angularDamping);
-            body->setSleepingThresholds(o.linearSleepingThreshold, o.angularSleepingThreshold);
-            im.dyn.addRigidBody(body, o.filterGroup, o.filterMask);
-            body->setGravity(Bt(o.gravity));
-            body->updateInertiaTensor();
-            body->setLinearVelocity(Bt(o.linearVelocity));
-            body->setAngularVelocity(Bt(o.angularVelocity));
-            body->clearForces();
-            body->applyCentralForce(Bt(o.totalForce));
-            body->applyTorque(Bt(o.totalTorque));
-            ++im.rigidBodies;
-        } else {
-            im.dyn.addCollisionObject(object, o.filterGroup, o.filterMask);
-        }
-        object->forceActivationState(o.activationState);
-        object->setDeactivationTime(o.deactivationTime);
-    }
-    for (const JointSnapshot& j : s.joints) {
-        auto body = [&](int index) -> btRigidBody& {
-            if (index < 0) return btTypedConstraint::getFixedBody();
-            auto* b = btRigidBody::upcast(im.objects.at(static_cast<size_t>(index)).get());
-            if (!b) throw std::invalid_argument("raw world: a joint ties an object that is no body");
-            return *b;
-        };
-        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(body(j.objectA), body(j.objectB), Bt(j.frameA),
-                                                                   Bt(j.frameB), static_cast<RotateOrder>(j.rotateOrder));
-        SetAxes(*c, j);
-        im.dyn.addConstraint(c.get(), !j.collideConnected);
-        im.joints.push_back(std::move(c));
-    }
+    for (const ObjectSnapshot& o : s.objects) im.Add(o);
+    for (const JointSnapshot& j : s.joints) im.AddJoint(j);
 }
 
 RawBulletWorld::~RawBulletWorld() = default;
@@ -262,21 +302,42 @@ int RawBulletWorld::objectCount() const {
     return impl_->dyn.getNumCollisionObjects();
 }
 int RawBulletWorld::rigidBodyCount() const {
-    return impl_->rigidBodies;
+    int n = 0;
+    for (auto& o : impl_->objects) n += o && btRigidBody::upcast(o.get()) ? 1 : 0;
+    return n;
 }
 int RawBulletWorld::jointCount() const {
     return impl_->dyn.getNumConstraints();
 }
+bool RawBulletWorld::has(int handle) const {
+    return impl_->At(handle) != nullptr;
+}
 
 void RawBulletWorld::Apply(const StepRecord& step) {
     Impl& im = *impl_;
+    for (int h : step.removedJoints) im.RemoveJoint(h);
+    for (int h : step.removedObjects) im.Remove(h);
+    for (const ObjectSnapshot& o : step.addedObjects) im.Add(o);
+    for (const JointSnapshot& j : step.addedJoints) im.AddJoint(j);
     for (const ObjectInput& in : step.objects) {
-        btCollisionObject& o = *im.objects.at(static_cast<size_t>(in.object));
+        btCollisionObject* object = im.At(in.object);
+        if (!object) throw std::invalid_argument("raw world: an input for an object not in the world");
+        btCollisionObject& o = *object;
         btRigidBody* b = btRigidBody::upcast(&o);
         if (in.pose) {
             o.setWorldTransform(Bt(in.to));
             o.setInterpolationWorldTransform(Bt(in.interpolation));
             if (!o.isKinematicObject()) im.dyn.updateSingleAabb(&o);
+        }
+        if (in.reshaped) {
+            o.setCollisionShape(im.ObjectShape(in.shapes, in.compound));
+            if (btBroadphaseProxy* proxy = o.getBroadphaseHandle())
+                im.dyn.getPairCache()->cleanProxyFromPairs(proxy, &im.dispatcher);
+            if (b && b->getInvMass() > 0) {
+                b->setMassProps(1 / b->getInvMass(), Bt(in.localInertia));
+                b->updateInertiaTensor();
+            }
+            im.dyn.updateSingleAabb(&o);
         }
         if (in.parts) {
             auto* compound = static_cast<btCompoundShape*>(o.getCollisionShape());
@@ -304,7 +365,10 @@ void RawBulletWorld::Apply(const StepRecord& step) {
         }
     }
     for (const JointInput& in : step.joints) {
-        btGeneric6DofSpring2Constraint& c = *im.joints.at(static_cast<size_t>(in.joint));
+        if (in.joint < 0 || static_cast<size_t>(in.joint) >= im.joints.size() ||
+            !im.joints[static_cast<size_t>(in.joint)])
+            throw std::invalid_argument("raw world: settings for a joint not in the world");
+        btGeneric6DofSpring2Constraint& c = *im.joints[static_cast<size_t>(in.joint)];
         c.setFrames(Bt(in.now.frameA), Bt(in.now.frameB));
         SetAxes(c, in.now);
     }
@@ -318,8 +382,10 @@ void RawBulletWorld::Step() {
     gContactAddedCallback = before;
 }
 
-engine::Vector3 RawBulletWorld::position(int object) const {
-    const btVector3& p = impl_->objects.at(static_cast<size_t>(object))->getWorldTransform().getOrigin();
+engine::Vector3 RawBulletWorld::position(int handle) const {
+    const btCollisionObject* o = impl_->At(handle);
+    if (!o) throw std::invalid_argument("raw world: no object of that handle");
+    const btVector3& p = o->getWorldTransform().getOrigin();
     return {p.x(), p.y(), p.z()};
 }
 
@@ -334,7 +400,7 @@ ReplayCost Replay(const PhysicsRecording& recording) {
             raw.reset();
             raw = std::make_unique<RawBulletWorld>(*step.world);
             cost.builds += seconds(Clock::now() - t0);
-            if (cost.steps > 0) ++cost.rebuilds;
+            ++cost.worlds;
         } else {
             if (!raw) throw std::invalid_argument("raw world: a recording starts with a copy of the world");
             raw->Apply(step);
@@ -344,10 +410,10 @@ ReplayCost Replay(const PhysicsRecording& recording) {
         raw->Step();
         cost.step += seconds(Clock::now() - t0);
         float drift = 0;
-        for (size_t i = 0; i < step.positionsAfter.size() && static_cast<int>(i) < raw->objectCount(); ++i)
-        {
-            const float d = glm::length(raw->position(static_cast<int>(i)) - step.positionsAfter[i]);
-            drift = std::max(drift, d);
+        for (size_t h = 0; h < step.positionsAfter.size(); ++h) {
+            const engine::Vector3& ours = step.positionsAfter[h];
+            if (std::isnan(ours.x) || !raw->has(static_cast<int>(h))) continue;
+            drift = std::max(drift, glm::length(raw->position(static_cast<int>(h)) - ours));
         }
         if (cost.steps == 0) cost.firstStepDrift = drift;
         cost.largestDrift = std::max(cost.largestDrift, drift);

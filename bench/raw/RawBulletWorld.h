@@ -19,10 +19,12 @@ public:
     int rigidBodyCount() const;
     int jointCount() const;
 
-    // What the game changed before a step: poses, velocities, forces, wake-ups, joint settings.
+    // What changed before a step: objects and joints that came, went or were put in again, and
+    // what the game set (poses, velocities, forces, wake-ups, joint settings).
     void Apply(const engine::physics_export::StepRecord& step);
     void Step();
-    engine::Vector3 position(int object) const;
+    bool has(int handle) const;
+    engine::Vector3 position(int handle) const;
 
 private:
     struct Impl;
@@ -33,9 +35,9 @@ private:
 struct ReplayCost {
     long steps = 0;
     double step = 0, inputs = 0, builds = 0;
-    int rebuilds = 0;           // worlds built after the first, where objects came or went
-    float firstStepDrift = 0;   // farthest any object ended up from the recorded world, first step
-    float largestDrift = 0;     // the same over the whole replay
+    int worlds = 0;            // worlds built: one per recorded match
+    float firstStepDrift = 0;  // farthest any object ended up from the recorded world, first step
+    float largestDrift = 0;    // the same over the whole replay
 };
 ReplayCost Replay(const engine::physics_export::PhysicsRecording& recording);
 

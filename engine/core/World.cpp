@@ -332,7 +332,8 @@ void World::Frame(float dt) {
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
         ++fixedStepCost_.steps;
-        fixedStepCost_.seconds += std::chrono::duration<double>(FrameProfile::Clock::now() - stepStart).count();
+        fixedStepCost_.seconds +=
+            std::chrono::duration<double>(FrameProfile::Clock::now() - stepStart).count();
     }
     if (steps == config_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);

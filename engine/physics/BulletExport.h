@@ -2,6 +2,7 @@
 // Copies of a Bullet world in plain types, and the step recorder (physics layer internal).
 #include <btBulletDynamicsCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/PhysicsSnapshot.h"
@@ -28,10 +29,8 @@ public:
     void AfterStep(btDiscreteDynamicsWorld& dyn);
 
 private:
-    // What, when different, means the world has to be copied anew.
+    // What, when different, means the object was put in again with other settings.
     struct Key {
-        const btCollisionObject* object;
-        const btCollisionShape* shape;
         int flags, group, mask;
         btScalar inverseMass;
         btVector3 gravity, linearFactor, angularFactor;
@@ -43,15 +42,19 @@ private:
         btVector3 linear, angular;
         int activation;
         btScalar deactivation;
+        const btCollisionShape* shape;
         std::vector<btTransform> parts;  // a compound's children
     };
-    std::vector<Key> Structure(btDiscreteDynamicsWorld& dyn) const;
+    static Key KeyOf(const btCollisionObject& o);
 
     physics_export::PhysicsRecording& out_;
-    std::vector<Key> keys_;
-    std::vector<const btTypedConstraint*> constraints_;
-    std::vector<Motion> after_;
-    std::vector<physics_export::JointSnapshot> joints_;
+    bool started_ = false;
+    std::unordered_map<const btCollisionObject*, int> objects_;  // handles
+    std::unordered_map<const btTypedConstraint*, int> joints_;   // handles
+    int nextObject_ = 0, nextJoint_ = 0;
+    std::vector<Key> keys_;                                     // by object handle
+    std::vector<Motion> after_;                                 // by object handle
+    std::vector<physics_export::JointSnapshot> jointSettings_;  // by joint handle
 };
 
 }  // namespace engine::physics_detail

@@ -1,5 +1,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -108,7 +110,8 @@ JointSnapshot JointOf(const btTypedConstraint& constraint, const Indices& index)
     if (constraint.getConstraintType() != D6_SPRING_2_CONSTRAINT_TYPE)
         throw std::logic_error("physics export: no plain form for Bullet constraint type " +
                                std::to_string(constraint.getConstraintType()));
-    auto& c = const_cast<btGeneric6DofSpring2Constraint&>(static_cast<const btGeneric6DofSpring2Constraint&>(constraint));
+    auto& c = const_cast<btGeneric6DofSpring2Constraint&>(
+        static_cast<const btGeneric6DofSpring2Constraint&>(constraint));
     JointSnapshot j;
     const auto at = [&](const btRigidBody& b) {
         auto it = index.find(&b);
@@ -172,8 +175,9 @@ JointSnapshot JointOf(const btTypedConstraint& constraint, const Indices& index)
 
 const btCompoundShape* CompoundOf(const btCollisionObject& o) {
     const btCollisionShape* shape = o.getCollisionShape();
-    return shape && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ? static_cast<const btCompoundShape*>(shape)
-                                                                       : nullptr;
+    return shape && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE
+               ? static_cast<const btCompoundShape*>(shape)
+               : nullptr;
 }
 
 Indices IndexOf(btDiscreteDynamicsWorld& dyn) {
@@ -215,60 +219,107 @@ PhysicsSnapshot Snapshot(btDiscreteDynamicsWorld& dyn, const uint32_t* ignoredLa
     for (size_t i = 0; i < s.ignoredLayers.size(); ++i) s.ignoredLayers[i] = ignoredLayers[i];
     const auto& objects = dyn.getCollisionObjectArray();
     s.objects.reserve(static_cast<size_t>(objects.size()));
-    for (int i = 0; i < objects.size(); ++i) s.objects.push_back(ObjectOf(*objects[i], tag));
+    for (int i = 0; i < objects.size(); ++i) {
+        s.objects.push_back(ObjectOf(*objects[i], tag));
+        s.objects.back().handle = i;
+    }
     const Indices index = IndexOf(dyn);
-    for (int i = 0; i < dyn.getNumConstraints(); ++i) s.joints.push_back(JointOf(*dyn.getConstraint(i), index));
+    for (int i = 0; i < dyn.getNumConstraints(); ++i) {
+        s.joints.push_back(JointOf(*dyn.getConstraint(i), index));
+        s.joints.back().handle = i;
+    }
     return s;
 }
 
 bool StepRecorder::Key::operator==(const Key& o) const {
-    return object == o.object && shape == o.shape && flags == o.flags && group == o.group && mask == o.mask &&
-           inverseMass == o.inverseMass && gravity == o.gravity && linearFactor == o.linearFactor &&
-           angularFactor == o.angularFactor && friction == o.friction && restitution == o.restitution;
+    return flags == o.flags && group == o.group && mask == o.mask && inverseMass == o.inverseMass &&
+           gravity == o.gravity && linearFactor == o.linearFactor && angularFactor == o.angularFactor &&
+           friction == o.friction && restitution == o.restitution;
 }
 
-std::vector<StepRecorder::Key> StepRecorder::Structure(btDiscreteDynamicsWorld& dyn) const {
-    std::vector<Key> keys;
-    const auto& objects = dyn.getCollisionObjectArray();
-    keys.reserve(static_cast<size_t>(objects.size()));
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* o = objects[i];
-        Key k{o, o->getCollisionShape(), o->getCollisionFlags(), 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-              o->getFriction(), o->getRestitution()};
-        if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
-            k.group = p->m_collisionFilterGroup;
-            k.mask = p->m_collisionFilterMask;
-        }
-        if (const btRigidBody* b = btRigidBody::upcast(o)) {
-            k.inverseMass = b->getInvMass();
-            k.gravity = b->getGravity();
-            k.linearFactor = b->getLinearFactor();
-            k.angularFactor = b->getAngularFactor();
-        }
-        keys.push_back(k);
+StepRecorder::Key StepRecorder::KeyOf(const btCollisionObject& o) {
+    Key k{o.getCollisionFlags(), 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, o.getFriction(),
+          o.getRestitution()};
+    if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) {
+        k.group = p->m_collisionFilterGroup;
+        k.mask = p->m_collisionFilterMask;
     }
-    return keys;
+    if (const btRigidBody* b = btRigidBody::upcast(&o)) {
+        k.inverseMass = b->getInvMass();
+        k.gravity = b->getGravity();
+        k.linearFactor = b->getLinearFactor();
+        k.angularFactor = b->getAngularFactor();
+    }
+    return k;
 }
 
-void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* ignoredLayers, float dt, TagOf tag) {
+void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* ignoredLayers, float dt,
+                              TagOf tag) {
     StepRecord& step = out_.steps.emplace_back();
-    std::vector<Key> keys = Structure(dyn);
-    std::vector<const btTypedConstraint*> constraints;
-    for (int i = 0; i < dyn.getNumConstraints(); ++i) constraints.push_back(dyn.getConstraint(i));
-    if (out_.steps.size() == 1 || keys != keys_ || constraints != constraints_ || after_.size() != keys.size()) {
+    const auto& objects = dyn.getCollisionObjectArray();
+    if (!started_) {
+        // Handles start as Bullet's indices.
+        started_ = true;
         step.world = Snapshot(dyn, ignoredLayers, dt, tag);
-        keys_ = std::move(keys);
-        constraints_ = std::move(constraints);
-        joints_ = step.world->joints;
+        for (int i = 0; i < objects.size(); ++i) {
+            objects_[objects[i]] = nextObject_++;
+            keys_.push_back(KeyOf(*objects[i]));
+        }
+        for (int i = 0; i < dyn.getNumConstraints(); ++i) joints_[dyn.getConstraint(i)] = nextJoint_++;
+        jointSettings_ = step.world->joints;
+        after_.resize(keys_.size());
         return;
     }
-    const auto& objects = dyn.getCollisionObjectArray();
+
+    // Joints that went, then objects that went.
+    std::unordered_map<const btTypedConstraint*, int> constraintsNow;
+    for (int i = 0; i < dyn.getNumConstraints(); ++i) constraintsNow[dyn.getConstraint(i)] = i;
+    for (auto it = joints_.begin(); it != joints_.end();)
+        if (!constraintsNow.count(it->first)) {
+            step.removedJoints.push_back(it->second);
+            it = joints_.erase(it);
+        } else {
+            ++it;
+        }
+    std::sort(step.removedJoints.begin(), step.removedJoints.end());
+    Indices objectsNow;
+    for (int i = 0; i < objects.size(); ++i) objectsNow[objects[i]] = i;
+    for (auto it = objects_.begin(); it != objects_.end();)
+        if (!objectsNow.count(it->first)) {
+            step.removedObjects.push_back(it->second);
+            it = objects_.erase(it);
+        } else {
+            ++it;
+        }
+    std::sort(step.removedObjects.begin(), step.removedObjects.end());
+
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject& o = *objects[i];
-        const Motion& was = after_[static_cast<size_t>(i)];
+        auto known = objects_.find(&o);
+        const Key key = KeyOf(o);
+        if (known == objects_.end() || !(key == keys_[static_cast<size_t>(known->second)])) {
+            // New, or put in again with other settings: the whole object as it is now.
+            int h = 0;
+            if (known == objects_.end()) {
+                h = nextObject_++;
+                objects_[&o] = h;
+                keys_.push_back(key);
+                after_.emplace_back();
+            } else {
+                h = known->second;
+                keys_[static_cast<size_t>(h)] = key;
+            }
+            ObjectSnapshot s = ObjectOf(o, tag);
+            s.handle = h;
+            step.addedObjects.push_back(std::move(s));
+            continue;
+        }
+        const int h = known->second;
+        const Motion& was = after_[static_cast<size_t>(h)];
         ObjectInput in;
-        in.object = i;
-        if (!(o.getWorldTransform() == was.pose) || !(o.getInterpolationWorldTransform() == was.interpolation)) {
+        in.object = h;
+        if (!(o.getWorldTransform() == was.pose) ||
+            !(o.getInterpolationWorldTransform() == was.interpolation)) {
             in.pose = true;
             in.to = PoseOf(o.getWorldTransform());
             in.interpolation = PoseOf(o.getInterpolationWorldTransform());
@@ -278,7 +329,13 @@ void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* igno
             in.activationState = o.getActivationState();
             in.deactivationTime = o.getDeactivationTime();
         }
-        if (const btCompoundShape* compound = CompoundOf(o)) {
+        if (o.getCollisionShape() != was.shape) {
+            in.reshaped = true;
+            const ObjectSnapshot now = ObjectOf(o, tag);
+            in.shapes = now.shapes;
+            in.compound = now.compound;
+            in.localInertia = now.localInertia;
+        } else if (const btCompoundShape* compound = CompoundOf(o)) {
             bool moved = static_cast<int>(was.parts.size()) != compound->getNumChildShapes();
             for (int p = 0; !moved && p < compound->getNumChildShapes(); ++p)
                 moved = !(compound->getChildTransform(p) == was.parts[static_cast<size_t>(p)]);
@@ -286,7 +343,8 @@ void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* igno
                 in.parts = true;
                 for (int p = 0; p < compound->getNumChildShapes(); ++p)
                     in.partPoses.push_back(PoseOf(compound->getChildTransform(p)));
-                if (const btRigidBody* b = btRigidBody::upcast(&o)) in.localInertia = FromBt(b->getLocalInertia());
+                if (const btRigidBody* b = btRigidBody::upcast(&o))
+                    in.localInertia = FromBt(b->getLocalInertia());
             }
         }
         if (const btRigidBody* b = btRigidBody::upcast(&o)) {
@@ -301,38 +359,54 @@ void StepRecorder::BeforeStep(btDiscreteDynamicsWorld& dyn, const uint32_t* igno
                 in.torque = FromBt(b->getTotalTorque());
             }
         }
-        if (in.pose || in.velocity || in.forces || in.activation || in.parts) step.objects.push_back(std::move(in));
+        if (in.pose || in.velocity || in.forces || in.activation || in.parts || in.reshaped)
+            step.objects.push_back(std::move(in));
     }
-    const Indices index = IndexOf(dyn);
+
+    // Joints that came, and the settings of the others.
     for (int i = 0; i < dyn.getNumConstraints(); ++i) {
-        JointSnapshot now = JointOf(*dyn.getConstraint(i), index);
-        if (now == joints_[static_cast<size_t>(i)]) continue;
-        joints_[static_cast<size_t>(i)] = now;
-        step.joints.push_back({i, std::move(now)});
+        const btTypedConstraint* c = dyn.getConstraint(i);
+        JointSnapshot now = JointOf(*c, objects_);
+        auto known = joints_.find(c);
+        if (known == joints_.end()) {
+            now.handle = nextJoint_++;
+            joints_[c] = now.handle;
+            jointSettings_.push_back(now);
+            step.addedJoints.push_back(std::move(now));
+            continue;
+        }
+        now.handle = known->second;
+        JointSnapshot& was = jointSettings_[static_cast<size_t>(known->second)];
+        if (now == was) continue;
+        was = now;
+        step.joints.push_back({known->second, std::move(now)});
     }
 }
 
 void StepRecorder::AfterStep(btDiscreteDynamicsWorld& dyn) {
     StepRecord& step = out_.steps.back();
     const auto& objects = dyn.getCollisionObjectArray();
-    after_.resize(static_cast<size_t>(objects.size()));
-    step.positionsAfter.resize(static_cast<size_t>(objects.size()));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    step.positionsAfter.assign(static_cast<size_t>(nextObject_), Vector3(nan));
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject& o = *objects[i];
-        Motion& m = after_[static_cast<size_t>(i)];
+        const auto h = static_cast<size_t>(objects_.at(&o));
+        Motion& m = after_[h];
         m.pose = o.getWorldTransform();
         m.interpolation = o.getInterpolationWorldTransform();
         m.activation = o.getActivationState();
         m.deactivation = o.getDeactivationTime();
         m.linear = m.angular = btVector3(0, 0, 0);
+        m.shape = o.getCollisionShape();
         m.parts.clear();
         if (const btCompoundShape* compound = CompoundOf(o))
-            for (int p = 0; p < compound->getNumChildShapes(); ++p) m.parts.push_back(compound->getChildTransform(p));
+            for (int p = 0; p < compound->getNumChildShapes(); ++p)
+                m.parts.push_back(compound->getChildTransform(p));
         if (const btRigidBody* b = btRigidBody::upcast(&o)) {
             m.linear = b->getLinearVelocity();
             m.angular = b->getAngularVelocity();
         }
-        step.positionsAfter[static_cast<size_t>(i)] = FromBt(o.getWorldTransform().getOrigin());
+        step.positionsAfter[h] = FromBt(o.getWorldTransform().getOrigin());
     }
 }
 

@@ -38,6 +38,7 @@ struct ShapeSnapshot {
 
 // A rigid body, or a lone collision object (a static collider, a trigger).
 struct ObjectSnapshot {
+    int handle = 0;   // its name in a recording (in a lone copy: its index)
     uint64_t id = 0;  // physicsId of the Rigidbody, or of the Collider for a lone object
     bool rigidBody = false;
     bool compound = false;  // the shapes are children of one compound
@@ -78,7 +79,8 @@ struct JointAxisSnapshot {
 };
 
 struct JointSnapshot {
-    int objectA = -1, objectB = -1;  // -1: the world
+    int handle = 0;                  // its name in a recording (in a lone copy: its index)
+    int objectA = -1, objectB = -1;  // handles of the bodies; -1: the world
     Pose frameA, frameB;             // in each body's own frame
     std::array<JointAxisSnapshot, 6> axes{};
     int rotateOrder = 0;
@@ -113,12 +115,15 @@ struct PhysicsSnapshot {
 
 // A change to one object since the end of the previous step.
 struct ObjectInput {
-    int object = 0;
+    int object = 0;  // handle
     bool pose = false, velocity = false, forces = false, activation = false;
-    bool parts = false;  // the compound's children moved within the body (and its inertia changed)
+    bool parts = false;     // the compound's children moved within the body
+    bool reshaped = false;  // the object's shape was replaced (a trap's squash and stretch)
     Pose to, interpolation;
     std::vector<Pose> partPoses;
-    Vector3 localInertia{0, 0, 0};
+    std::vector<ShapeSnapshot> shapes;  // the new shape (compound: its children)
+    bool compound = false;
+    Vector3 localInertia{0, 0, 0};  // a body's, after either change
     Vector3 linearVelocity{0, 0, 0}, angularVelocity{0, 0, 0};
     Vector3 force{0, 0, 0}, torque{0, 0, 0};
     int activationState = 0;
@@ -126,18 +131,22 @@ struct ObjectInput {
 };
 
 struct JointInput {
-    int joint = 0;
+    int joint = 0;  // handle
     JointSnapshot now;
 };
 
-// What one step handed Bullet, and where every object was after it.
+// What one step handed Bullet, and where every object was after it. Objects and joints are
+// named by handles that stay theirs for the whole recording, whatever Bullet's order.
 struct StepRecord {
-    // Set on the first recorded step and whenever objects or constraints came, went or were
-    // rebuilt: the step starts from this world; the inputs below are then already in it.
-    std::optional<PhysicsSnapshot> world;
+    std::optional<PhysicsSnapshot> world;  // the first recorded step: the world it starts from
+    // Before the inputs: joints and objects that went, objects that came or were put in again
+    // with other settings (a handle already known: a limb switched to kinematic), joints that came.
+    std::vector<int> removedJoints, removedObjects;
+    std::vector<ObjectSnapshot> addedObjects;
+    std::vector<JointSnapshot> addedJoints;
     std::vector<ObjectInput> objects;
     std::vector<JointInput> joints;
-    std::vector<Vector3> positionsAfter;  // by object index
+    std::vector<Vector3> positionsAfter;  // by handle; NaN for handles no longer in the world
 };
 
 struct PhysicsRecording {

@@ -180,6 +180,7 @@ struct PhysicsWorld::Impl {
         ObjInfo info;
         bool dirty = true;
         bool partsMoved = false;  // children of the compound moved within the body
+        bool shapeDirty = false;  // a child's shape was rebuilt: new compound, same place
         bool inWorld = false;
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
@@ -239,6 +240,14 @@ struct PhysicsWorld::Impl {
         if (it == bodies.end() || index < 0 || index >= static_cast<int>(it->second.children.size()))
             return nullptr;
         return it->second.children[static_cast<size_t>(index)];
+    }
+
+    // An object in the world whose shape was replaced: pairs drop what they worked out
+    // for the old shape, and the bounds follow the new one.
+    void Reshaped(btCollisionObject& o) {
+        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle())
+            dyn.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        dyn.updateSingleAabb(&o);
     }
 
     void RemoveOwn(ColliderEntry& e) {
@@ -569,7 +578,12 @@ void PhysicsWorld::SyncColliders() {
         const int layer = c.gameObject().layer();
         const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale ||
                              layer != e.info.layer || c.isTrigger() != e.builtTrigger;
+        bool reshapedOwn = false;
         if (rebuild) {
+            // Only the size changed (a trap's squash and stretch): the new shape takes the old
+            // one's place, and the object keeps its place in the broadphase.
+            const bool sameKind = e.shape && e.builtTrigger == c.isTrigger() && e.info.layer == layer &&
+                                  e.info.bodyId == e.bodyId;
             if (e.shape) im.retired.push_back(std::move(e.shape));
             e.shape.reset(BuildShape(c.shape(), scale));
             e.shape->setUserPointer(&c);
@@ -578,8 +592,17 @@ void PhysicsWorld::SyncColliders() {
             e.builtTrigger = c.isTrigger();
             e.info.layer = layer;
             e.info.bodyId = e.bodyId;
-            im.RemoveOwn(e);
-            if (e.bodyId) im.bodies[e.bodyId].dirty = true;
+            if (sameKind && e.own) {
+                e.own->setCollisionShape(e.shape.get());
+                im.Reshaped(*e.own);
+                reshapedOwn = true;
+            } else {
+                im.RemoveOwn(e);
+            }
+            if (e.bodyId) {
+                auto& be = im.bodies[e.bodyId];
+                (sameKind ? be.shapeDirty : be.dirty) = true;
+            }
         }
         const btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * scale));
         const bool needsOwn = !e.bodyId || c.isTrigger();
@@ -598,7 +621,7 @@ void PhysicsWorld::SyncColliders() {
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter,
                                           btBroadphaseProxy::AllFilter);
-            } else if (moved) {
+            } else if (moved || reshapedOwn) {  // the centre may have changed with the shape
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.updateSingleAabb(e.own.get());
             }
@@ -624,8 +647,7 @@ void PhysicsWorld::SyncBodies() {
     Impl& im = *impl_;
     for (auto& [id, be] : im.bodies) {
         Rigidbody& rb = *be.rb;
-        if (be.dirty) {
-            if (be.inWorld) im.dyn.removeRigidBody(be.body.get());
+        const auto rebuildCompound = [&] {
             auto compound = std::make_unique<btCompoundShape>(false, 4);
             be.children.clear();
             for (auto& [cid, e] : im.colliders) {
@@ -634,7 +656,20 @@ void PhysicsWorld::SyncBodies() {
                 be.children.push_back(e.c);
             }
             be.body->setCollisionShape(compound.get());
+            if (be.compound) im.retired.push_back(std::move(be.compound));
             be.compound = std::move(compound);
+            be.partsMoved = false;
+            be.shapeDirty = false;
+        };
+        if (!be.dirty && be.shapeDirty && be.inWorld) {
+            rebuildCompound();
+            BodyChanged(rb);  // the inertia of the new parts
+            be.dirty = false;
+            im.Reshaped(*be.body);
+        }
+        if (be.dirty) {
+            if (be.inWorld) im.dyn.removeRigidBody(be.body.get());
+            rebuildCompound();
             be.info.layer = rb.gameObject().layer();
             be.depth = Depth(rb.transform());
             be.dirty = false;

@@ -1,14 +1,13 @@
 // The physics world copied into plain types and built again with Bullet alone: the copy holds
 // the same bodies and joints, steps to the same places with the same inputs, and the recorded
 // inputs are the ones the game gave.
-#include "bench/raw/RawBulletWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/raw/RawBulletWorld.h"
 #include "content/Content.h"
 #include "content/arenas/ArenaBuilder.h"
 #include "content/arenas/ArenaLayout.h"
@@ -51,10 +50,12 @@ protected:
             set.smallProps->SetActive(true);
             world->Instantiate(level.trapSetPath);
         }
-        const char* animals[] = {content::kDinoPlayerPath, content::kPandaPlayerPath, content::kPenguinPlayerPath};
+        const char* animals[] = {content::kDinoPlayerPath, content::kPandaPlayerPath,
+                                 content::kPenguinPlayerPath};
         for (int i = 0; i < 3; ++i) {
             const float a = 2.1f * static_cast<float>(i);
-            GameObject* f = world->Instantiate(animals[i], {5 * std::sin(a), 0.8f, 5 * std::cos(a)}, math::Identity());
+            GameObject* f =
+                world->Instantiate(animals[i], {5 * std::sin(a), 0.8f, 5 * std::cos(a)}, math::Identity());
             fighters.push_back(f->GetComponent<PlayerController>());
         }
     }
@@ -214,14 +215,15 @@ TEST_F(RawBulletWorldTest, RecordsTheVelocitiesPosesAndForcesTheGameSets) {
     // Replayed, the raw world follows: the pushed body slides, the kinematic one is where it was put.
     const rawbullet::ReplayCost cost = rawbullet::Replay(rec);
     EXPECT_EQ(cost.steps, 2);
-    EXPECT_EQ(cost.rebuilds, 0);
+    EXPECT_EQ(cost.worlds, 1);
     EXPECT_LT(cost.largestDrift, kSamePlace);
 }
 
-TEST_F(RawBulletWorldTest, AFighterThatGoesStartsTheReplayFromANewCopy) {
+TEST_F(RawBulletWorldTest, AFighterThatGoesLeavesTheRecordingWithItsBodiesAndJoints) {
     BuildArena();
     Run(50);
     const int bodiesBefore = physics().bodyCount();
+    const int jointsBefore = physics().jointCount();
     PhysicsRecording rec;
     physics().Record(&rec);
     Run(5);
@@ -229,16 +231,27 @@ TEST_F(RawBulletWorldTest, AFighterThatGoesStartsTheReplayFromANewCopy) {
     Run(5);
     physics().Record(nullptr);
     ASSERT_EQ(rec.steps.size(), 10u);
+    size_t removedObjects = 0, removedJoints = 0;
     int copies = 0;
-    for (const StepRecord& step : rec.steps) copies += step.world ? 1 : 0;
-    EXPECT_EQ(copies, 2) << "the first step, and the first after the fighter went";
-    ASSERT_TRUE(rec.steps[5].world || rec.steps[6].world);
+    for (const StepRecord& step : rec.steps) {
+        copies += step.world ? 1 : 0;
+        removedObjects += step.removedObjects.size();
+        removedJoints += step.removedJoints.size();
+    }
+    EXPECT_EQ(copies, 1) << "only the first step copies the world";
+    EXPECT_EQ(static_cast<int>(removedJoints), jointsBefore - physics().jointCount());
+    EXPECT_GE(static_cast<int>(removedObjects), bodiesBefore - physics().bodyCount());
     EXPECT_LT(physics().bodyCount(), bodiesBefore);
 
+    // The raw world lets them go too and goes on stepping the rest.
     const rawbullet::ReplayCost cost = rawbullet::Replay(rec);
     EXPECT_EQ(cost.steps, 10);
-    EXPECT_EQ(cost.rebuilds, 1);
+    EXPECT_EQ(cost.worlds, 1);
     EXPECT_LT(cost.firstStepDrift, kSamePlace);
+    rawbullet::RawBulletWorld raw(*rec.steps[0].world);
+    for (size_t i = 1; i < rec.steps.size(); ++i) raw.Apply(rec.steps[i]);
+    EXPECT_EQ(raw.rigidBodyCount(), physics().bodyCount());
+    EXPECT_EQ(raw.jointCount(), physics().jointCount());
 }
 
 }  // namespace
