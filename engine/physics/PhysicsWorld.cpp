@@ -48,8 +48,9 @@ constexpr float kDefaultMargin = 0.04f;
 // Attached to every Bullet object through its user pointer.
 struct ObjInfo {
     int layer = 0;
-    uint64_t bodyId = 0;           // 0: static
-    Collider* collider = nullptr;  // null for a body's compound: look the child up
+    uint64_t bodyId = 0;                               // 0: static
+    Collider* collider = nullptr;                      // null for a body's compound: look the child up
+    const std::vector<Collider*>* children = nullptr;  // a body's colliders by compound child index
 };
 
 Vector3 AbsVec(const Vector3& v) {
@@ -197,13 +198,14 @@ struct PhysicsWorld::Impl {
         btVector3 driveImpulse{0, 0, 0};
         bool driveOn = false;
     };
+    using PairKey = std::pair<uint64_t, uint64_t>;
     struct PairState {
+        PairKey key;
         bool trigger = false;
         Collider* low = nullptr;
         Collider* high = nullptr;
-        std::vector<ContactPoint> contacts;  // oriented towards `low`
+        bool operator<(const PairState& o) const { return key < o.key; }
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
 
     struct Filter : btOverlapFilterCallback {
         const uint32_t* ignore = nullptr;
@@ -229,17 +231,16 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, ColliderEntry> colliders;
     std::map<uint64_t, BodyEntry> bodies;
     std::map<uint64_t, JointEntry> joints;
-    std::map<PairKey, PairState> pairs;
+    std::vector<PairState> pairs;                            // touching at the last step, by key
+    std::vector<PairState> seen;                             // this step's, kept to reuse its memory
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;
     std::unique_ptr<physics_detail::StepRecorder> recorder;
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
-        auto it = bodies.find(info->bodyId);
-        if (it == bodies.end() || index < 0 || index >= static_cast<int>(it->second.children.size()))
-            return nullptr;
-        return it->second.children[static_cast<size_t>(index)];
+        if (!info->children || index < 0 || index >= static_cast<int>(info->children->size())) return nullptr;
+        return (*info->children)[static_cast<size_t>(index)];
     }
 
     // An object in the world whose shape was replaced: pairs drop what they worked out
@@ -348,6 +349,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     be.body->setActivationState(DISABLE_DEACTIVATION);
     be.info.bodyId = rb.physicsId();
     be.info.layer = rb.gameObject().layer();
+    be.info.children = &be.children;
     be.body->setUserPointer(&be.info);
     rb.body_ = be.body.get();
     rb.physics_ = this;
@@ -400,9 +402,9 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.registered_ = false;
     c.attached_ = nullptr;
     // No exit report for a collider switched off: a re-enabled one enters again.
-    for (auto p = impl_->pairs.begin(); p != impl_->pairs.end();)
-        p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p)
-                                                                                  : std::next(p);
+    std::erase_if(impl_->pairs, [&](const Impl::PairState& p) {
+        return p.key.first == c.physicsId() || p.key.second == c.physicsId();
+    });
     impl_->topologyDirty = true;
 }
 
@@ -882,51 +884,55 @@ void PhysicsWorld::Record(physics_export::PhysicsRecording* recording) {
 
 void PhysicsWorld::DeliverReports() {
     Impl& im = *impl_;
-    std::map<Impl::PairKey, Impl::PairState> now;
-    const int manifolds = im.dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
-        auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
-        auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
-        if (!i0 || !i1) continue;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            Collider* c0 = im.ChildCollider(i0, pt.m_index0);
-            Collider* c1 = im.ChildCollider(i1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool trigger = c0->isTrigger() || c1->isTrigger();
-            if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
-            if (!trigger) {
-                // Contacts count only when something can be pushed.
-                const Rigidbody* r0 = c0->attachedRigidbody();
-                const Rigidbody* r1 = c1->attachedRigidbody();
-                if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic())) continue;
-            }
-            const bool zeroLow = c0->physicsId() < c1->physicsId();
-            const Impl::PairKey key = zeroLow ? Impl::PairKey{c0->physicsId(), c1->physicsId()}
-                                              : Impl::PairKey{c1->physicsId(), c0->physicsId()};
-            auto& ps = now[key];
-            ps.trigger = trigger;
-            ps.low = zeroLow ? c0 : c1;
-            ps.high = zeroLow ? c1 : c0;
-            if (!trigger) {
-                ContactPoint cp;
-                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 towards body 0.
-                const Vector3 n = FromBt(pt.m_normalWorldOnB);
-                cp.normal = zeroLow ? n : -n;
-                cp.separation = pt.getDistance();
-                cp.thisCollider = ps.low;
-                cp.otherCollider = ps.high;
-                ps.contacts.push_back(cp);
+    // Every touching point that counts, with its pair; `visit` returns false to stop.
+    const auto touching = [&](auto&& visit) {
+        const int manifolds = im.dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+            auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
+            auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
+            if (!i0 || !i1) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                Collider* c0 = im.ChildCollider(i0, pt.m_index0);
+                Collider* c1 = im.ChildCollider(i1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                const bool trigger = c0->isTrigger() || c1->isTrigger();
+                if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
+                if (!trigger) {
+                    // Contacts count only when something can be pushed.
+                    const Rigidbody* r0 = c0->attachedRigidbody();
+                    const Rigidbody* r1 = c1->attachedRigidbody();
+                    if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic())) continue;
+                }
+                const bool zeroLow = c0->physicsId() < c1->physicsId();
+                Impl::PairState ps;
+                ps.key = zeroLow ? Impl::PairKey{c0->physicsId(), c1->physicsId()}
+                                 : Impl::PairKey{c1->physicsId(), c0->physicsId()};
+                ps.trigger = trigger;
+                ps.low = zeroLow ? c0 : c1;
+                ps.high = zeroLow ? c1 : c0;
+                visit(ps, pt, zeroLow);
             }
         }
-    }
+    };
+
+    // The pairs touching now; a pair's points come in a row, so most repeats go at once.
+    std::vector<Impl::PairState>& now = im.seen;
+    now.clear();
+    touching([&](const Impl::PairState& ps, const btManifoldPoint&, bool) {
+        if (now.empty() || now.back().key != ps.key) now.push_back(ps);
+    });
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const Impl::PairState& x, const Impl::PairState& y) { return x.key == y.key; }),
+              now.end());
 
     struct Event {
         enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
         Ref<Collider> low, high;
         std::vector<ContactPoint> contacts;
+        Impl::PairKey key;
     };
     std::vector<Event> events;
     auto alive = [&](uint64_t cid) {
@@ -934,21 +940,64 @@ void PhysicsWorld::DeliverReports() {
         return it != im.colliders.end() && it->second.c->gameObject().activeInHierarchy();
     };
     // A pair whose kind changed (a collider turned into a trigger) ends one contact and starts another.
-    for (auto& [key, ps] : now) {
-        auto before = im.pairs.find(key);
-        if (before == im.pairs.end() || before->second.trigger != ps.trigger)
-            events.push_back(
-                {ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, ps.contacts});
+    std::vector<Event> exits;
+    {
+        auto before = im.pairs.begin();
+        for (const Impl::PairState& ps : now) {
+            while (before != im.pairs.end() && before->key < ps.key) {
+                if (alive(before->key.first) && alive(before->key.second))
+                    exits.push_back({before->trigger ? Event::TriggerExit : Event::CollisionExit,
+                                     before->low,
+                                     before->high,
+                                     {},
+                                     before->key});
+                ++before;
+            }
+            const bool was = before != im.pairs.end() && before->key == ps.key;
+            if (!was || before->trigger != ps.trigger)
+                events.push_back(
+                    {ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, {}, ps.key});
+            if (was) {
+                if (before->trigger != ps.trigger && alive(ps.key.first) && alive(ps.key.second))
+                    exits.push_back({before->trigger ? Event::TriggerExit : Event::CollisionExit,
+                                     before->low,
+                                     before->high,
+                                     {},
+                                     before->key});
+                ++before;
+            }
+        }
+        for (; before != im.pairs.end(); ++before)
+            if (alive(before->key.first) && alive(before->key.second))
+                exits.push_back({before->trigger ? Event::TriggerExit : Event::CollisionExit,
+                                 before->low,
+                                 before->high,
+                                 {},
+                                 before->key});
     }
-    for (auto& [key, ps] : im.pairs) {
-        auto after = now.find(key);
-        if ((after == now.end() || after->second.trigger != ps.trigger) && alive(key.first) &&
-            alive(key.second))
-            events.push_back({ps.trigger ? Event::TriggerExit : Event::CollisionExit, ps.low, ps.high, {}});
-    }
+    // Only a collision that starts hands over its points: gather them for those pairs alone.
+    std::vector<std::pair<Impl::PairKey, size_t>> starting;
+    for (size_t e = 0; e < events.size(); ++e)
+        if (events[e].kind == Event::CollisionEnter) starting.push_back({events[e].key, e});
+    if (!starting.empty())
+        touching([&](const Impl::PairState& ps, const btManifoldPoint& pt, bool zeroLow) {
+            if (ps.trigger) return;
+            auto it = std::lower_bound(starting.begin(), starting.end(), std::make_pair(ps.key, size_t{0}));
+            if (it == starting.end() || it->first != ps.key) return;
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            const Vector3 n = FromBt(pt.m_normalWorldOnB);
+            cp.normal = zeroLow ? n : -n;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = ps.low;
+            cp.otherCollider = ps.high;
+            events[it->second].contacts.push_back(cp);
+        });
+    for (Event& e : exits) events.push_back(std::move(e));
     std::stable_sort(events.begin(), events.end(),
                      [](const Event& x, const Event& y) { return x.kind < y.kind; });
-    im.pairs = std::move(now);
+    im.pairs.swap(now);
 
     auto receivers = [](Collider& c) {
         std::vector<Ref<Component>> out;
