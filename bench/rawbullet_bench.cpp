@@ -9,7 +9,8 @@
 // the lava ends there and the next seed carries on. Each benchmark iteration builds those
 // worlds with Bullet alone and replays the inputs, step for step.
 //
-// Per step, in microseconds:
+// Per step, in microseconds of this thread's CPU time (wall time on a loaded machine also counts
+// the time others had the core):
 //   raw_us           Bullet's step of the raw world
 //   bullet_us        Bullet's step inside our physics layer, same steps
 //   whole_us         our whole fixed step: every FixedUpdate, our physics step, fixed routines
@@ -21,11 +22,16 @@
 // other settings (a limb switched between kinematic and jointed) over the whole recording.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/raw/RawBulletWorld.h"
 #include "content/Content.h"
 #include "content/levels/LevelCatalog.h"
+#include "engine/core/CostClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -145,36 +151,48 @@ RecordedMatch Record() {
     return m;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration plays the same seeded matches again (the simulation repeats itself exactly)
+// and replays them right after, so both sides of a ratio are measured under the same load on
+// the machine; the counters are the medians over the iterations.
 void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
-    static const RecordedMatch m = Record();
-    rawbullet::ReplayCost raw;
-    double rawStep = 0, rawInputs = 0;
-    long rawSteps = 0;
-    for (auto _ : state) {
-        raw = rawbullet::Replay(m.recording);
-        rawStep += raw.step;
-        rawInputs += raw.inputs;
-        rawSteps += raw.steps;
-    }
-    const PhysicsWorld::StepCost& c = m.physics;
-    const double n = static_cast<double>(c.steps ? c.steps : 1);
+    // CPU time of this thread: on a shared machine wall time also counts others' turns on the core.
+    cost_clock::threadCpuTime = true;
     const double us = 1e6;
-    const double rawUs = rawStep / static_cast<double>(rawSteps ? rawSteps : 1) * us;
-    const double wholeUs = (m.fixed.seconds - c.recording) / n * us;
+    std::map<std::string, std::vector<double>> samples;
+    RecordedMatch m;
+    rawbullet::ReplayCost raw;
+    for (auto _ : state) {
+        m = Record();
+        // The faster of two replays: the raw world at its best.
+        raw = rawbullet::Replay(m.recording);
+        const rawbullet::ReplayCost again = rawbullet::Replay(m.recording);
+        if (again.step < raw.step) raw = again;
+        const PhysicsWorld::StepCost& c = m.physics;
+        const double n = static_cast<double>(c.steps ? c.steps : 1);
+        const double rawUs = raw.step / static_cast<double>(raw.steps ? raw.steps : 1) * us;
+        const double wholeUs = (m.fixed.seconds - c.recording) / n * us;
+        auto& add = samples;
+        add["raw_us"].push_back(rawUs);
+        add["raw_inputs_us"].push_back(raw.inputs / static_cast<double>(raw.steps ? raw.steps : 1) * us);
+        add["bullet_us"].push_back(c.bullet / n * us);
+        add["physics_step_us"].push_back(c.total() / n * us);
+        add["whole_us"].push_back(wholeUs);
+        add["whole_over_raw"].push_back(wholeUs / rawUs);
+        add["bullet_over_raw"].push_back(c.bullet / n * us / rawUs);
+        add["sync_us"].push_back(c.sync / n * us);
+        add["drives_us"].push_back(c.drives / n * us);
+        add["writeback_us"].push_back(c.writeBack / n * us);
+        add["reports_us"].push_back(c.reports / n * us);
+        add["fixedupdates_us"].push_back(wholeUs - c.total() / n * us);
+    }
+    for (auto& [name, v] : samples) state.counters[name] = Median(v);
     state.SetLabel(m.level);
-    state.counters["raw_us"] = rawUs;
-    state.counters["raw_inputs_us"] = rawInputs / static_cast<double>(rawSteps ? rawSteps : 1) * us;
-    state.counters["bullet_us"] = c.bullet / n * us;
-    state.counters["physics_step_us"] = c.total() / n * us;
-    state.counters["whole_us"] = wholeUs;
-    state.counters["whole_over_raw"] = wholeUs / rawUs;
-    state.counters["bullet_over_raw"] = c.bullet / n * us / rawUs;
-    state.counters["sync_us"] = c.sync / n * us;
-    state.counters["drives_us"] = c.drives / n * us;
-    state.counters["writeback_us"] = c.writeBack / n * us;
-    state.counters["reports_us"] = c.reports / n * us;
-    state.counters["fixedupdates_us"] = wholeUs - c.total() / n * us;
-    state.counters["steps"] = static_cast<double>(c.steps);
+    state.counters["steps"] = static_cast<double>(m.physics.steps);
     state.counters["fixed_steps"] = static_cast<double>(m.fixed.steps);
     long putIn = 0;
     for (const auto& step : m.recording.steps) putIn += static_cast<long>(step.addedObjects.size());

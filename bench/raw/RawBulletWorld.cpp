@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CostClock.h"
+
 namespace rawbullet {
 
 using namespace engine::physics_export;
@@ -390,25 +392,24 @@ engine::Vector3 RawBulletWorld::position(int handle) const {
 }
 
 ReplayCost Replay(const PhysicsRecording& recording) {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    using engine::cost_clock::Now;
     ReplayCost cost;
     std::unique_ptr<RawBulletWorld> raw;
     for (const StepRecord& step : recording.steps) {
-        auto t0 = Clock::now();
+        double t0 = Now();
         if (step.world) {
             raw.reset();
             raw = std::make_unique<RawBulletWorld>(*step.world);
-            cost.builds += seconds(Clock::now() - t0);
+            cost.builds += Now() - t0;
             ++cost.worlds;
         } else {
             if (!raw) throw std::invalid_argument("raw world: a recording starts with a copy of the world");
             raw->Apply(step);
-            cost.inputs += seconds(Clock::now() - t0);
+            cost.inputs += Now() - t0;
         }
-        t0 = Clock::now();
+        t0 = Now();
         raw->Step();
-        cost.step += seconds(Clock::now() - t0);
+        cost.step += Now() - t0;
         float drift = 0;
         for (size_t h = 0; h < step.positionsAfter.size(); ++h) {
             const engine::Vector3& ours = step.positionsAfter[h];

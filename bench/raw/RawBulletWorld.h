@@ -31,7 +31,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Wall time of a replay, in seconds: Bullet's steps alone, setting the inputs, building worlds.
+// Time of a replay, in seconds (on engine/core/CostClock.h's clock): Bullet's steps alone,
+// setting the inputs, building worlds.
 struct ReplayCost {
     long steps = 0;
     double step = 0, inputs = 0, builds = 0;

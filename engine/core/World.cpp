@@ -1,9 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
+#include "engine/core/CostClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -318,7 +318,7 @@ void World::Frame(float dt) {
     fixedAccumulator_ += scaled;
     int steps = 0;
     while (fixedAccumulator_ >= fixedDeltaTime - 1e-7 && steps < config_.maxFixedStepsPerFrame) {
-        const auto stepStart = FrameProfile::Clock::now();
+        const double stepStart = cost_clock::Now();
         fixedAccumulator_ -= fixedDeltaTime;
         fixedTime_ += fixedDeltaTime;
         ++steps;
@@ -332,8 +332,7 @@ void World::Frame(float dt) {
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
         ++fixedStepCost_.steps;
-        fixedStepCost_.seconds +=
-            std::chrono::duration<double>(FrameProfile::Clock::now() - stepStart).count();
+        fixedStepCost_.seconds += cost_clock::Now() - stepStart;
     }
     if (steps == config_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);

@@ -109,8 +109,8 @@ public:
 
     RoutineScheduler& scheduler() { return scheduler_; }
     FrameProfile& profile() { return profile_; }
-    // Wall time of the fixed steps so far: FixedUpdates, the systems' steps, fixed-step routines.
-    // Always kept: two clock reads a step.
+    // Time of the fixed steps so far: FixedUpdates, the systems' steps, fixed-step routines.
+    // Always kept: two clock reads a step (engine/core/CostClock.h).
     struct FixedStepCost {
         long steps = 0;
         double seconds = 0;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "engine/core/CostClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
@@ -760,12 +760,10 @@ constexpr int kDrivePasses = 4;
 }  // namespace
 
 void PhysicsWorld::FixedStep(float dt) {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Impl& im = *impl_;
-    const auto t0 = Clock::now();
+    const auto t0 = cost_clock::Now();
     SyncNow();
-    const auto t1 = Clock::now();
+    const auto t1 = cost_clock::Now();
 
     // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
     for (auto& [id, be] : im.bodies) {
@@ -829,13 +827,13 @@ void PhysicsWorld::FixedStep(float dt) {
             if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-impulse);
         }
 
-    const auto t2 = Clock::now();
+    const auto t2 = cost_clock::Now();
     if (im.recorder) im.recorder->BeforeStep(im.dyn, ignoreMatrix_, dt, &TagOf);
-    const auto t2r = Clock::now();
+    const auto t2r = cost_clock::Now();
     im.dyn.stepSimulation(dt, 0, dt);
-    const auto t3r = Clock::now();
+    const auto t3r = cost_clock::Now();
     if (im.recorder) im.recorder->AfterStep(im.dyn);
-    const auto t3 = Clock::now();
+    const auto t3 = cost_clock::Now();
 
     // Dynamic bodies drive their transforms, parents before children.
     std::vector<Impl::BodyEntry*> order;
@@ -856,16 +854,16 @@ void PhysicsWorld::FixedStep(float dt) {
             im.RemoveConstraint(je);
         }
 
-    const auto t4 = Clock::now();
+    const auto t4 = cost_clock::Now();
     DeliverReports();
-    const auto t5 = Clock::now();
+    const auto t5 = cost_clock::Now();
     ++stepCost_.steps;
-    stepCost_.sync += seconds(t1 - t0);
-    stepCost_.drives += seconds(t2 - t1);
-    stepCost_.bullet += seconds(t3r - t2r);
-    stepCost_.recording += seconds(t2r - t2) + seconds(t3 - t3r);
-    stepCost_.writeBack += seconds(t4 - t3);
-    stepCost_.reports += seconds(t5 - t4);
+    stepCost_.sync += t1 - t0;
+    stepCost_.drives += t2 - t1;
+    stepCost_.bullet += t3r - t2r;
+    stepCost_.recording += (t2r - t2) + (t3 - t3r);
+    stepCost_.writeBack += t4 - t3;
+    stepCost_.reports += t5 - t4;
 }
 
 physics_export::PhysicsSnapshot PhysicsWorld::Export() {

@@ -84,9 +84,10 @@ public:
     // everything ended up; null stops. The recording's own cost is kept out of stepCost's total.
     void Record(physics_export::PhysicsRecording* recording);
 
-    // Wall time of the steps so far, split by what the step does: catching Bullet up with the
+    // Time of the steps so far, split by what the step does: catching Bullet up with the
     // scene, drag and drives, Bullet's own step (collision and solver), writing poses back,
-    // and the contact reports. Always kept: it costs a few clock reads a step.
+    // and the contact reports. Always kept: it costs a few clock reads a step (wall time, or
+    // thread CPU time when engine/core/CostClock.h says so).
     struct StepCost {
         int64_t steps = 0;
         double sync = 0, drives = 0, bullet = 0, writeBack = 0, reports = 0;
