@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
     };
     struct JointEntry {
         Joint* j = nullptr;
+        ConfigurableJoint* configurable = nullptr;  // the same joint when it has drives
         std::unique_ptr<btGeneric6DofSpring2Constraint> c;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
@@ -233,6 +234,7 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, JointEntry> joints;
     std::vector<PairState> pairs;                            // touching at the last step, by key
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
+    std::vector<BodyEntry*> writeOrder;                      // the same
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;
     std::unique_ptr<physics_detail::StepRecorder> recorder;
@@ -411,7 +413,9 @@ void PhysicsWorld::Unregister(Collider& c) {
 void PhysicsWorld::Register(Joint& j) {
     synced_.sceneChanged = true;
     if (j.registered_) return;
-    impl_->joints[j.physicsId()].j = &j;
+    auto& je = impl_->joints[j.physicsId()];
+    je.j = &j;
+    je.configurable = dynamic_cast<ConfigurableJoint*>(&j);
     j.registered_ = true;
 }
 
@@ -782,7 +786,7 @@ void PhysicsWorld::FixedStep(float dt) {
     // between two heavy ones no longer takes every push itself.
     for (int pass = 0; pass < kDrivePasses; ++pass)
         for (auto& [id, je] : im.joints) {
-            auto* cj = dynamic_cast<ConfigurableJoint*>(je.j);
+            ConfigurableJoint* cj = je.configurable;
             if (!cj || !je.c) continue;
             const JointDrive& d = cj->angularDrive;
             if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
@@ -836,10 +840,14 @@ void PhysicsWorld::FixedStep(float dt) {
     const auto t3 = cost_clock::Now();
 
     // Dynamic bodies drive their transforms, parents before children.
-    std::vector<Impl::BodyEntry*> order;
+    std::vector<Impl::BodyEntry*>& order = im.writeOrder;
+    order.clear();
     for (auto& [id, be] : im.bodies)
         if (!be.rb->isKinematic()) order.push_back(&be);
-    std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    // By depth, and in creation order within a depth.
+    std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
+    });
     for (auto* be : order) {
         const btTransform& tr = be->body->getWorldTransform();
         be->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
@@ -882,14 +890,19 @@ void PhysicsWorld::Record(physics_export::PhysicsRecording* recording) {
 
 void PhysicsWorld::DeliverReports() {
     Impl& im = *impl_;
-    // Every touching point that counts, with its pair; `visit` returns false to stop.
-    const auto touching = [&](auto&& visit) {
+    // Every touching point that counts, with its pair. With `firstOfEach`, only the first of a
+    // manifold whose points all belong to one pair (neither side a compound of several).
+    const auto touching = [&](bool firstOfEach, auto&& visit) {
         const int manifolds = im.dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
             auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
             auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
             if (!i0 || !i1) continue;
+            const auto single = [](const ObjInfo* info) {
+                return info->collider || (info->children && info->children->size() == 1);
+            };
+            const bool onePair = firstOfEach && single(i0) && single(i1);
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 Collider* c0 = im.ChildCollider(i0, pt.m_index0);
@@ -911,6 +924,7 @@ void PhysicsWorld::DeliverReports() {
                 ps.low = zeroLow ? c0 : c1;
                 ps.high = zeroLow ? c1 : c0;
                 visit(ps, pt, zeroLow);
+                if (onePair) break;
             }
         }
     };
@@ -918,7 +932,7 @@ void PhysicsWorld::DeliverReports() {
     // The pairs touching now; a pair's points come in a row, so most repeats go at once.
     std::vector<Impl::PairState>& now = im.seen;
     now.clear();
-    touching([&](const Impl::PairState& ps, const btManifoldPoint&, bool) {
+    touching(true, [&](const Impl::PairState& ps, const btManifoldPoint&, bool) {
         if (now.empty() || now.back().key != ps.key) now.push_back(ps);
     });
     std::sort(now.begin(), now.end());
@@ -978,7 +992,7 @@ void PhysicsWorld::DeliverReports() {
     for (size_t e = 0; e < events.size(); ++e)
         if (events[e].kind == Event::CollisionEnter) starting.push_back({events[e].key, e});
     if (!starting.empty())
-        touching([&](const Impl::PairState& ps, const btManifoldPoint& pt, bool zeroLow) {
+        touching(false, [&](const Impl::PairState& ps, const btManifoldPoint& pt, bool zeroLow) {
             if (ps.trigger) return;
             auto it = std::lower_bound(starting.begin(), starting.end(), std::make_pair(ps.key, size_t{0}));
             if (it == starting.end() || it->first != ps.key) return;
