@@ -153,6 +153,47 @@ TEST_F(RawBulletWorldTest, ABodyCopiedInFlightLandsWhereOursLands) {
     EXPECT_LT(cost.largestDrift, kExactly);
 }
 
+// A part moved within its body and a collider resized are changes in place: the recording hands
+// them over as inputs and the raw world follows them exactly.
+TEST_F(RawBulletWorldTest, MovedPartsAndResizedCollidersReplayInPlace) {
+    GameObject* floor = world->CreateGameObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    auto* floorBox = floor->AddComponent<BoxCollider>();
+    floorBox->SetSize({20, 1, 20});
+    GameObject* body = world->CreateGameObject("Tumbler");
+    body->transform().SetPosition({0, 6, 0});
+    body->AddComponent<BoxCollider>();
+    GameObject* arm = world->CreateGameObject("Arm", &body->transform());
+    arm->transform().SetLocalPosition({0.8f, 0, 0});
+    arm->AddComponent<BoxCollider>()->SetSize({0.6f, 0.2f, 0.2f});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetAngularVelocity({1, 3, 0});
+    world->Frame(World::fixedDeltaTime);
+    PhysicsRecording rec;
+    physics().Record(&rec);
+    for (int i = 0; i < 30; ++i) {
+        arm->transform().SetLocalPosition({0.8f + 0.01f * static_cast<float>(i), 0, 0});
+        floorBox->SetSize({20 + 0.1f * static_cast<float>(i), 1, 20});
+        world->Frame(World::fixedDeltaTime);
+    }
+    physics().Record(nullptr);
+    int parts = 0, reshaped = 0;
+    size_t putIn = 0;
+    for (const StepRecord& step : rec.steps) {
+        putIn += step.addedObjects.size();
+        for (const ObjectInput& in : step.objects) {
+            parts += in.parts ? 1 : 0;
+            reshaped += in.reshaped ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(putIn, 0u) << "nothing had to leave the world and come back";
+    EXPECT_GE(parts, 29);
+    EXPECT_GE(reshaped, 29);
+    const rawbullet::ReplayCost cost = rawbullet::Replay(rec);
+    EXPECT_EQ(cost.steps, 30);
+    EXPECT_LT(cost.largestDrift, kExactly);
+}
+
 // A small scene: each kind of input shows up as exactly what the game set.
 TEST_F(RawBulletWorldTest, RecordsTheVelocitiesPosesAndForcesTheGameSets) {
     GameObject* floor = world->CreateGameObject("Floor");
