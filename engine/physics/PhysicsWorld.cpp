@@ -551,8 +551,16 @@ void PhysicsWorld::AttachColliders() {
     if (!im.topologyDirty) return;
     im.topologyDirty = false;
     for (auto& [id, e] : im.colliders) {
+        e.lastParent = e.c->transform().parent();
         Rigidbody* attached = nullptr;
         for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
+            // Mostly one body per object, or none: only more than one needs the list.
+            Rigidbody* first = t->gameObject().GetComponent<Rigidbody>();
+            if (!first) continue;
+            if (first->physics_ == this) {
+                attached = first;
+                break;
+            }
             for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
                 if (rb->physics_ == this) {
                     attached = rb;
