@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -94,6 +95,9 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
         }
         if (code == 0) {
             world.LoadSceneNow("StartUp");
+            // Start-up timing (scripts/memory-startup.sh): stop once the main menu has been drawn.
+            const char* atMenu = std::getenv("WOBBLETON_EXIT_AT_MENU");
+            const bool exitAtMenu = atMenu && std::string(atMenu) == "1";
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             while (!input.quitRequested() && !window->closeRequested()) {
@@ -106,6 +110,7 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
                 const Uint64 now = SDL_GetPerformanceCounter();
                 world.Frame(static_cast<float>(static_cast<double>(now - last) / freq));
                 last = now;
+                if (exitAtMenu && world.Find("PlayButton")) break;
             }
             if (profile) std::cout << world.profile().Report() << std::flush;
             ui.ReleaseGl();

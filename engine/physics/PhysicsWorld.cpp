@@ -6,10 +6,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -173,6 +175,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
+        bool nonFiniteReported = false;
     };
     struct JointEntry {
         Joint* j = nullptr;
@@ -691,6 +694,8 @@ void PhysicsWorld::SyncJoints() {
 
 namespace {
 constexpr int kDrivePasses = 4;
+// Steps between two checks of every body for non-finite values: one second of game time.
+constexpr int64_t kFiniteCheckSteps = 50;
 }  // namespace
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -786,6 +791,8 @@ void PhysicsWorld::FixedStep(float dt) {
             im.RemoveConstraint(je);
         }
 
+    if (stepCost_.steps % kFiniteCheckSteps == 0) CheckFinite();
+
     const auto t4 = Clock::now();
     DeliverReports();
     const auto t5 = Clock::now();
@@ -795,6 +802,28 @@ void PhysicsWorld::FixedStep(float dt) {
     stepCost_.bullet += seconds(t3 - t2);
     stepCost_.writeBack += seconds(t4 - t3);
     stepCost_.reports += seconds(t5 - t4);
+}
+
+void PhysicsWorld::CheckFinite() {
+    const auto finite = [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    for (auto& [id, be] : impl_->bodies) {
+        if (be.rb->isKinematic() || be.nonFiniteReported) continue;
+        const btRigidBody& b = *be.body;
+        const btTransform& tr = b.getWorldTransform();
+        const btQuaternion q = tr.getRotation();
+        if (finite(tr.getOrigin()) && std::isfinite(q.w()) && finite(btVector3(q.x(), q.y(), q.z())) &&
+            finite(b.getLinearVelocity()) && finite(b.getAngularVelocity()))
+            continue;
+        be.nonFiniteReported = true;
+        ++nonFiniteBodies_;
+        const btVector3& p = tr.getOrigin();
+        char at[160];
+        std::snprintf(at, sizeof at, " at %.2f s of game time: position (%g, %g, %g)", world_.time(), p.x(),
+                      p.y(), p.z());
+        Log::Error("non-finite body \"" + be.rb->gameObject().name + "\"" + at);
+    }
 }
 
 // ---------------------------------------------------------------- reports
