@@ -49,7 +49,10 @@ bool StrikeUp(const engine::Collision& collision, int angle, float springForce, 
 void PropHitCloseUp() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
-    if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(false);
+    if (gm->gameplayHud) {
+        gm->gameplayHud->AllPanelEnabler(false);
+        gm->gameplayHud->ControlsBackUnlessTakenOut(GameplayHud::trapMissedDelay);
+    }
     if (!gm->propHitCamera) return;
     // The close-up stands off the player and keeps it in view while it flies (the shake takes
     // its rest position from where the camera is when it is switched on).

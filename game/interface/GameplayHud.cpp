@@ -3,6 +3,7 @@
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/fighters/PlayerController.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/PreferenceManager.h"
@@ -55,6 +56,25 @@ void GameplayHud::OutFromZoneOverlayToggle(bool v) {
 }
 void GameplayHud::AllPanelEnabler(bool e) {
     ObjectEnabler(_playerControlsUI.get(), e);
+}
+
+void GameplayHud::ControlsBackUnlessTakenOut(float after) {
+    StopRoutine(_controlsBack);
+    _controlsBack = StartRoutine(_ControlsBackUnlessTakenOut(after));
+}
+
+engine::Routine GameplayHud::_ControlsBackUnlessTakenOut(float after) {
+    co_await engine::WaitForSeconds(after);
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->playerController) co_return;
+    const PlayerController& p = *gm->playerController;
+    // Launched (the trap switches the fighter's control off and rolls it back), down or out.
+    if (!p.enabled() || p.isRolledBack || p.isKnockDown || p.isDead || p.isEliminated ||
+        p.isAlreadyLeaderBoardListUpdated)
+        co_return;
+    if (gm->inSessionNoOfPlayer <= 1) co_return;  // the match is over
+    AllPanelEnabler(true);
+    if (gm->propHitCamera) gm->propHitCamera->SetActive(false);
 }
 
 engine::Routine GameplayHud::ScreenFading(Ref<GameObject> obj, bool fadeOut) {

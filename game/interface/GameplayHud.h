@@ -62,8 +62,18 @@ public:
     void RemainingPlayerUpdate();
     // Loads the main scene; reached by name from the delayed call of RestartBtn.
     void SceneSwitching();
+    // A trap's close-up hides the controls as the trap takes the player out. When the trap
+    // has not taken the player out after `after` seconds (it slipped off the glove, or was
+    // carrying a fighter), the controls come back and the close-up goes: otherwise the player
+    // would stand without controls for the rest of a match that could then never end.
+    void ControlsBackUnlessTakenOut(float after);
+    static constexpr float trapMissedDelay = 2.5f;
 
 protected:
     void Start() override;
     void ObjectEnabler(engine::GameObject* btnObj, bool enable);
+
+private:
+    engine::Routine _ControlsBackUnlessTakenOut(float after);
+    engine::RoutineHandle _controlsBack;
 };
