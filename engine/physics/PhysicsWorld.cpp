@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
 #include "engine/core/CostClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletExport.h"
@@ -191,6 +193,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
+        bool nonFiniteReported = false;
     };
     struct JointEntry {
         Joint* j = nullptr;
@@ -810,6 +813,8 @@ void PhysicsWorld::SyncJoints() {
 
 namespace {
 constexpr int kDrivePasses = 4;
+// Steps between two checks of every body for non-finite values: one second of game time.
+constexpr int64_t kFiniteCheckSteps = 50;
 }  // namespace
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -911,6 +916,8 @@ void PhysicsWorld::FixedStep(float dt) {
             im.RemoveConstraint(je);
         }
 
+    if (stepCost_.steps % kFiniteCheckSteps == 0) CheckFinite();
+
     const auto t4 = cost_clock::Now();
     DeliverReports();
     const auto t5 = cost_clock::Now();
@@ -933,6 +940,28 @@ void PhysicsWorld::Record(physics_export::PhysicsRecording* recording) {
         impl_->recorder = std::make_unique<physics_detail::StepRecorder>(*recording);
     else
         impl_->recorder.reset();
+}
+
+void PhysicsWorld::CheckFinite() {
+    const auto finite = [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    for (auto& [id, be] : impl_->bodies) {
+        if (be.rb->isKinematic() || be.nonFiniteReported) continue;
+        const btRigidBody& b = *be.body;
+        const btTransform& tr = b.getWorldTransform();
+        const btQuaternion q = tr.getRotation();
+        if (finite(tr.getOrigin()) && std::isfinite(q.w()) && finite(btVector3(q.x(), q.y(), q.z())) &&
+            finite(b.getLinearVelocity()) && finite(b.getAngularVelocity()))
+            continue;
+        be.nonFiniteReported = true;
+        ++nonFiniteBodies_;
+        const btVector3& p = tr.getOrigin();
+        char at[160];
+        std::snprintf(at, sizeof at, " at %.2f s of game time: position (%g, %g, %g)", world_.time(), p.x(),
+                      p.y(), p.z());
+        Log::Error("non-finite body \"" + be.rb->gameObject().name + "\"" + at);
+    }
 }
 
 // ---------------------------------------------------------------- reports

@@ -97,7 +97,14 @@ public:
     const StepCost& stepCost() const { return stepCost_; }
     void ResetStepCost() { stepCost_ = {}; }
 
+    // Once a second of steps every dynamic body is checked: a position, rotation or velocity
+    // that is not finite (a blown-up solve) is reported once per body as an error naming it.
+    // The count is of bodies found so since the world began.
+    int nonFiniteBodies() const { return nonFiniteBodies_; }
+
 private:
+    void CheckFinite();
+    int nonFiniteBodies_ = 0;
     StepCost stepCost_;
     // What the last sync saw; a query with all of it unchanged needs no sync.
     struct SyncMark {

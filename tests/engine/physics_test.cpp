@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -520,4 +521,21 @@ TEST_F(PhysicsTest, RaycastsBetweenStepsSeeEveryChangeMadeSinceTheLastQuery) {
     const float z = ball->transform().position().z;
     ASSERT_LT(z, 3.0f);
     EXPECT_NEAR(ahead(), z - 0.5f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, NonFiniteBodyIsReportedOnceByNameAndSoundBodiesAreNot) {
+    std::vector<std::string> errors;
+    Log::SetSink([&](Log::Level level, std::string_view msg) {
+        if (level == Log::Level::Error) errors.emplace_back(msg);
+    });
+    Floor();
+    Ball({0, 2, 0}, 0.5f, "Steady");
+    GameObject* blown = Ball({3, 2, 0}, 0.5f, "BlownUp");
+    Steps(10);
+    blown->GetComponent<Rigidbody>()->SetVelocity({std::nanf(""), 0, 0});
+    Steps(200);  // four seconds: four checks
+    Log::SetSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("non-finite body \"BlownUp\""), std::string::npos) << errors[0];
+    EXPECT_EQ(physics().nonFiniteBodies(), 1);
 }
