@@ -233,13 +233,6 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
     uint64_t parentChangesSeen =
         ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
-    // What rays between syncs meet away from Bullet's copy: the moved bodies and colliders at
-    // their poses of now, for as long as nothing else moves.
-    struct MovedPoses {
-        uint64_t transforms = 0, shapes = 0, layers = 0, parents = 0, syncedAt = 0;
-        bool valid = false;
-        std::vector<std::pair<const btCollisionObject*, btTransform>> list;
-    } moved;
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
@@ -988,72 +981,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Impl& im = *impl_;
     const float len = math::Magnitude(direction);
     if (len < 1e-9f || !(maxDistance > 0)) return false;
-    // Where the scene differs from Bullet's copy only by poses (no shape, layer, trigger, body or
-    // collider change, no collider moved within its body), lists the Bullet objects whose pose is
-    // out of date with their pose of now, and changes nothing; false when more than poses differ.
-    using Moved = std::vector<std::pair<const btCollisionObject*, btTransform>>;
-    const auto movedSinceSync = [&](Moved& moved) {
-        if (synced_.sceneChanged || synced_.shapes != Collider::ShapeChanges() ||
-            synced_.layers != GameObject::LayerChanges() || im.topologyDirty || !im.pendingAttach.empty() ||
-            Transform::ParentChanges() != im.parentChangesSeen)
-            return false;
-        for (auto& [id, e] : im.colliders) {
-            const Collider& c = *e.c;
-            if (!e.shape || c.shapeVersion() != e.builtVersion || c.isTrigger() != e.builtTrigger)
-                return false;
-            const Transform& t = c.transform();
-            if (t.version() == e.lastTransformVersion) continue;
-            if (AbsVec(t.lossyScale()) != e.builtScale) return false;
-            const btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * e.builtScale));
-            if (!e.bodyId || c.isTrigger()) {
-                if (!e.own) return false;
-                moved.emplace_back(e.own.get(), WorldOf(t) * centre);
-            } else if (!(c.attachedRigidbody() && &c.attachedRigidbody()->transform() == &t)) {
-                const auto b = im.bodies.find(e.bodyId);
-                if (b == im.bodies.end()) return false;
-                const btTransform local = WorldOf(b->second.rb->transform()).inverse() * WorldOf(t) * centre;
-                if (!SameTransform(local, e.localInBody)) return false;
-            }
-        }
-        for (auto& [id, be] : im.bodies) {
-            if (be.dirty || !be.inWorld) return false;
-            const Transform& t = be.rb->transform();
-            if (be.rb->isKinematic()) {
-                const btTransform now = WorldOf(t);
-                if (!(now == be.body->getWorldTransform())) moved.emplace_back(be.body.get(), now);
-            } else if (t.version() != be.writtenVersion) {
-                moved.emplace_back(be.body.get(), WorldOf(t));
-            }
-        }
-        return true;
-    };
-    // Joints do not change what a ray meets: they are tied at the next step. When only poses
-    // have moved since the last sync, the moved colliders and bodies are met where they are
-    // now, one by one; Bullet's own copy (its broadphase and pairs) is left for the step.
-    auto& mp = im.moved;
-    const bool sameAsLastRay =
-        mp.valid && mp.transforms == Transform::LatestVersion() && mp.shapes == Collider::ShapeChanges() &&
-        mp.layers == GameObject::LayerChanges() && mp.parents == Transform::ParentChanges() &&
-        mp.syncedAt == synced_.transforms && !synced_.sceneChanged;
-    if (SyncedForQueries()) {
-        mp.list.clear();
-    } else if (!sameAsLastRay) {
-        mp.list.clear();
-        mp.valid = movedSinceSync(mp.list);
-        if (!mp.valid) {
-            mp.list.clear();
-            AttachColliders();
-            SyncColliders();
-            SyncBodies();
-            MarkSynced();
-        }
-        mp.transforms = Transform::LatestVersion();
-        mp.shapes = Collider::ShapeChanges();
-        mp.layers = GameObject::LayerChanges();
-        mp.parents = Transform::ParentChanges();
-        mp.syncedAt = synced_.transforms;
+    // Joints do not change what a ray meets: they are tied at the next step.
+    if (!SyncedForQueries()) {
+        AttachColliders();
+        SyncColliders();
+        SyncBodies();
+        MarkSynced();
     }
-    const Moved& moved = mp.list;
     const Vector3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
@@ -1063,13 +997,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         uint32_t mask = 0;
         bool triggers = false;
         Collider* hitCollider = nullptr;
-        const Moved* moved = nullptr;
         Callback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            for (const auto& m : *moved)
-                if (m.first == proxy->m_clientObject) return false;  // met at its pose of now below
-            return ClosestRayResultCallback::needsCollision(proxy);
-        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             auto* info = static_cast<ObjInfo*>(r.m_collisionObject->getUserPointer());
             if (!info) return m_closestHitFraction;
@@ -1085,21 +1013,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     cb.im = &im;
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
-    cb.moved = &moved;
     im.dyn.rayTest(from, to, cb);
-    if (!moved.empty()) {
-        const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-        btVector3 rayMin = from, rayMax = from;
-        rayMin.setMin(to);
-        rayMax.setMax(to);
-        for (const auto& [object, pose] : moved) {
-            btVector3 lo, hi;
-            object->getCollisionShape()->getAabb(pose, lo, hi);
-            if (TestAabbAgainstAabb2(rayMin, rayMax, lo, hi))
-                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(object),
-                                                object->getCollisionShape(), pose, cb);
-        }
-    }
     if (!cb.hasHit() || !cb.hitCollider) return false;
     hit.collider = cb.hitCollider;
     hit.rigidbody = cb.hitCollider->attachedRigidbody();
