@@ -313,10 +313,6 @@ bool NavMeshSystem::EnsureBaked() {
     return navMesh_ != nullptr;
 }
 
-void NavMeshSystem::SceneLoaded(int) {
-    if (bakeRequested_) Bake();
-}
-
 void NavMeshSystem::Input() {
     EnsureBaked();
     const float dt = world_.deltaTime();

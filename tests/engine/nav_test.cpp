@@ -7,6 +7,7 @@
 #include "content/nav_test/NavTestTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -350,4 +351,31 @@ TEST(NavBakeTest, ARepeatedBakeIsTheSameAndAChangedArenaIsBakedAnew) {
     // And the arena as it was is still the arena as it was.
     EXPECT_EQ(bakeOf(asIs), first);
     EXPECT_EQ(bakeOf(bridged), overGap);
+}
+
+// A scene whose first frame switches to another arena (as the level set-up does) is baked
+// once, with the arena switched on; a scene left as it loads is baked on its first frame.
+TEST(NavBakeTest, AScenesMeshIsBakedOnItsFirstFrameWithTheArenaThenOn) {
+    content::RegisterNavTestTemplates();
+    SceneManager::Register("NavTestTwoArenas", 140, [](World& w) {
+        w.Instantiate("NavTest/Arena")->name = "First";
+        GameObject* second = w.Instantiate("NavTest/Arena");
+        second->name = "Second";
+        second->transform().SetPosition({0, 5, 0});
+        second->SetActive(false);
+    });
+    for (const bool switchArena : {false, true}) {
+        World world;
+        world.LoadSceneNow("NavTestTwoArenas");
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        if (switchArena) {
+            for (NavMeshSurface* arena : world.FindObjectsOfType<NavMeshSurface>(true))
+                arena->gameObject().SetActive(arena->gameObject().name == "Second");
+        }
+        world.Frame(1.0f / 60);
+        EXPECT_EQ(nav.version(), 1u) << "switched: " << switchArena;
+        NavMeshHit hit;
+        EXPECT_EQ(nav.SamplePosition({-5, 5.5f, 0}, hit, 1.0f), switchArena);
+        EXPECT_EQ(nav.SamplePosition({-5, 0.5f, 0}, hit, 1.0f), !switchArena);
+    }
 }
