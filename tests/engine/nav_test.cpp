@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/nav_test/NavTestTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -333,3 +335,77 @@ TEST(NavBakeTest, BadMeshIndicesAreReportedNotFollowed) {
 }
 
 }  // namespace
+
+// Baking the same arena again (the next match, another world) gives the same mesh; any change
+// to what is baked gives a mesh of its own, never the one remembered from before.
+TEST(NavBakeTest, ARepeatedBakeIsTheSameAndAChangedArenaIsBakedAnew) {
+    content::RegisterNavTestTemplates();
+    struct Baked {
+        int polygons = 0, links = 0;
+        bool gapWalkable = false;
+        Vector3 nearGap{0, 0, 0};
+        bool operator==(const Baked&) const = default;
+    };
+    auto bakeOf = [](auto&& change) {
+        World world;
+        world.Instantiate("NavTest/Arena");
+        change(world);
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        EXPECT_TRUE(nav.Bake()) << nav.lastBakeError();
+        Baked b{nav.polygonCount(), nav.offMeshLinkCount()};
+        NavMeshHit hit;
+        b.gapWalkable = nav.SamplePosition({0, 0, 0}, hit, 0.3f);
+        if (nav.SamplePosition({0, 0, 0}, hit, 4.0f)) b.nearGap = hit.position;
+        return b;
+    };
+    const auto asIs = [](World&) {};
+    const auto noLink = [](World& w) {
+        for (auto* link : w.FindObjectsOfType<OffMeshLink>()) link->activated = false;
+    };
+    const auto bridged = [](World& w) {
+        GameObject* floor = w.CreateGameObject("Bridge");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({3, 1, 3});
+        floor->AddComponent<NavMeshSource>()->useBoxColliders = true;
+    };
+    const Baked first = bakeOf(asIs);
+    EXPECT_EQ(first.links, 1);
+    EXPECT_FALSE(first.gapWalkable);
+    EXPECT_EQ(bakeOf(asIs), first);
+
+    const Baked unlinked = bakeOf(noLink);
+    EXPECT_EQ(unlinked.links, 0);
+    const Baked overGap = bakeOf(bridged);
+    EXPECT_TRUE(overGap.gapWalkable);
+    EXPECT_NE(overGap.polygons, 0);
+    // And the arena as it was is still the arena as it was.
+    EXPECT_EQ(bakeOf(asIs), first);
+    EXPECT_EQ(bakeOf(bridged), overGap);
+}
+
+// A scene whose first frame switches to another arena (as the level set-up does) is baked
+// once, with the arena switched on; a scene left as it loads is baked on its first frame.
+TEST(NavBakeTest, AScenesMeshIsBakedOnItsFirstFrameWithTheArenaThenOn) {
+    content::RegisterNavTestTemplates();
+    SceneManager::Register("NavTestTwoArenas", 140, [](World& w) {
+        w.Instantiate("NavTest/Arena")->name = "First";
+        GameObject* second = w.Instantiate("NavTest/Arena");
+        second->name = "Second";
+        second->transform().SetPosition({0, 5, 0});
+        second->SetActive(false);
+    });
+    for (const bool switchArena : {false, true}) {
+        World world;
+        world.LoadSceneNow("NavTestTwoArenas");
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        if (switchArena) {
+            for (NavMeshSurface* arena : world.FindObjectsOfType<NavMeshSurface>(true))
+                arena->gameObject().SetActive(arena->gameObject().name == "Second");
+        }
+        world.Frame(1.0f / 60);
+        EXPECT_EQ(nav.version(), 1u) << "switched: " << switchArena;
+        NavMeshHit hit;
+        EXPECT_EQ(nav.SamplePosition({-5, 5.5f, 0}, hit, 1.0f), switchArena);
+        EXPECT_EQ(nav.SamplePosition({-5, 0.5f, 0}, hit, 1.0f), !switchArena);
+    }
+}
