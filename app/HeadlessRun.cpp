@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "app/MatchJson.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,7 @@ int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop) {
     const double realCap = seconds ? *seconds * 4 + 30 : 0;
     engine::platform::RealTimePacer pacer;
     WaitNotice notice;
+    int status = 0;
     while (!stop && !finished) {
         if (seconds) {
             if (world.time() >= *seconds - 1e-9 || world.unscaledTime() >= realCap) break;
@@ -77,8 +79,19 @@ int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop) {
         }
         world.Frame(frame);
         if (!options.autoplay && world.frameCount() % 30 == 0) notice.Check(world);
+        // The zone ends every match long before this: one still going is stuck, and a run
+        // that waited on it would never end.
+        if (auto lasted = MatchReport::RunningFor(world.time());
+            lasted && *lasted > MatchReport::matchTimeLimit) {
+            engine::Log::Error("match " + std::to_string(MatchReport::finishedCount() + 1) +
+                               " has gone on for " +
+                               std::to_string(static_cast<int>(MatchReport::matchTimeLimit)) +
+                               " s of game time without ending: stopping the run");
+            status = 1;
+            break;
+        }
     }
     if (options.profile) (options.json ? std::cerr : std::cout) << world.profile().Report() << std::flush;
     if (options.json) engine::Transcript::SetSink(nullptr);
-    return 0;
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -94,6 +95,11 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
         }
         if (code == 0) {
             world.LoadSceneNow("StartUp");
+            // Start-up timing (scripts/memory-startup.sh): say when the first frame and the first
+            // frame of the main menu are on screen, and stop after the menu's.
+            const char* timing = std::getenv("WOBBLETON_STARTUP_TIMING");
+            const bool startupTiming = timing && std::string(timing) == "1";
+            bool firstShown = false;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             while (!input.quitRequested() && !window->closeRequested()) {
@@ -106,6 +112,16 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
                 const Uint64 now = SDL_GetPerformanceCounter();
                 world.Frame(static_cast<float>(static_cast<double>(now - last) / freq));
                 last = now;
+                if (startupTiming) {
+                    if (!firstShown) {
+                        firstShown = true;
+                        std::fprintf(stderr, "[startup] first frame\n");
+                    }
+                    if (world.Find("PlayButton")) {
+                        std::fprintf(stderr, "[startup] menu frame\n");
+                        break;
+                    }
+                }
             }
             if (profile) std::cout << world.profile().Report() << std::flush;
             ui.ReleaseGl();

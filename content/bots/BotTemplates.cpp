@@ -215,10 +215,11 @@ void BuildArena(GameObject& root) {
     ground->SetTag("Ground");
     ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
 
+    // Points on the ground: a bot is stood on its point.
     GameObject* spawns = Child(root, "BotSpawnPoints", {0, 0, 0});
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 45.0f;
-        GameObject* p = Child(*spawns, "Spawn", engine::math::Euler(0, a, 0) * Vector3(0, 0.7f, 7.5f));
+        GameObject* p = Child(*spawns, "Spawn", engine::math::Euler(0, a, 0) * Vector3(0, 0, 7.5f));
         // Facing along the ring, each bot looks at its neighbour rather than at the middle.
         p->transform().SetRotation(engine::math::Euler(0, a + 90, 0));
     }

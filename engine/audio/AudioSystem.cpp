@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -53,6 +54,9 @@ void AudioSystem::Spatialise(const AudioSource& source, float volume, float& gai
 void AudioSystem::Play(AudioSource& source, const AudioClipPtr& clip, float volume) {
     float gain = volume, pan = 0;
     Spatialise(source, volume, gain, pan);
+    // A world lives for the whole run: the oldest half goes once the log is twice its length.
+    if (played_.size() >= 2 * playedLogLength)
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(playedLogLength));
     played_.push_back(PlayedSound{clip->name, source.gameObject().name, volume, world_.time(), gain, pan});
     Transcript::Say("sound", clip->name);
     if (device_) device_->Play(clip, gain, pan);

@@ -1,6 +1,6 @@
 #pragma once
-// Routes played clips to the audio device. Headless runs (and tests) use the null device,
-// which keeps a log of what played.
+// Routes played clips to the audio device, and keeps a log of the sounds played lately (for
+// tests and checks): at least the last `playedLogLength`, so that a long run does not grow.
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +43,9 @@ public:
     ProfileGroup profileGroup() const override { return ProfileGroup::Sound; }
     explicit AudioSystem(World& world);
     void Play(AudioSource& source, const AudioClipPtr& clip, float volume);
+    // The sounds played lately, oldest first: the last playedLogLength at least.
     const std::vector<PlayedSound>& played() const { return played_; }
+    static constexpr size_t playedLogLength = 1000;
     void SetDevice(std::shared_ptr<AudioDevice> device) { device_ = std::move(device); }
     // The device every new world's audio system starts with (null: log only).
     static void SetDefaultDevice(std::shared_ptr<AudioDevice> device);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/CostClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -317,6 +318,7 @@ void World::Frame(float dt) {
     fixedAccumulator_ += scaled;
     int steps = 0;
     while (fixedAccumulator_ >= fixedDeltaTime - 1e-7 && steps < config_.maxFixedStepsPerFrame) {
+        const double stepStart = cost_clock::Now();
         fixedAccumulator_ -= fixedDeltaTime;
         fixedTime_ += fixedDeltaTime;
         ++steps;
@@ -329,6 +331,8 @@ void World::Frame(float dt) {
         for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->FixedStep(fixedDeltaTime); });
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
+        ++fixedStepCost_.steps;
+        fixedStepCost_.seconds += cost_clock::Now() - stepStart;
     }
     if (steps == config_.maxFixedStepsPerFrame)
         fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);

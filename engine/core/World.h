@@ -109,6 +109,14 @@ public:
 
     RoutineScheduler& scheduler() { return scheduler_; }
     FrameProfile& profile() { return profile_; }
+    // Time of the fixed steps so far: FixedUpdates, the systems' steps, fixed-step routines.
+    // Always kept: two clock reads a step (engine/core/CostClock.h).
+    struct FixedStepCost {
+        long steps = 0;
+        double seconds = 0;
+    };
+    const FixedStepCost& fixedStepCost() const { return fixedStepCost_; }
+    void ResetFixedStepCost() { fixedStepCost_ = {}; }
 
     template <class T>
     T& GetSystem() {
@@ -174,6 +182,7 @@ private:
 
     RoutineScheduler scheduler_;
     FrameProfile profile_;
+    FixedStepCost fixedStepCost_;
     double time_ = 0;
     double realTime_ = 0;
     double fixedTime_ = 0;

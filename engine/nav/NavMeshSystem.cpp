@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,33 @@ struct RecastScratch {
         rcFreePolyMeshDetail(dmesh);
     }
 };
+
+// The inputs of a bake, compared exactly.
+struct BakeKey {
+    std::vector<float> numbers;  // settings, source vertices, link ends and radii
+    std::vector<int> tris;
+    std::vector<unsigned char> bytes;  // triangle areas, link directions
+    bool operator==(const BakeKey&) const = default;
+};
+
+// Mesh data of the last few distinct bakes of the process (an arena each), shared by the
+// worlds of every thread.
+constexpr size_t kBakesKept = 8;
+std::mutex bakeCacheMutex;
+std::vector<std::pair<BakeKey, std::vector<unsigned char>>> bakeCache;
+
+std::vector<unsigned char> CachedBake(const BakeKey& key) {
+    std::lock_guard lock(bakeCacheMutex);
+    for (const auto& [k, data] : bakeCache)
+        if (k == key) return data;
+    return {};
+}
+
+void RememberBake(BakeKey key, const std::vector<unsigned char>& data) {
+    std::lock_guard lock(bakeCacheMutex);
+    if (bakeCache.size() >= kBakesKept) bakeCache.erase(bakeCache.begin());
+    bakeCache.emplace_back(std::move(key), data);
+}
 
 }  // namespace
 
@@ -90,6 +119,7 @@ bool NavMeshSystem::Bake() {
     auto fail = [&](const std::string& why) {
         lastError_ = "navigation bake of arena \"" + arena + "\": " + why;
         Log::Error(lastError_);
+        links_.clear();
         return false;
     };
 
@@ -121,65 +151,6 @@ bool NavMeshSystem::Bake() {
         return fail("no walkable geometry (no enabled walkable NavMeshSource with a floor flatter than " +
                     std::to_string(static_cast<int>(settings->agentMaxSlope)) + " degrees)");
 
-    rcConfig cfg{};
-    cfg.cs = settings->cellSize;
-    cfg.ch = settings->cellHeight;
-    cfg.walkableSlopeAngle = settings->agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(settings->agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(settings->agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(settings->agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(verts.size() / 3);
-    const int ntris = static_cast<int>(tris.size() / 3);
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    for (int k = 0; k < 3; ++k) {
-        cfg.bmin[k] -= 1;
-        cfg.bmax[k] += 1;
-    }
-    cfg.bmax[1] += settings->agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-    rcContext ctx(false);
-    RecastScratch s;
-    s.solid = rcAllocHeightfield();
-    if (!s.solid ||
-        !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("cannot allocate the height field");
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *s.solid,
-                              cfg.walkableClimb))
-        return fail("rasterisation failed");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
-    s.chf = rcAllocCompactHeightfield();
-    if (!s.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf))
-        return fail("cannot build the compact height field");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf)) return fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *s.chf)) return fail("distance field failed");
-    if (!rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions failed");
-    s.cset = rcAllocContourSet();
-    if (!s.cset || !rcBuildContours(&ctx, *s.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.cset))
-        return fail("contours failed");
-    s.pmesh = rcAllocPolyMesh();
-    if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh))
-        return fail("polygon mesh failed");
-    s.dmesh = rcAllocPolyMeshDetail();
-    if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist,
-                                           cfg.detailSampleMaxError, *s.dmesh))
-        return fail("detail mesh failed");
-    if (s.pmesh->npolys == 0)
-        return fail("no walkable geometry (the floors are smaller than an agent of radius " +
-                    std::to_string(settings->agentRadius) + " or lack head room)");
-    for (int i = 0; i < s.pmesh->npolys; ++i)
-        s.pmesh->flags[i] = s.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
     // Off-mesh links from the link components.
     std::vector<float> linkVerts, linkRad;
     std::vector<unsigned short> linkFlags;
@@ -203,39 +174,122 @@ bool NavMeshSystem::Bake() {
         links_.push_back(link);
     }
 
-    dtNavMeshCreateParams params{};
-    params.verts = s.pmesh->verts;
-    params.vertCount = s.pmesh->nverts;
-    params.polys = s.pmesh->polys;
-    params.polyAreas = s.pmesh->areas;
-    params.polyFlags = s.pmesh->flags;
-    params.polyCount = s.pmesh->npolys;
-    params.nvp = s.pmesh->nvp;
-    params.detailMeshes = s.dmesh->meshes;
-    params.detailVerts = s.dmesh->verts;
-    params.detailVertsCount = s.dmesh->nverts;
-    params.detailTris = s.dmesh->tris;
-    params.detailTriCount = s.dmesh->ntris;
-    params.offMeshConVerts = linkVerts.data();
-    params.offMeshConRad = linkRad.data();
-    params.offMeshConFlags = linkFlags.data();
-    params.offMeshConAreas = linkAreas.data();
-    params.offMeshConDir = linkDir.data();
-    params.offMeshConUserID = linkIds.data();
-    params.offMeshConCount = static_cast<int>(links_.size());
-    params.walkableHeight = settings->agentHeight;
-    params.walkableRadius = settings->agentRadius;
-    params.walkableClimb = settings->agentMaxClimb;
-    rcVcopy(params.bmin, s.pmesh->bmin);
-    rcVcopy(params.bmax, s.pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
+    // Every match bakes its arena anew from the same geometry: a bake of inputs seen before in
+    // this process reuses the mesh data it made (Recast is deterministic, so it is the same).
+    BakeKey key;
+    key.numbers = {settings->agentRadius,   settings->agentHeight, settings->agentMaxClimb,
+                   settings->agentMaxSlope, settings->cellSize,    settings->cellHeight};
+    key.numbers.insert(key.numbers.end(), verts.begin(), verts.end());
+    key.numbers.insert(key.numbers.end(), linkVerts.begin(), linkVerts.end());
+    key.numbers.insert(key.numbers.end(), linkRad.begin(), linkRad.end());
+    key.tris = tris;
+    key.tris.push_back(static_cast<int>(verts.size()));  // where the vertices end and the links begin
+    key.tris.push_back(static_cast<int>(linkRad.size()));
+    key.bytes = areas;
+    key.bytes.insert(key.bytes.end(), linkDir.begin(), linkDir.end());
+    std::vector<unsigned char> blob = CachedBake(key);
+    if (blob.empty()) {
+        rcConfig cfg{};
+        cfg.cs = settings->cellSize;
+        cfg.ch = settings->cellHeight;
+        cfg.walkableSlopeAngle = settings->agentMaxSlope;
+        cfg.walkableHeight = static_cast<int>(std::ceil(settings->agentHeight / cfg.ch));
+        cfg.walkableClimb = static_cast<int>(std::floor(settings->agentMaxClimb / cfg.ch));
+        cfg.walkableRadius = static_cast<int>(std::ceil(settings->agentRadius / cfg.cs));
+        cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 8 * 8;
+        cfg.mergeRegionArea = 20 * 20;
+        cfg.maxVertsPerPoly = 6;
+        cfg.detailSampleDist = cfg.cs * 6;
+        cfg.detailSampleMaxError = cfg.ch;
+        const int nverts = static_cast<int>(verts.size() / 3);
+        const int ntris = static_cast<int>(tris.size() / 3);
+        rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+        for (int k = 0; k < 3; ++k) {
+            cfg.bmin[k] -= 1;
+            cfg.bmax[k] += 1;
+        }
+        cfg.bmax[1] += settings->agentHeight;
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize))
-        return fail("cannot create the navigation mesh data");
+        rcContext ctx(false);
+        RecastScratch s;
+        s.solid = rcAllocHeightfield();
+        if (!s.solid ||
+            !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return fail("cannot allocate the height field");
+        if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *s.solid,
+                                  cfg.walkableClimb))
+            return fail("rasterisation failed");
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
+        s.chf = rcAllocCompactHeightfield();
+        if (!s.chf ||
+            !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf))
+            return fail("cannot build the compact height field");
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf)) return fail("erosion failed");
+        if (!rcBuildDistanceField(&ctx, *s.chf)) return fail("distance field failed");
+        if (!rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+            return fail("regions failed");
+        s.cset = rcAllocContourSet();
+        if (!s.cset || !rcBuildContours(&ctx, *s.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.cset))
+            return fail("contours failed");
+        s.pmesh = rcAllocPolyMesh();
+        if (!s.pmesh || !rcBuildPolyMesh(&ctx, *s.cset, cfg.maxVertsPerPoly, *s.pmesh))
+            return fail("polygon mesh failed");
+        s.dmesh = rcAllocPolyMeshDetail();
+        if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist,
+                                               cfg.detailSampleMaxError, *s.dmesh))
+            return fail("detail mesh failed");
+        if (s.pmesh->npolys == 0)
+            return fail("no walkable geometry (the floors are smaller than an agent of radius " +
+                        std::to_string(settings->agentRadius) + " or lack head room)");
+        for (int i = 0; i < s.pmesh->npolys; ++i)
+            s.pmesh->flags[i] = s.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+        dtNavMeshCreateParams params{};
+        params.verts = s.pmesh->verts;
+        params.vertCount = s.pmesh->nverts;
+        params.polys = s.pmesh->polys;
+        params.polyAreas = s.pmesh->areas;
+        params.polyFlags = s.pmesh->flags;
+        params.polyCount = s.pmesh->npolys;
+        params.nvp = s.pmesh->nvp;
+        params.detailMeshes = s.dmesh->meshes;
+        params.detailVerts = s.dmesh->verts;
+        params.detailVertsCount = s.dmesh->nverts;
+        params.detailTris = s.dmesh->tris;
+        params.detailTriCount = s.dmesh->ntris;
+        params.offMeshConVerts = linkVerts.data();
+        params.offMeshConRad = linkRad.data();
+        params.offMeshConFlags = linkFlags.data();
+        params.offMeshConAreas = linkAreas.data();
+        params.offMeshConDir = linkDir.data();
+        params.offMeshConUserID = linkIds.data();
+        params.offMeshConCount = static_cast<int>(links_.size());
+        params.walkableHeight = settings->agentHeight;
+        params.walkableRadius = settings->agentRadius;
+        params.walkableClimb = settings->agentMaxClimb;
+        rcVcopy(params.bmin, s.pmesh->bmin);
+        rcVcopy(params.bmax, s.pmesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+
+        unsigned char* made = nullptr;
+        int madeSize = 0;
+        if (!dtCreateNavMeshData(&params, &made, &madeSize))
+            return fail("cannot create the navigation mesh data");
+        blob.assign(made, made + madeSize);
+        dtFree(made);
+        RememberBake(std::move(key), blob);
+    }
+    const int dataSize = static_cast<int>(blob.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
+    if (!data) return fail("cannot allocate the navigation mesh data");
+    std::copy(blob.begin(), blob.end(), data);
     navMesh_ = dtAllocNavMesh();
     if (!navMesh_ || dtStatusFailed(navMesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -259,10 +313,6 @@ bool NavMeshSystem::EnsureBaked() {
     return navMesh_ != nullptr;
 }
 
-void NavMeshSystem::SceneLoaded(int) {
-    if (bakeRequested_) Bake();
-}
-
 void NavMeshSystem::Input() {
     EnsureBaked();
     const float dt = world_.deltaTime();
@@ -271,6 +321,41 @@ void NavMeshSystem::Input() {
     for (size_t i = 0; i < n; ++i)
         if (NavMeshAgent* a = agents_[i]; a && a->isActiveAndEnabled()) a->Step(dt);
     agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
+    Separate(dt);
+}
+
+// Without it agents walk through each other and the ones after one target end up in one
+// spot, one body inside the other. A push each frame, capped so that agents placed on top of
+// each other part in a moment rather than jump apart.
+void NavMeshSystem::Separate(float dt) {
+    if (dt <= 0 || !navMesh_) return;
+    constexpr float kPartSpeed = 3.0f;  // m/s
+    std::vector<NavMeshAgent*> movers;
+    for (NavMeshAgent* a : agents_)
+        if (a && a->isActiveAndEnabled() && a->updatePosition && !a->isOnOffMeshLink()) movers.push_back(a);
+    std::vector<Vector3> push(movers.size(), Vector3(0, 0, 0));
+    for (size_t i = 0; i < movers.size(); ++i) {
+        for (size_t j = i + 1; j < movers.size(); ++j) {
+            const Vector3 pi = movers[i]->nextPosition(), pj = movers[j]->nextPosition();
+            if (std::abs(pi.y - pj.y) > std::min(movers[i]->height, movers[j]->height)) continue;
+            Vector3 d(pi.x - pj.x, 0, pi.z - pj.z);
+            const float gap = movers[i]->radius + movers[j]->radius;
+            const float dist = math::Magnitude(d);
+            if (dist >= gap) continue;
+            // On the very same spot: part them along a direction fixed by their order.
+            d = dist > 1e-4f
+                    ? d / dist
+                    : Vector3(std::cos(static_cast<float>(i + j)), 0, std::sin(static_cast<float>(i + j)));
+            push[i] += d * ((gap - dist) * 0.5f);
+            push[j] -= d * ((gap - dist) * 0.5f);
+        }
+    }
+    const float most = kPartSpeed * dt;
+    for (size_t i = 0; i < movers.size(); ++i) {
+        const float len = math::Magnitude(push[i]);
+        if (len < 1e-4f) continue;
+        movers[i]->Move(len > most ? push[i] * (most / len) : push[i]);
+    }
 }
 
 void NavMeshSystem::Add(NavMeshAgent& agent) {

@@ -1,8 +1,10 @@
 #pragma once
 // The world's navigation mesh (Recast bake, Detour queries) and the agents walking on it.
 // The mesh is baked when a scene or an arena with navigation sources loads (on the first
-// frame after, or at once when an agent asks for a path), or on request with Bake().
-// Agents move once a frame before Update, on scaled time.
+// frame after, or at once when an agent asks for a path), or on request with Bake(). A scene
+// whose first frame switches to another arena (the level set-up) is so baked only once.
+// Agents move once a frame before Update, on scaled time, and then keep apart: two agents
+// closer than their radii together are eased away from each other along the mesh.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +40,6 @@ public:
     int Order() const override { return 100; }
     engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Navigation; }
     void Input() override;
-    void SceneLoaded(int buildIndex) override;
 
     // Bakes from every enabled NavMeshSource and OffMeshLink of the world. Without walkable
     // geometry it logs an error naming the arena, leaves the world without a mesh and
@@ -68,6 +69,7 @@ public:
 
 private:
     std::string ArenaName() const;
+    void Separate(float dt);
 
     World& world_;
     dtNavMesh* navMesh_ = nullptr;

@@ -5,19 +5,23 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
+#include "engine/core/CostClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletExport.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -50,9 +54,10 @@ constexpr int kSolverIterations = 5;
 // Attached to every Bullet object through its user pointer.
 struct ObjInfo {
     int layer = 0;
-    uint64_t bodyId = 0;           // 0: static
-    Collider* collider = nullptr;  // null for a body's compound: look the child up
-    bool pushable = false;         // a dynamic body's compound
+    uint64_t bodyId = 0;                               // 0: static
+    Collider* collider = nullptr;                      // null for a body's compound: look the child up
+    const std::vector<Collider*>* children = nullptr;  // a body's colliders by compound child index
+    bool pushable = false;                             // a dynamic body's compound
     bool sensesKinematic = false;  // a kinematic body's compound that meets other kinematic bodies
     bool trigger = false;
 };
@@ -143,6 +148,13 @@ btVector3 CompoundInertia(const btCompoundShape& compound, float mass) {
     return {sum[0][0], sum[1][1], sum[2][2]};
 }
 
+physics_detail::ObjectTag TagOf(const btCollisionObject& o) {
+    const auto* info = static_cast<const ObjInfo*>(o.getUserPointer());
+    if (!info) return {};
+    const uint64_t id = info->collider ? info->collider->physicsId() : info->bodyId;
+    return {id, info->layer, info->bodyId};
+}
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                   const btCollisionObjectWrapper* w1, int, int) {
     auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
@@ -177,9 +189,12 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> children;  // by compound child index
         ObjInfo info;
         bool dirty = true;
+        bool partsMoved = false;  // children of the compound moved within the body
+        bool shapeDirty = false;  // a child's shape was rebuilt: new compound, same place
         bool inWorld = false;
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
+        bool nonFiniteReported = false;
     };
     struct JointEntry {
         Joint* j = nullptr;
@@ -195,13 +210,14 @@ struct PhysicsWorld::Impl {
         bool driveOn = false;
         bool inSolver = false;  // c is in Bullet's world (not while the joint is suspended)
     };
+    using PairKey = std::pair<uint64_t, uint64_t>;
     struct PairState {
+        PairKey key;
         bool trigger = false;
         Collider* low = nullptr;
         Collider* high = nullptr;
-        std::vector<ContactPoint> contacts;  // oriented towards `low`
+        bool operator<(const PairState& o) const { return key < o.key; }
     };
-    using PairKey = std::pair<uint64_t, uint64_t>;
 
     struct Filter : btOverlapFilterCallback {
         const uint32_t* ignore = nullptr;
@@ -231,19 +247,28 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, ColliderEntry> colliders;
     std::map<uint64_t, BodyEntry> bodies;
     std::map<uint64_t, JointEntry> joints;
-    std::map<PairKey, PairState> pairs;
+    std::vector<PairState> pairs;                            // touching at the last step, by key
+    std::vector<PairState> seen;                             // this step's, kept to reuse its memory
+    std::vector<BodyEntry*> writeOrder;                      // the same
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;                               // every collider's body to be looked up again
     std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
     uint64_t parentChangesSeen =
         ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
+    std::unique_ptr<physics_detail::StepRecorder> recorder;
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
-        auto it = bodies.find(info->bodyId);
-        if (it == bodies.end() || index < 0 || index >= static_cast<int>(it->second.children.size()))
-            return nullptr;
-        return it->second.children[static_cast<size_t>(index)];
+        if (!info->children || index < 0 || index >= static_cast<int>(info->children->size())) return nullptr;
+        return (*info->children)[static_cast<size_t>(index)];
+    }
+
+    // An object in the world whose shape was replaced: pairs drop what they worked out
+    // for the old shape, and the bounds follow the new one.
+    void Reshaped(btCollisionObject& o) {
+        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle())
+            dyn.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        dyn.updateSingleAabb(&o);
     }
 
     void RemoveOwn(ColliderEntry& e) {
@@ -346,6 +371,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     be.body->setActivationState(DISABLE_DEACTIVATION);
     be.info.bodyId = rb.physicsId();
     be.info.layer = rb.gameObject().layer();
+    be.info.children = &be.children;
     be.body->setUserPointer(&be.info);
     rb.body_ = be.body.get();
     rb.physics_ = this;
@@ -401,9 +427,9 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.registered_ = false;
     c.attached_ = nullptr;
     // No exit report for a collider switched off: a re-enabled one enters again.
-    for (auto p = impl_->pairs.begin(); p != impl_->pairs.end();)
-        p = (p->first.first == c.physicsId() || p->first.second == c.physicsId()) ? impl_->pairs.erase(p)
-                                                                                  : std::next(p);
+    std::erase_if(impl_->pairs, [&](const Impl::PairState& p) {
+        return p.key.first == c.physicsId() || p.key.second == c.physicsId();
+    });
 }
 
 void PhysicsWorld::Register(Joint& j) {
@@ -560,6 +586,13 @@ void PhysicsWorld::AttachColliders() {
         e.lastParent = e.c->transform().parent();
         Rigidbody* attached = nullptr;
         for (Transform* t = &e.c->transform(); t && !attached; t = t->parent()) {
+            // Mostly one body per object, or none: only more than one needs the list.
+            Rigidbody* first = t->gameObject().GetComponent<Rigidbody>();
+            if (!first) continue;
+            if (first->physics_ == this) {
+                attached = first;
+                break;
+            }
             for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
                 if (rb->physics_ == this) {
                     attached = rb;
@@ -599,8 +632,13 @@ void PhysicsWorld::SyncColliders() {
         const int layer = c.gameObject().layer();
         const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale ||
                              layer != e.info.layer || c.isTrigger() != e.builtTrigger;
+        bool reshapedOwn = false;
         if (rebuild) {
             const bool wasInBody = e.shape && !e.builtTrigger;
+            // Only the size changed (a trap's squash and stretch): the new shape takes the old
+            // one's place, and the object keeps its place in the broadphase.
+            const bool sameKind = e.shape && e.builtTrigger == c.isTrigger() && e.info.layer == layer &&
+                                  e.info.bodyId == e.bodyId;
             if (e.shape) im.retired.push_back(std::move(e.shape));
             e.shape.reset(BuildShape(c.shape(), scale));
             e.shape->setUserPointer(&c);
@@ -610,8 +648,21 @@ void PhysicsWorld::SyncColliders() {
             e.info.trigger = c.isTrigger();
             e.info.layer = layer;
             e.info.bodyId = e.bodyId;
-            im.RemoveOwn(e);
-            if (e.bodyId && (wasInBody || !c.isTrigger())) im.bodies[e.bodyId].dirty = true;
+            if (sameKind && e.own) {
+                e.own->setCollisionShape(e.shape.get());
+                im.Reshaped(*e.own);
+                reshapedOwn = true;
+            } else {
+                im.RemoveOwn(e);
+            }
+            // A trigger switched on or off, or resized, leaves its body's shape alone.
+            if (e.bodyId) {
+                if (sameKind) {
+                    if (!c.isTrigger()) im.bodies[e.bodyId].shapeDirty = true;
+                } else if (wasInBody || !c.isTrigger()) {
+                    im.bodies[e.bodyId].dirty = true;
+                }
+            }
         }
         const btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * scale));
         const bool needsOwn = !e.bodyId || c.isTrigger();
@@ -630,7 +681,7 @@ void PhysicsWorld::SyncColliders() {
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.addCollisionObject(e.own.get(), btBroadphaseProxy::DefaultFilter,
                                           btBroadphaseProxy::AllFilter);
-            } else if (moved) {
+            } else if (moved || reshapedOwn) {  // the centre may have changed with the shape
                 e.own->setWorldTransform(WorldOf(t) * centre);
                 im.dyn.updateSingleAabb(e.own.get());
             }
@@ -646,7 +697,9 @@ void PhysicsWorld::SyncColliders() {
                                           : WorldOf(be.rb->transform()).inverse() * WorldOf(t) * centre;
             if (!SameTransform(local, e.localInBody)) {
                 e.localInBody = local;
-                be.dirty = true;
+                // A part that only moved within its body is moved in place: the body keeps its
+                // place in the broadphase and its contacts.
+                be.partsMoved = true;
             }
         }
         e.lastTransformVersion = tv;
@@ -658,8 +711,7 @@ void PhysicsWorld::SyncBodies() {
     Impl& im = *impl_;
     for (auto& [id, be] : im.bodies) {
         Rigidbody& rb = *be.rb;
-        if (be.dirty) {
-            if (be.inWorld) im.dyn.removeRigidBody(be.body.get());
+        const auto rebuildCompound = [&] {
             auto compound = std::make_unique<btCompoundShape>(false, 4);
             be.children.clear();
             for (auto& [cid, e] : im.colliders) {
@@ -668,16 +720,42 @@ void PhysicsWorld::SyncBodies() {
                 be.children.push_back(e.c);
             }
             be.body->setCollisionShape(compound.get());
+            if (be.compound) im.retired.push_back(std::move(be.compound));
             be.compound = std::move(compound);
+            be.partsMoved = false;
+            be.shapeDirty = false;
+        };
+        if (!be.dirty && be.shapeDirty && be.inWorld) {
+            rebuildCompound();
+            BodyChanged(rb);  // the inertia of the new parts
+            be.dirty = false;
+            im.Reshaped(*be.body);
+        }
+        if (be.dirty) {
+            if (be.inWorld) im.dyn.removeRigidBody(be.body.get());
+            rebuildCompound();
             be.info.layer = rb.gameObject().layer();
             be.depth = Depth(rb.transform());
             be.dirty = false;
+            be.partsMoved = false;
             BodyChanged(rb);
             be.dirty = false;
             im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
             be.body->setActivationState(DISABLE_DEACTIVATION);
             be.inWorld = true;
+        }
+        if (be.partsMoved) {
+            be.partsMoved = false;
+            for (size_t i = 0; i < be.children.size(); ++i)
+                if (auto e = im.colliders.find(be.children[i]->physicsId()); e != im.colliders.end())
+                    be.compound->updateChildTransform(static_cast<int>(i), e->second.localInBody, false);
+            be.compound->recalculateLocalAabb();
+            if (!rb.isKinematic()) {
+                be.body->setMassProps(rb.mass(), CompoundInertia(*be.compound, rb.mass()));
+                be.body->updateInertiaTensor();
+            }
+            im.dyn.updateSingleAabb(be.body.get());
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
@@ -747,15 +825,15 @@ void PhysicsWorld::SyncJoints() {
 
 namespace {
 constexpr int kDrivePasses = 4;
+// Steps between two checks of every body for non-finite values: one second of game time.
+constexpr int64_t kFiniteCheckSteps = 50;
 }  // namespace
 
 void PhysicsWorld::FixedStep(float dt) {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Impl& im = *impl_;
-    const auto t0 = Clock::now();
+    const auto t0 = cost_clock::Now();
     SyncNow();
-    const auto t1 = Clock::now();
+    const auto t1 = cost_clock::Now();
 
     // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
     for (auto& [id, be] : im.bodies) {
@@ -819,15 +897,23 @@ void PhysicsWorld::FixedStep(float dt) {
             if (!b.isStaticOrKinematicObject()) b.applyTorqueImpulse(-impulse);
         }
 
-    const auto t2 = Clock::now();
+    const auto t2 = cost_clock::Now();
+    if (im.recorder) im.recorder->BeforeStep(im.dyn, ignoreMatrix_, dt, &TagOf);
+    const auto t2r = cost_clock::Now();
     im.dyn.stepSimulation(dt, 0, dt);
-    const auto t3 = Clock::now();
+    const auto t3r = cost_clock::Now();
+    if (im.recorder) im.recorder->AfterStep(im.dyn);
+    const auto t3 = cost_clock::Now();
 
     // Dynamic bodies drive their transforms, parents before children.
-    std::vector<Impl::BodyEntry*> order;
+    std::vector<Impl::BodyEntry*>& order = im.writeOrder;
+    order.clear();
     for (auto& [id, be] : im.bodies)
         if (!be.rb->isKinematic()) order.push_back(&be);
-    std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    // By depth, and in creation order within a depth.
+    std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
+    });
     for (auto* be : order) {
         const btTransform& tr = be->body->getWorldTransform();
         be->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
@@ -842,68 +928,115 @@ void PhysicsWorld::FixedStep(float dt) {
             im.RemoveConstraint(je);
         }
 
-    const auto t4 = Clock::now();
+    if (stepCost_.steps % kFiniteCheckSteps == 0) CheckFinite();
+
+    const auto t4 = cost_clock::Now();
     DeliverReports();
-    const auto t5 = Clock::now();
+    const auto t5 = cost_clock::Now();
     ++stepCost_.steps;
-    stepCost_.sync += seconds(t1 - t0);
-    stepCost_.drives += seconds(t2 - t1);
-    stepCost_.bullet += seconds(t3 - t2);
-    stepCost_.writeBack += seconds(t4 - t3);
-    stepCost_.reports += seconds(t5 - t4);
+    stepCost_.sync += t1 - t0;
+    stepCost_.drives += t2 - t1;
+    stepCost_.bullet += t3r - t2r;
+    stepCost_.recording += (t2r - t2) + (t3 - t3r);
+    stepCost_.writeBack += t4 - t3;
+    stepCost_.reports += t5 - t4;
+}
+
+physics_export::PhysicsSnapshot PhysicsWorld::Export() {
+    SyncNow();
+    return physics_detail::Snapshot(impl_->dyn, ignoreMatrix_, World::fixedDeltaTime, &TagOf);
+}
+
+void PhysicsWorld::Record(physics_export::PhysicsRecording* recording) {
+    if (recording)
+        impl_->recorder = std::make_unique<physics_detail::StepRecorder>(*recording);
+    else
+        impl_->recorder.reset();
+}
+
+void PhysicsWorld::CheckFinite() {
+    const auto finite = [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    for (auto& [id, be] : impl_->bodies) {
+        if (be.rb->isKinematic() || be.nonFiniteReported) continue;
+        const btRigidBody& b = *be.body;
+        const btTransform& tr = b.getWorldTransform();
+        const btQuaternion q = tr.getRotation();
+        if (finite(tr.getOrigin()) && std::isfinite(q.w()) && finite(btVector3(q.x(), q.y(), q.z())) &&
+            finite(b.getLinearVelocity()) && finite(b.getAngularVelocity()))
+            continue;
+        be.nonFiniteReported = true;
+        ++nonFiniteBodies_;
+        const btVector3& p = tr.getOrigin();
+        char at[160];
+        std::snprintf(at, sizeof at, " at %.2f s of game time: position (%g, %g, %g)", world_.time(), p.x(),
+                      p.y(), p.z());
+        Log::Error("non-finite body \"" + be.rb->gameObject().name + "\"" + at);
+    }
 }
 
 // ---------------------------------------------------------------- reports
 
 void PhysicsWorld::DeliverReports() {
     Impl& im = *impl_;
-    std::map<Impl::PairKey, Impl::PairState> now;
-    const int manifolds = im.dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
-        auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
-        auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
-        if (!i0 || !i1) continue;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            Collider* c0 = im.ChildCollider(i0, pt.m_index0);
-            Collider* c1 = im.ChildCollider(i1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool trigger = c0->isTrigger() || c1->isTrigger();
-            if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
-            if (!trigger) {
-                // Contacts count only when something can be pushed.
-                const Rigidbody* r0 = c0->attachedRigidbody();
-                const Rigidbody* r1 = c1->attachedRigidbody();
-                if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic()) &&
-                    !(r0 && r1 && (r0->sensesKinematic() || r1->sensesKinematic())))
-                    continue;
-            }
-            const bool zeroLow = c0->physicsId() < c1->physicsId();
-            const Impl::PairKey key = zeroLow ? Impl::PairKey{c0->physicsId(), c1->physicsId()}
-                                              : Impl::PairKey{c1->physicsId(), c0->physicsId()};
-            auto& ps = now[key];
-            ps.trigger = trigger;
-            ps.low = zeroLow ? c0 : c1;
-            ps.high = zeroLow ? c1 : c0;
-            if (!trigger) {
-                ContactPoint cp;
-                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 towards body 0.
-                const Vector3 n = FromBt(pt.m_normalWorldOnB);
-                cp.normal = zeroLow ? n : -n;
-                cp.separation = pt.getDistance();
-                cp.thisCollider = ps.low;
-                cp.otherCollider = ps.high;
-                ps.contacts.push_back(cp);
+    // Every touching point that counts, with its pair. With `firstOfEach`, only the first of a
+    // manifold whose points all belong to one pair (neither side a compound of several).
+    const auto touching = [&](bool firstOfEach, auto&& visit) {
+        const int manifolds = im.dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+            auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
+            auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
+            if (!i0 || !i1) continue;
+            const auto single = [](const ObjInfo* info) {
+                return info->collider || (info->children && info->children->size() == 1);
+            };
+            const bool onePair = firstOfEach && single(i0) && single(i1);
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                Collider* c0 = im.ChildCollider(i0, pt.m_index0);
+                Collider* c1 = im.ChildCollider(i1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                const bool trigger = c0->isTrigger() || c1->isTrigger();
+                if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
+                if (!trigger) {
+                    // Contacts count only when something can be pushed.
+                    const Rigidbody* r0 = c0->attachedRigidbody();
+                    const Rigidbody* r1 = c1->attachedRigidbody();
+                    if (!(r0 && !r0->isKinematic()) && !(r1 && !r1->isKinematic()) &&
+                        !(r0 && r1 && (r0->sensesKinematic() || r1->sensesKinematic())))
+                        continue;
+                }
+                const bool zeroLow = c0->physicsId() < c1->physicsId();
+                Impl::PairState ps;
+                ps.key = zeroLow ? Impl::PairKey{c0->physicsId(), c1->physicsId()}
+                                 : Impl::PairKey{c1->physicsId(), c0->physicsId()};
+                ps.trigger = trigger;
+                ps.low = zeroLow ? c0 : c1;
+                ps.high = zeroLow ? c1 : c0;
+                visit(ps, pt, zeroLow);
+                if (onePair) break;
             }
         }
-    }
+    };
+
+    // The pairs touching now; a pair's points come in a row, so most repeats go at once.
+    std::vector<Impl::PairState>& now = im.seen;
+    now.clear();
+    touching(true, [&](const Impl::PairState& ps, const btManifoldPoint&, bool) {
+        if (now.empty() || now.back().key != ps.key) now.push_back(ps);
+    });
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const Impl::PairState& x, const Impl::PairState& y) { return x.key == y.key; }),
+              now.end());
 
     struct Event {
         enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
         Ref<Collider> low, high;
         std::vector<ContactPoint> contacts;
+        Impl::PairKey key;
     };
     std::vector<Event> events;
     auto alive = [&](uint64_t cid) {
@@ -911,21 +1044,64 @@ void PhysicsWorld::DeliverReports() {
         return it != im.colliders.end() && it->second.c->gameObject().activeInHierarchy();
     };
     // A pair whose kind changed (a collider turned into a trigger) ends one contact and starts another.
-    for (auto& [key, ps] : now) {
-        auto before = im.pairs.find(key);
-        if (before == im.pairs.end() || before->second.trigger != ps.trigger)
-            events.push_back(
-                {ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, ps.contacts});
+    std::vector<Event> exits;
+    {
+        auto before = im.pairs.begin();
+        for (const Impl::PairState& ps : now) {
+            while (before != im.pairs.end() && before->key < ps.key) {
+                if (alive(before->key.first) && alive(before->key.second))
+                    exits.push_back({before->trigger ? Event::TriggerExit : Event::CollisionExit,
+                                     before->low,
+                                     before->high,
+                                     {},
+                                     before->key});
+                ++before;
+            }
+            const bool was = before != im.pairs.end() && before->key == ps.key;
+            if (!was || before->trigger != ps.trigger)
+                events.push_back(
+                    {ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, ps.low, ps.high, {}, ps.key});
+            if (was) {
+                if (before->trigger != ps.trigger && alive(ps.key.first) && alive(ps.key.second))
+                    exits.push_back({before->trigger ? Event::TriggerExit : Event::CollisionExit,
+                                     before->low,
+                                     before->high,
+                                     {},
+                                     before->key});
+                ++before;
+            }
+        }
+        for (; before != im.pairs.end(); ++before)
+            if (alive(before->key.first) && alive(before->key.second))
+                exits.push_back({before->trigger ? Event::TriggerExit : Event::CollisionExit,
+                                 before->low,
+                                 before->high,
+                                 {},
+                                 before->key});
     }
-    for (auto& [key, ps] : im.pairs) {
-        auto after = now.find(key);
-        if ((after == now.end() || after->second.trigger != ps.trigger) && alive(key.first) &&
-            alive(key.second))
-            events.push_back({ps.trigger ? Event::TriggerExit : Event::CollisionExit, ps.low, ps.high, {}});
-    }
+    // Only a collision that starts hands over its points: gather them for those pairs alone.
+    std::vector<std::pair<Impl::PairKey, size_t>> starting;
+    for (size_t e = 0; e < events.size(); ++e)
+        if (events[e].kind == Event::CollisionEnter) starting.push_back({events[e].key, e});
+    if (!starting.empty())
+        touching(false, [&](const Impl::PairState& ps, const btManifoldPoint& pt, bool zeroLow) {
+            if (ps.trigger) return;
+            auto it = std::lower_bound(starting.begin(), starting.end(), std::make_pair(ps.key, size_t{0}));
+            if (it == starting.end() || it->first != ps.key) return;
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            const Vector3 n = FromBt(pt.m_normalWorldOnB);
+            cp.normal = zeroLow ? n : -n;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = ps.low;
+            cp.otherCollider = ps.high;
+            events[it->second].contacts.push_back(cp);
+        });
+    for (Event& e : exits) events.push_back(std::move(e));
     std::stable_sort(events.begin(), events.end(),
                      [](const Event& x, const Event& y) { return x.kind < y.kind; });
-    im.pairs = std::move(now);
+    im.pairs.swap(now);
 
     auto receivers = [](Collider& c) {
         std::vector<Ref<Component>> out;

@@ -15,6 +15,11 @@
 
 namespace engine {
 
+namespace physics_export {
+struct PhysicsSnapshot;
+struct PhysicsRecording;
+}  // namespace physics_export
+
 class World;
 class Collider;
 class Rigidbody;
@@ -73,18 +78,33 @@ public:
     // Brings the simulation up to date with the scene (done before every step and query).
     void SyncNow();
 
-    // Wall time of the steps so far, split by what the step does: catching Bullet up with the
+    // A plain copy of the simulation (see PhysicsSnapshot.h), brought up to date first.
+    physics_export::PhysicsSnapshot Export();
+    // From the next step on, every step adds to `recording` what it handed Bullet and where
+    // everything ended up; null stops. The recording's own cost is kept out of stepCost's total.
+    void Record(physics_export::PhysicsRecording* recording);
+
+    // Time of the steps so far, split by what the step does: catching Bullet up with the
     // scene, drag and drives, Bullet's own step (collision and solver), writing poses back,
-    // and the contact reports. Always kept: it costs a few clock reads a step.
+    // and the contact reports. Always kept: it costs a few clock reads a step (wall time, or
+    // thread CPU time when engine/core/CostClock.h says so).
     struct StepCost {
         int64_t steps = 0;
         double sync = 0, drives = 0, bullet = 0, writeBack = 0, reports = 0;
+        double recording = 0;  // Record()'s copies, not part of the step
         double total() const { return sync + drives + bullet + writeBack + reports; }
     };
     const StepCost& stepCost() const { return stepCost_; }
     void ResetStepCost() { stepCost_ = {}; }
 
+    // Once a second of steps every dynamic body is checked: a position, rotation or velocity
+    // that is not finite (a blown-up solve) is reported once per body as an error naming it.
+    // The count is of bodies found so since the world began.
+    int nonFiniteBodies() const { return nonFiniteBodies_; }
+
 private:
+    void CheckFinite();
+    int nonFiniteBodies_ = 0;
     StepCost stepCost_;
     // What the last sync saw; a query with all of it unchanged needs no sync.
     struct SyncMark {

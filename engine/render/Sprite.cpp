@@ -4,7 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace engine::render {
 
@@ -69,6 +74,23 @@ float StarShape(float x, float y, float outer, float inner) {
     const float edge = inner + (outer - inner) * (1 - t);
     return r - edge;
 }
+
+// Every scene load paints the same few sprites again (each match's HUD, chat and menu): the
+// pixels are painted once per process; each call still gets a sprite of its own.
+template <class Paint>
+SpritePtr Painted(const char* name, std::vector<float> params, int size, Paint paint) {
+    static std::mutex mutex;
+    static std::map<std::tuple<std::string, std::vector<float>, int>, std::vector<uint8_t>> painted;
+    std::vector<uint8_t> pixels;
+    {
+        std::lock_guard lock(mutex);
+        auto key = std::make_tuple(std::string(name), std::move(params), size);
+        auto it = painted.find(key);
+        if (it == painted.end()) it = painted.emplace(std::move(key), paint()).first;
+        pixels = it->second;
+    }
+    return std::make_shared<Sprite>(name, size, size, std::move(pixels));
+}
 }  // namespace
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba)
@@ -85,80 +107,89 @@ Color Sprite::PixelAt(int x, int y) const {
 }
 
 SpritePtr Sprite::Emoji(EmojiFace face, int size) {
-    Canvas c(size);
-    const Color ink(0.25f, 0.15f, 0.05f, 1), yellow(1, 0.82f, 0.2f, 1), white(1, 1, 1, 1);
-    const bool sadFace = face == EmojiFace::Sad || face == EmojiFace::Cry;
-    const Color skin = face == EmojiFace::Angry ? Color(1, 0.45f, 0.25f, 1) : yellow;
-    c.Fill([](float x, float y) { return Circle(x, y, 0, 0, 0.95f); }, ink);
-    c.Fill([](float x, float y) { return Circle(x, y, 0, 0, 0.87f); }, skin);
-    switch (face) {
-        case EmojiFace::Love:
-            for (float s : {-1.0f, 1.0f})
-                c.Fill([s](float x, float y) { return Heart(x, y, s * 0.35f, 0.25f, 0.22f); },
-                       Color(0.9f, 0.1f, 0.2f, 1));
-            break;
-        case EmojiFace::Cool:
-            c.Fill([](float x, float y) { return Box(x, y, 0, 0.25f, 0.7f, 0.05f); }, ink);
-            for (float s : {-1.0f, 1.0f})
-                c.Fill([s](float x, float y) { return Box(x, y, s * 0.35f, 0.18f, 0.25f, 0.15f); }, ink);
-            break;
-        case EmojiFace::Dizzy:
+    return Painted("Emoji", {static_cast<float>(face)}, size, [&] {
+        Canvas c(size);
+        const Color ink(0.25f, 0.15f, 0.05f, 1), yellow(1, 0.82f, 0.2f, 1), white(1, 1, 1, 1);
+        const bool sadFace = face == EmojiFace::Sad || face == EmojiFace::Cry;
+        const Color skin = face == EmojiFace::Angry ? Color(1, 0.45f, 0.25f, 1) : yellow;
+        c.Fill([](float x, float y) { return Circle(x, y, 0, 0, 0.95f); }, ink);
+        c.Fill([](float x, float y) { return Circle(x, y, 0, 0, 0.87f); }, skin);
+        switch (face) {
+            case EmojiFace::Love:
+                for (float s : {-1.0f, 1.0f})
+                    c.Fill([s](float x, float y) { return Heart(x, y, s * 0.35f, 0.25f, 0.22f); },
+                           Color(0.9f, 0.1f, 0.2f, 1));
+                break;
+            case EmojiFace::Cool:
+                c.Fill([](float x, float y) { return Box(x, y, 0, 0.25f, 0.7f, 0.05f); }, ink);
+                for (float s : {-1.0f, 1.0f})
+                    c.Fill([s](float x, float y) { return Box(x, y, s * 0.35f, 0.18f, 0.25f, 0.15f); }, ink);
+                break;
+            case EmojiFace::Dizzy:
+                for (float s : {-1.0f, 1.0f})
+                    c.Fill(
+                        [s](float x, float y) {
+                            const float dx = x - s * 0.35f, dy = y - 0.25f;
+                            return std::max(std::min(std::abs(dx - dy), std::abs(dx + dy)) * 0.7071f - 0.05f,
+                                            std::hypot(dx, dy) - 0.18f);
+                        },
+                        ink);
+                break;
+            case EmojiFace::Laugh:
+                for (float s : {-1.0f, 1.0f})
+                    c.Fill([s](float x, float y) { return Arc(x, y, s * 0.35f, 0.2f, 0.14f, 0.05f, true); },
+                           ink);
+                break;
+            default:
+                for (float s : {-1.0f, 1.0f})
+                    c.Fill([s](float x, float y) { return Circle(x, y, s * 0.33f, 0.25f, 0.11f); }, ink);
+                break;
+        }
+        if (face == EmojiFace::Angry)
             for (float s : {-1.0f, 1.0f})
                 c.Fill(
                     [s](float x, float y) {
-                        const float dx = x - s * 0.35f, dy = y - 0.25f;
-                        return std::max(std::min(std::abs(dx - dy), std::abs(dx + dy)) * 0.7071f - 0.05f,
-                                        std::hypot(dx, dy) - 0.18f);
+                        const float dx = x - s * 0.33f, dy = y - 0.48f + s * dx * 0.5f * s;
+                        return Box(dx, dy, 0, 0, 0.2f, 0.04f);
                     },
                     ink);
-            break;
-        case EmojiFace::Laugh:
-            for (float s : {-1.0f, 1.0f})
-                c.Fill([s](float x, float y) { return Arc(x, y, s * 0.35f, 0.2f, 0.14f, 0.05f, true); }, ink);
-            break;
-        default:
-            for (float s : {-1.0f, 1.0f})
-                c.Fill([s](float x, float y) { return Circle(x, y, s * 0.33f, 0.25f, 0.11f); }, ink);
-            break;
-    }
-    if (face == EmojiFace::Angry)
-        for (float s : {-1.0f, 1.0f})
-            c.Fill(
-                [s](float x, float y) {
-                    const float dx = x - s * 0.33f, dy = y - 0.48f + s * dx * 0.5f * s;
-                    return Box(dx, dy, 0, 0, 0.2f, 0.04f);
-                },
-                ink);
-    if (face == EmojiFace::Laugh) {
-        c.Fill([](float x, float y) { return std::max(Circle(x, y, 0, -0.1f, 0.5f), y + 0.1f); }, ink);
-        c.Fill([](float x, float y) { return std::max(Circle(x, y, 0, -0.1f, 0.42f), y + 0.14f); }, white);
-    } else if (sadFace || face == EmojiFace::Angry) {
-        c.Fill([](float x, float y) { return Arc(x, y, 0, -0.6f, 0.35f, 0.05f, false); }, ink);
-    } else {
-        c.Fill([](float x, float y) { return Arc(x, y, 0, -0.05f, 0.45f, 0.06f, true); }, ink);
-    }
-    if (face == EmojiFace::Cry)
-        c.Fill([](float x, float y) { return Circle(x, y, 0.4f, -0.05f, 0.1f); }, Color(0.3f, 0.6f, 1, 1));
-    return std::make_shared<Sprite>("Emoji", size, size, c.Take());
+        if (face == EmojiFace::Laugh) {
+            c.Fill([](float x, float y) { return std::max(Circle(x, y, 0, -0.1f, 0.5f), y + 0.1f); }, ink);
+            c.Fill([](float x, float y) { return std::max(Circle(x, y, 0, -0.1f, 0.42f), y + 0.14f); },
+                   white);
+        } else if (sadFace || face == EmojiFace::Angry) {
+            c.Fill([](float x, float y) { return Arc(x, y, 0, -0.6f, 0.35f, 0.05f, false); }, ink);
+        } else {
+            c.Fill([](float x, float y) { return Arc(x, y, 0, -0.05f, 0.45f, 0.06f, true); }, ink);
+        }
+        if (face == EmojiFace::Cry)
+            c.Fill([](float x, float y) { return Circle(x, y, 0.4f, -0.05f, 0.1f); },
+                   Color(0.3f, 0.6f, 1, 1));
+        return c.Take();
+    });
 }
 
 SpritePtr Sprite::Star(const Color& color, int size) {
-    Canvas c(size);
-    c.Fill([](float x, float y) { return StarShape(x, y, 0.95f, 0.42f); },
-           Color(0.35f, 0.2f, 0.05f, color.a));
-    c.Fill([](float x, float y) { return StarShape(x, y, 0.78f, 0.33f); }, color);
-    return std::make_shared<Sprite>("Star", size, size, c.Take());
+    return Painted("Star", {color.r, color.g, color.b, color.a}, size, [&] {
+        Canvas c(size);
+        c.Fill([](float x, float y) { return StarShape(x, y, 0.95f, 0.42f); },
+               Color(0.35f, 0.2f, 0.05f, color.a));
+        c.Fill([](float x, float y) { return StarShape(x, y, 0.78f, 0.33f); }, color);
+        return c.Take();
+    });
 }
 
 SpritePtr Sprite::SoftDot(int size) {
-    std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
-            const float a = std::clamp(1 - std::hypot(u, v), 0.0f, 1.0f);
-            px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(a * a * 255);
-        }
-    return std::make_shared<Sprite>("SoftDot", size, size, std::move(px));
+    return Painted("SoftDot", {}, size, [&] {
+        std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4, 255);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
+                const float a = std::clamp(1 - std::hypot(u, v), 0.0f, 1.0f);
+                px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(a * a * 255);
+            }
+        return px;
+    });
 }
 
 }  // namespace engine::render

@@ -39,6 +39,7 @@ void AiBotsManager::ActivateAnimalBot() {
         if (!bot) break;
         auto* controller = bot->GetComponent<AnimalAiController>();
         if (!controller) continue;
+        bot->transform().SetPosition(controller->StandingAt(point->position()));
         activatedAnimalBots.emplace_back(controller);
         const int name = GetRandomNameForBot();
         if (name >= 0) bot->name = botNames->names[static_cast<size_t>(name)];

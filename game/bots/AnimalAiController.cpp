@@ -580,10 +580,14 @@ engine::Routine AnimalAiController::StartReviving(float delay) {
 }
 
 engine::Routine AnimalAiController::AfterRevivedFromPlayer() {
+    // A carrier's runs among the routines of the bot it carried, which may outlive it (thrown
+    // out and destroyed meanwhile): after the wait it looks again whether it is still there.
+    const engine::Ref<AnimalAiController> self(this);
     if (lineOfSight) lineOfSight->ResetLineOfSight();
     if (animalInteractionCollider) animalInteractionCollider->SetEnabled(false);
     if (bodyCollider) bodyCollider->SetEnabled(true);
     co_await engine::WaitForSeconds(engine::Random::Range(4.0f, 6.0f));
+    if (!self) co_return;
     if (animalInteractionCollider) animalInteractionCollider->SetEnabled(true);
     if (lineOfSight) lineOfSight->EnableLineOfSight();
 }

@@ -1,6 +1,8 @@
 #include "game/bots/ThrowPointsInteraction.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/match/GameManager.h"
@@ -21,5 +23,20 @@ void ThrowPointsInteraction::EndInteraction(engine::Collider& other) {
 void ThrowPointsInteraction::OnInteract() {
     if (!GameManager::instance || !GameManager::instance->zoneDamageController) return;
     engine::Transform* parent = GameManager::instance->zoneDamageController->throwPointParent.get();
-    if (parent) transform().SetParent(parent, true);
+    if (!parent) return;
+    transform().SetParent(parent, true);
+    joined_ = true;
+}
+
+// The circle's volume and this one are both fixed trigger volumes, which meet no report of
+// each other; so the point watches the circle and joins it once the circle has shrunk past it.
+void ThrowPointsInteraction::FixedUpdate() {
+    if (joined_ || !GameManager::instance || !GameManager::instance->zoneDamageController) return;
+    ZoneDamageController& zone = *GameManager::instance->zoneDamageController;
+    const auto* circle = zone.GetComponent<engine::SphereCollider>();
+    if (!circle) return;
+    const float radius = circle->radius() * zone.transform().lossyScale().x;
+    engine::Vector3 off = transform().position() - zone.transform().position();
+    off.y = 0;
+    if (engine::math::Magnitude(off) > radius) OnInteract();
 }

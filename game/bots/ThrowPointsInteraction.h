@@ -12,4 +12,10 @@ public:
     void StartInteraction(engine::Collider& other) override;
     void EndInteraction(engine::Collider& other) override;
     void OnInteract();
+
+protected:
+    void FixedUpdate() override;
+
+private:
+    bool joined_ = false;
 };

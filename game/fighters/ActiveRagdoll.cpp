@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/fighters/Controller.h"
 
@@ -45,10 +46,18 @@ void ActiveRagdoll::Start() {
             poses_[i].restPosition = limbs[i]->transform().localPosition();
             poses_[i].restRotation = limbs[i]->transform().localRotation();
         }
+    if (auto* capsule = GetComponent<engine::CapsuleCollider>()) {
+        radius_ = capsule->radius();
+        halfHeight_ = std::max(radius_, capsule->height() * 0.5f);
+    }
 }
 
 void ActiveRagdoll::LateUpdate() {
-    const engine::Vector3 centre = transform().position();
+    // The offsets are from the standing body; a body lying on the ground, or held across a bot's
+    // shoulders, reaches less far up, and its name and health bar come down with its top.
+    const float up = std::abs(transform().up().y);
+    const float reach = radius_ + (halfHeight_ - radius_) * std::min(1.0f, up);
+    const engine::Vector3 centre = transform().position() - engine::Vector3(0, halfHeight_ - reach, 0);
     for (size_t i = 0; i < overhead.size() && i < overheadOffsets_.size(); ++i)
         if (overhead[i]) overhead[i]->SetPosition(centre + overheadOffsets_[i]);
 }

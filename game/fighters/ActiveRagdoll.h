@@ -89,6 +89,8 @@ private:
     std::vector<Limb> poses_;
     std::vector<engine::Vector3> overheadOffsets_;
     engine::JointDrive turnDrive_;
+    float radius_ = 0;  // the capsule's, standing
+    float halfHeight_ = 0;
     bool limp_ = false;
     bool standingUp_ = false;
     float standUpElapsed_ = 0;

@@ -182,6 +182,12 @@ void Controller::weaponCollider(engine::GameObject* weapon) {
 
 // ---------------------------------------------------------------- other operations
 
+engine::Vector3 Controller::StandingAt(const engine::Vector3& place) const {
+    const auto* capsule = GetComponent<engine::CapsuleCollider>();
+    if (!capsule) return place;
+    return place + engine::Vector3{0, capsule->height() * 0.5f - capsule->center().y, 0};
+}
+
 void Controller::PlayerGrabbingPositions(Controller* grabbed) {
     if (!grabbed) return;
     engine::GameObject* hold = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Callables.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/fighters/WeaponHandler.h"
@@ -36,6 +37,8 @@ void PlayerController::Awake() {
     Controller::Awake();
     if (ragdollPlayer)
         if (auto* joint = ragdollPlayer->GetComponent<engine::ConfigurableJoint>()) physicsJoint = joint;
+    if (auto* capsule = GetComponent<engine::CapsuleCollider>())
+        ownCapsule = {capsule->center(), capsule->radius(), capsule->height()};
     canJump = true;
     cachedMoveSpeed = moveSpeed;
     isRotationActive = Constant::rotateAttack;
@@ -53,6 +56,7 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     if (!isActive) return;
+    WatchTrapCloseUp();
     if (!GrabbedByOthers) {
         auto& physics = engine::PhysicsWorld::Of(world());
         isGrounded = physics.Raycast(transform().position(), -transform().up(), hit, HeightCheck);

@@ -115,6 +115,18 @@ public:
                          float bounceForce) override;
     // A trap's blow that rolls the fighter over.
     void GetHurtWithHurdle(int damage);
+    // The body capsule's shape: the fighter's own, kept on creation, and the one a trap swells
+    // it to for the blow it is about to land (the trap's sizes are its own).
+    struct CapsuleShape {
+        engine::Vector3 center{0, 0, 0};
+        float radius = 0;
+        float height = 0;
+    };
+    CapsuleShape ownCapsule;
+    // Grown from the feet up, so that it never reaches into the floor (and the sea under it:
+    // half a body into the ground, the swell would throw the player up or count it drowned), and
+    // back to `ownCapsule` once the blow has landed, or when none came within a second.
+    void TrapCapsule(const CapsuleShape& shape);
     // A bot picked the fighter up; `holder` is the bot's transform.
     void OnPlayerGrab(engine::Transform* holder);
     void UnGrabBeforeHealthRevival();
@@ -162,4 +174,11 @@ private:
     void GrabSceneriosEnable(engine::Transform* followTarget, bool held);
     engine::Routine DeathCameraCinematic(float duration);
     void SetBodySpheresEnabled(bool on);
+    engine::Routine UndoTrapCapsule();
+    void EndTrapCloseUp();
+    void WatchTrapCloseUp();
+    float closeUpFor_ = 0;
+    engine::Routine ControlsBackAfterTrap();
+    engine::RoutineHandle _undoTrapCapsule;
+    engine::RoutineHandle _controlsBack;
 };

@@ -1,5 +1,7 @@
 // What happens to the player's fighter: blows, the dizzy spell, knock-down and revival, being
 // held by a bot, the traps' launches and roll-backs, the landing that kills, death, the shark.
+#include <algorithm>
+
 #include "engine/core/Callables.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -7,6 +9,7 @@
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
+#include "game/interface/GameplayHud.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
@@ -92,6 +95,39 @@ engine::Routine PlayerController::StartReviving(float delay) {
     ragdollMode = false;
 }
 
+// A spinner's bar or a glove from the ground switches the controls off for the flight and puts
+// the close-up on; back on its feet the player plays on (left so, it would stand frozen and
+// without its buttons for the rest of the match, also when the blow did not knock it down).
+engine::Routine PlayerController::ControlsBackAfterTrap() {
+    co_await engine::WaitForSeconds(1.5);  // the flight: the body collider is off this long
+    while (isKnockDown || isRolledBack || GrabbedByOthers) co_await engine::WaitForSeconds(0.2);
+    if (isDead || isEliminated) co_return;
+    SetEnabled(true);
+    EndTrapCloseUp();
+}
+
+// A trap's trigger volume puts the close-up on and hides the buttons as the player comes near;
+// when its blow misses, nothing else would end them, and the player would play on blind and
+// without buttons. On its feet and free for a moment, the player gets both back.
+void PlayerController::WatchTrapCloseUp() {
+    GameManager* gm = GameManager::instance.get();
+    const bool on = gm && gm->propHitCamera && gm->propHitCamera->activeSelf();
+    if (!on || isKnockDown || isRolledBack || GrabbedByOthers) {
+        closeUpFor_ = 0;
+        return;
+    }
+    closeUpFor_ += engine::Time::deltaTime();
+    if (closeUpFor_ >= 1.5f) EndTrapCloseUp();
+}
+
+void PlayerController::EndTrapCloseUp() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->propHitCamera || !gm->propHitCamera->activeSelf()) return;
+    if (gm->CurrentPlayersInGameCount() <= 1) return;  // the match is over: the leaderboard is next
+    gm->propHitCamera->SetActive(false);
+    if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(true);
+}
+
 void PlayerController::NeckActiveAfterDelay() {
     NeckRotation(1);
     NeckRotation(0);
@@ -147,17 +183,27 @@ void PlayerController::GetHurtWithHurdle(int damage) {
 void PlayerController::RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) {
     if (isKnockDown || isRolledBack) return;
     SetEnabled(false);
+    StopRoutine(_controlsBack);
+    _controlsBack = StartRoutine(ControlsBackAfterTrap());
     Controller::RodOnHit(rod, bounceDirection);
-    // Away from the bar along the contact, as the bots fly: the rod's own forward turns with the
-    // spinner and could throw the player sideways or back into the bar.
-    if (rigidBody && rod)
-        rigidBody->AddForce(bounceDirection * 20.0f + rod->up() * 20.0f, engine::ForceMode::Impulse);
+    // Away from the bar, level, as the bots fly: the rod's own forward turns with the spinner and
+    // could throw the player sideways or back into the bar, and the contact may lie high up the
+    // post (the capsule swells as the bar comes) and send the player nowhere but up.
+    if (rigidBody && rod) {
+        engine::Vector3 away = transform().position() - rod->position();
+        away.y = 0;
+        if (glm::length(away) < 1e-3f) away = {bounceDirection.x, 0, bounceDirection.z};
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vector3(0, 0, 1);
+        rigidBody->AddForce(away * 20.0f + rod->up() * 20.0f, engine::ForceMode::Impulse);
+    }
     if (SoundManager::instance) SoundManager::instance->PlayTauntSound(controllerAudio.get());
 }
 
 void PlayerController::PunchFromGroundHit(int angle, float springForce) {
     if (isKnockDown || isRolledBack) return;
     SetEnabled(false);
+    StopRoutine(_controlsBack);
+    _controlsBack = StartRoutine(ControlsBackAfterTrap());
     if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
     Controller::PunchFromGroundHit(angle, springForce);
     GetHurtWithHurdle(100);
@@ -177,6 +223,29 @@ void PlayerController::RollBackBouncer(engine::Vector3 collisionPoint, engine::V
     if (bodyCollider && bouncyPhysicsmaterial) bodyCollider->SetMaterial(bouncyPhysicsmaterial);
     Invoke("NeckActiveAfterDelay", 2.3f);
     StartRoutine(StartReviving(2));
+}
+
+void PlayerController::TrapCapsule(const CapsuleShape& shape) {
+    auto* capsule = GetComponent<engine::CapsuleCollider>();
+    if (!capsule) return;
+    const auto reach = [](const CapsuleShape& c) { return std::max(c.radius, c.height * 0.5f); };
+    const float feet = ownCapsule.center.y - reach(ownCapsule);
+    capsule->SetCenter({shape.center.x, feet + reach(shape), shape.center.z});
+    capsule->SetRadius(shape.radius);
+    capsule->SetHeight(shape.height);
+    StopRoutine(_undoTrapCapsule);
+    _undoTrapCapsule = StartRoutine(UndoTrapCapsule());
+}
+
+engine::Routine PlayerController::UndoTrapCapsule() {
+    for (float waited = 0; waited < 1 && !isKnockDown && !isRolledBack;
+         waited += engine::Time::fixedDeltaTime)
+        co_await engine::NextFixedStep();
+    if (auto* capsule = GetComponent<engine::CapsuleCollider>()) {
+        capsule->SetCenter(ownCapsule.center);
+        capsule->SetRadius(ownCapsule.radius);
+        capsule->SetHeight(ownCapsule.height);
+    }
 }
 
 // ---------------------------------------------------------------- landing and death

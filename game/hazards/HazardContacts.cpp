@@ -39,6 +39,11 @@ bool StrikeUp(const engine::Collision& collision, int angle, float springForce, 
     engine::GameObject& other = *Toucher(collision);
     if (!other.CompareTag("Player") && !other.CompareTag("AnimalBot")) return false;
     if (Controller* fighter = FighterOf(collision)) {
+        // The glove is solid and rises fast: whatever it rammed in this step is stilled first, so
+        // a fighter launched flies by the trap's own impulse and one whose reaction ignores the
+        // punch (lying knocked down over the hatch) is not shoved across the arena. Only on the
+        // first of the body's contacts: the others of the same step would still the launch.
+        if (!hitBox || hitBox->enabled()) fighter->StopForTrapLaunch();
         fighter->PunchFromGroundHit(angle, springForce);
         if (hitBox) hitBox->SetEnabled(false);
     }

@@ -4,7 +4,6 @@
 #include "engine/core/Callables.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
@@ -49,11 +48,7 @@ void PunchingFromGround::OnTriggerEnter(engine::Collider& other) {
     PlayerController* player = hazards::PlayerOf(other.gameObject());
     if (!player || player->isKnockDown) return;
     player->canForcedBack = false;
-    if (auto* capsule = player->GetComponent<engine::CapsuleCollider>()) {
-        capsule->SetCenter({0.011f, 1.25f, 0.04f});
-        capsule->SetRadius(1.25f);
-        capsule->SetHeight(2.5f);
-    }
+    player->TrapCapsule({{0.011f, 1.25f, 0.04f}, 1.25f, 2.5f});
     PlayerCamAndPanel();
     isTriggered = true;
 }

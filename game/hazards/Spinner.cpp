@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/fighters/PlayerController.h"
@@ -17,7 +16,9 @@ void Spinner::OnTriggerEnter(engine::Collider& other) {
     PlayerController* player = hazards::PlayerOf(other.gameObject());
     if (!player || player->isKnockDown) return;
     hazards::PropHitCloseUp();
-    if (auto* capsule = player->GetComponent<engine::CapsuleCollider>()) capsule->SetRadius(2.5f);
+    PlayerController::CapsuleShape swollen = player->ownCapsule;
+    swollen.radius = 2.5f;
+    player->TrapCapsule(swollen);
 }
 
 void Spinner::OnCollisionEnter(const engine::Collision& collision) {

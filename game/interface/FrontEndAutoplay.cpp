@@ -78,7 +78,9 @@ bool FrontEndAutoplay::Tap(const std::string& buttonName, GameObject* within) {
 }
 
 void FrontEndAutoplay::Hold(Vector2 s) {
-    if (glm::length(s - stick_) < 0.01f) return;
+    // A held direction is given again at every look: the match's autopilot lets go of the
+    // same stick when it is switched off, which would otherwise leave the fighter standing.
+    if (glm::length(s - stick_) < 0.01f && glm::length(s) < 0.01f) return;
     stick_ = s;
     input_->Push(InputEvent::Stick(PadAxis::LeftX, s.x));
     input_->Push(InputEvent::Stick(PadAxis::LeftY, -s.y));

@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/fighters/Controller.h"
@@ -30,16 +29,6 @@ std::string TimeText(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", seconds);
     return buf;
-}
-}  // namespace
-
-namespace {
-// A place is a point on the ground, the fighter's origin the middle of its upright capsule: it
-// stands there with its feet on the point, not with half its body inside the floor.
-engine::Vector3 StandingAt(const Controller& fighter, const engine::Vector3& place) {
-    const auto* capsule = fighter.GetComponent<engine::CapsuleCollider>();
-    if (!capsule) return place;
-    return place + engine::Vector3{0, capsule->height() * 0.5f - capsule->center().y, 0};
 }
 }  // namespace
 
@@ -70,8 +59,7 @@ void GameManager::Awake() {
         if (player) {
             playerController = player->GetComponent<PlayerController>();
             if (playerController) {
-                player->transform().SetPosition(
-                    StandingAt(*playerController, player->transform().position()));
+                player->transform().SetPosition(playerController->StandingAt(player->transform().position()));
                 InSessionPlayersFunc(playerController.get());
             }
         }
@@ -305,7 +293,7 @@ void GameManager::CrownTo(Controller& leader) {
 
 void GameManager::SetPlayerPositionAndRotation(engine::Transform* trans) {
     if (!trans || !playerController) return;
-    playerController->transform().SetPositionAndRotation(StandingAt(*playerController, trans->position()),
+    playerController->transform().SetPositionAndRotation(playerController->StandingAt(trans->position()),
                                                          trans->rotation());
 }
 

@@ -30,6 +30,7 @@ struct State {
     MatchRecord record;
     std::vector<const Controller*> who;  // the fighter of each leaderboard entry
     double startedAt = 0;
+    bool running = false;
     int finished = 0;
 };
 State& S() {
@@ -47,6 +48,7 @@ void MatchReport::Begin(bool tutorial, int level, double now) {
     s.record.level = level;
     s.record.seed = runSeed;
     s.startedAt = now;
+    s.running = true;
 }
 
 void MatchReport::Played(int level, int environmentIndex) {
@@ -111,6 +113,7 @@ void MatchReport::Finish(double now, int prize, bool doubled, int total) {
                      [](const FighterOutcome& a, const FighterOutcome& b) { return a.rank < b.rank; });
     // The fighters may be gone after the match: the entries no longer name them.
     s.who.clear();
+    s.running = false;
     ++s.finished;
     if (onMatchFinished) onMatchFinished(s.record);
 }
@@ -126,4 +129,9 @@ const MatchRecord& MatchReport::current() {
 
 int MatchReport::finishedCount() {
     return S().finished;
+}
+
+std::optional<double> MatchReport::RunningFor(double now) {
+    if (!S().running) return std::nullopt;
+    return now - S().startedAt;
 }

@@ -60,6 +60,10 @@ public:
     static const MatchRecord& current();
     // Matches finished since launch.
     static int finishedCount();
+    // Seconds of game time the match in progress has lasted at `now`; none between matches.
+    static std::optional<double> RunningFor(double now);
+    // The zone closes in well before this: a match still going after it never ends.
+    static constexpr double matchTimeLimit = 600;
 
 private:
     static FighterOutcome Outcome(const Controller& fighter, int rank, double now);

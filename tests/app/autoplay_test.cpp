@@ -159,7 +159,9 @@ TEST(Autoplay, TwoMatchesAsJsonLinesRepeatableByTheSeed) {
 // A new profile all the way: consent, the menu, the tutorial's lessons, then two gameplay matches.
 // (--seconds only makes a stalled lesson or match fail instead of hanging the test.)
 TEST(Autoplay, NewProfilePlaysTheTutorialThenTwoMatches) {
-    for (const char* seed : {"11", "5"}) {
+    // Seed 42: the match's autopilot, switched off as the tutorial began, let go of the stick the
+    // front-end player was holding, and the fighter stood still until the zone took it.
+    for (const char* seed : {"11", "5", "42"}) {
         SCOPED_TRACE(seed);
         testing_support::TempDir dir;
         const auto profile = dir.path() / "p";

@@ -98,3 +98,25 @@ TEST(AudioSystemTest, TwoOneShotsOnOneSourceBothReachTheDeviceWithDistanceGain) 
 }
 
 }  // namespace
+
+namespace {
+// A world lives for the whole run: its log of what played keeps the latest sounds, not all.
+TEST(AudioSystemTest, LogOfPlayedSoundsKeepsTheLatestAndStaysBounded) {
+    engine::World world;
+    auto* source = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
+    auto& sys = world.GetSystem<AudioSystem>();
+    std::vector<AudioClipPtr> clips;
+    for (const char* name : {"a", "b", "c"}) clips.push_back(Constant(name, 0.1f, 1));
+    const size_t plays = 5 * AudioSystem::playedLogLength + 7;
+    for (size_t i = 0; i < plays; ++i) {
+        source->PlayOneShot(clips[i % 3]);
+        ASSERT_LE(sys.played().size(), 2 * AudioSystem::playedLogLength);
+    }
+    ASSERT_GE(sys.played().size(), AudioSystem::playedLogLength);
+    // The last entries are the last plays, in order.
+    for (size_t k = 0; k < AudioSystem::playedLogLength; ++k) {
+        const size_t play = plays - 1 - k;
+        EXPECT_EQ(sys.played()[sys.played().size() - 1 - k].clip, clips[play % 3]->name) << k;
+    }
+}
+}  // namespace

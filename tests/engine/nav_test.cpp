@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/nav_test/NavTestTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -118,10 +120,11 @@ TEST_F(NavTest, UnreachableDestinationsLeaveTheAgentWithoutAPath) {
         const char* name;
         Vector3 target;
         NavMeshPathStatus status;
+        Vector3 from;  // apart: agents on one spot would part
     };
-    for (const Case c : {Case{"off the mesh", {60, 0, 60}, NavMeshPathStatus::PathInvalid},
-                         Case{"on the island", {0, 0, 20}, NavMeshPathStatus::PathPartial}}) {
-        NavMeshAgent& agent = Agent({-5, 0, 0});
+    for (const Case c : {Case{"off the mesh", {60, 0, 60}, NavMeshPathStatus::PathInvalid, {-5, 0, 0}},
+                         Case{"on the island", {0, 0, 20}, NavMeshPathStatus::PathPartial, {-5, 0, -3}}}) {
+        NavMeshAgent& agent = Agent(c.from);
         world.Frame(1.0f / 60);
         const Vector3 before = agent.transform().position();
         EXPECT_FALSE(agent.SetDestination(c.target)) << c.name;
@@ -152,6 +155,35 @@ TEST_F(NavTest, ADisabledAgentStopsWhereItIs) {
     ASSERT_TRUE(agent.SetDestination({-6, 0, 2}));
     RunUntil([&] { return Flat(agent.transform().position(), {-6, 0, 2}) < 0.05f; }, 5);
     EXPECT_LT(Flat(agent.transform().position(), {-6, 0, 2}), 0.05f);
+}
+
+// Agents keep a body's width apart: three sent to one point stand round it, not in each other,
+// and two put on one spot part at once; a disabled agent is left where it is.
+TEST_F(NavTest, AgentsKeepApartAndDoNotCrowdIntoOneSpot) {
+    std::vector<NavMeshAgent*> walkers = {&Agent({-8, 0, -2}), &Agent({-8, 0, 2}), &Agent({-5, 0, 3})};
+    for (NavMeshAgent* a : walkers) {
+        a->radius = 0.4f;
+        a->stoppingDistance = 0.1f;
+    }
+    world.Frame(1.0f / 60);
+    for (NavMeshAgent* a : walkers) ASSERT_TRUE(a->SetDestination({-6, 0, 0}));
+    world.AdvanceFrames(360, 1.0f / 60);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        EXPECT_LT(Flat(walkers[i]->transform().position(), {-6, 0, 0}), 1.5f) << "came to the point " << i;
+        for (size_t j = i + 1; j < walkers.size(); ++j)
+            EXPECT_GT(Flat(walkers[i]->transform().position(), walkers[j]->transform().position()), 0.75f)
+                << i << " and " << j;
+    }
+
+    NavMeshAgent& a = Agent({-7, 0, -3});
+    NavMeshAgent& b = Agent({-7, 0, -3});
+    NavMeshAgent& idle = Agent({-7.2f, 0, -3});
+    for (NavMeshAgent* x : {&a, &b, &idle}) x->radius = 0.4f;
+    idle.SetEnabled(false);
+    const Vector3 left = idle.transform().position();
+    world.AdvanceFrames(30, 1.0f / 60);
+    EXPECT_GT(Flat(a.transform().position(), b.transform().position()), 0.75f);
+    EXPECT_EQ(idle.transform().position(), left);
 }
 
 TEST_F(NavTest, MoveShiftsTheAgentOnceAndKeepsItOnTheMesh) {
@@ -303,3 +335,77 @@ TEST(NavBakeTest, BadMeshIndicesAreReportedNotFollowed) {
 }
 
 }  // namespace
+
+// Baking the same arena again (the next match, another world) gives the same mesh; any change
+// to what is baked gives a mesh of its own, never the one remembered from before.
+TEST(NavBakeTest, ARepeatedBakeIsTheSameAndAChangedArenaIsBakedAnew) {
+    content::RegisterNavTestTemplates();
+    struct Baked {
+        int polygons = 0, links = 0;
+        bool gapWalkable = false;
+        Vector3 nearGap{0, 0, 0};
+        bool operator==(const Baked&) const = default;
+    };
+    auto bakeOf = [](auto&& change) {
+        World world;
+        world.Instantiate("NavTest/Arena");
+        change(world);
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        EXPECT_TRUE(nav.Bake()) << nav.lastBakeError();
+        Baked b{nav.polygonCount(), nav.offMeshLinkCount()};
+        NavMeshHit hit;
+        b.gapWalkable = nav.SamplePosition({0, 0, 0}, hit, 0.3f);
+        if (nav.SamplePosition({0, 0, 0}, hit, 4.0f)) b.nearGap = hit.position;
+        return b;
+    };
+    const auto asIs = [](World&) {};
+    const auto noLink = [](World& w) {
+        for (auto* link : w.FindObjectsOfType<OffMeshLink>()) link->activated = false;
+    };
+    const auto bridged = [](World& w) {
+        GameObject* floor = w.CreateGameObject("Bridge");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({3, 1, 3});
+        floor->AddComponent<NavMeshSource>()->useBoxColliders = true;
+    };
+    const Baked first = bakeOf(asIs);
+    EXPECT_EQ(first.links, 1);
+    EXPECT_FALSE(first.gapWalkable);
+    EXPECT_EQ(bakeOf(asIs), first);
+
+    const Baked unlinked = bakeOf(noLink);
+    EXPECT_EQ(unlinked.links, 0);
+    const Baked overGap = bakeOf(bridged);
+    EXPECT_TRUE(overGap.gapWalkable);
+    EXPECT_NE(overGap.polygons, 0);
+    // And the arena as it was is still the arena as it was.
+    EXPECT_EQ(bakeOf(asIs), first);
+    EXPECT_EQ(bakeOf(bridged), overGap);
+}
+
+// A scene whose first frame switches to another arena (as the level set-up does) is baked
+// once, with the arena switched on; a scene left as it loads is baked on its first frame.
+TEST(NavBakeTest, AScenesMeshIsBakedOnItsFirstFrameWithTheArenaThenOn) {
+    content::RegisterNavTestTemplates();
+    SceneManager::Register("NavTestTwoArenas", 140, [](World& w) {
+        w.Instantiate("NavTest/Arena")->name = "First";
+        GameObject* second = w.Instantiate("NavTest/Arena");
+        second->name = "Second";
+        second->transform().SetPosition({0, 5, 0});
+        second->SetActive(false);
+    });
+    for (const bool switchArena : {false, true}) {
+        World world;
+        world.LoadSceneNow("NavTestTwoArenas");
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        if (switchArena) {
+            for (NavMeshSurface* arena : world.FindObjectsOfType<NavMeshSurface>(true))
+                arena->gameObject().SetActive(arena->gameObject().name == "Second");
+        }
+        world.Frame(1.0f / 60);
+        EXPECT_EQ(nav.version(), 1u) << "switched: " << switchArena;
+        NavMeshHit hit;
+        EXPECT_EQ(nav.SamplePosition({-5, 5.5f, 0}, hit, 1.0f), switchArena);
+        EXPECT_EQ(nav.SamplePosition({-5, 0.5f, 0}, hit, 1.0f), !switchArena);
+    }
+}

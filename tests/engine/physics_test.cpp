@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -580,4 +582,107 @@ TEST_F(PhysicsTest, RaycastsBetweenStepsSeeEveryChangeMadeSinceTheLastQuery) {
     const float z = ball->transform().position().z;
     ASSERT_LT(z, 3.0f);
     EXPECT_NEAR(ahead(), z - 0.5f, 1e-2f);
+}
+
+TEST_F(PhysicsTest, NonFiniteBodyIsReportedOnceByNameAndSoundBodiesAreNot) {
+    std::vector<std::string> errors;
+    Log::SetSink([&](Log::Level level, std::string_view msg) {
+        if (level == Log::Level::Error) errors.emplace_back(msg);
+    });
+    Floor();
+    Ball({0, 2, 0}, 0.5f, "Steady");
+    GameObject* blown = Ball({3, 2, 0}, 0.5f, "BlownUp");
+    Steps(10);
+    blown->GetComponent<Rigidbody>()->SetVelocity({std::nanf(""), 0, 0});
+    Steps(200);  // four seconds: four checks
+    Log::SetSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("non-finite body \"BlownUp\""), std::string::npos) << errors[0];
+    EXPECT_EQ(physics().nonFiniteBodies(), 1);
+}
+
+// Between steps, bodies and colliders moved by code are met where they are now (and no longer
+// where the last step left them), whatever carries them: their own transform, a parent, a
+// body they belong to; a part moved within its body is seen too.
+TEST_F(PhysicsTest, RaycastsBetweenStepsMeetMovedThingsWhereTheyAreNow) {
+    Floor();
+    GameObject* ball = Ball({0, 1, 4}, 0.5f, "Ball");
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* crate = world->CreateGameObject("Crate");  // a kinematic body
+    crate->transform().SetPosition({3, 1, 0});
+    crate->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    crate->AddComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* sensor = world->CreateGameObject("Sensor");  // a trigger
+    sensor->transform().SetPosition({-3, 1, 0});
+    sensor->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    sensor->GetComponent<BoxCollider>()->SetTrigger(true);
+    GameObject* rack = world->CreateGameObject("Rack");  // a body with a part on a child
+    rack->transform().SetPosition({0, 1, -4});
+    rack->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* shelf = world->CreateGameObject("Shelf", &rack->transform());
+    shelf->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    GameObject* holder = world->CreateGameObject("Holder");
+    holder->transform().SetPosition({0, 0, 0});
+    rack->transform().SetParent(&holder->transform(), true);
+    Steps(1);
+
+    RaycastHit hit;
+    const auto along = [&](const Vector3& dir, bool triggers = false) {
+        return physics().Raycast({0, 1, 0}, dir, hit, 20, Layers::AllLayers, triggers) ? hit.distance : -1.0f;
+    };
+    const Vector3 north{0, 0, 1}, east{1, 0, 0}, west{-1, 0, 0}, south{0, 0, -1};
+    ASSERT_NEAR(along(north), 3.5f, 1e-3f);
+    ASSERT_NEAR(along(east), 2.5f, 1e-3f);
+    ASSERT_NEAR(along(west, true), 2.5f, 1e-3f);
+    ASSERT_NEAR(along(south), 3.5f, 1e-3f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vector3 dir;
+        bool triggers;
+        float expected;  // -1: nothing in the way any more
+    };
+    const std::vector<Case> cases = {
+        {"a body moved by code",
+         [&] {
+             ball->transform().SetPosition({0, 1, 7});
+         },
+         north, false, 6.5f},
+        {"out of the ray's way",
+         [&] {
+             ball->transform().SetPosition({5, 1, 7});
+         },
+         north, false, -1},
+        {"a kinematic body",
+         [&] {
+             crate->transform().SetPosition({6, 1, 0});
+         },
+         east, false, 5.5f},
+        {"a trigger",
+         [&] {
+             sensor->transform().SetPosition({-5, 1, 0});
+         },
+         west, true, 4.5f},
+        {"a body carried by its parent",
+         [&] {
+             holder->transform().SetPosition({0, 0, -2});
+         },
+         south, false, 5.5f},
+        {"a part moved within its body",
+         [&] {
+             shelf->transform().SetLocalPosition({0, 0, -1});
+         },
+         south, false, 6.5f},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        EXPECT_NEAR(along(c.dir, c.triggers), c.expected, 1e-3f) << c.what;
+        EXPECT_NEAR(along(c.dir, c.triggers), c.expected, 1e-3f) << c.what << ", asked again";
+    }
+    // The next step starts from where they were put.
+    Steps(1);
+    EXPECT_NEAR(ball->transform().position().z, 7.0f, 1e-3f);
+    EXPECT_NEAR(along(east), 5.5f, 1e-3f);
+    EXPECT_NEAR(along(south), 6.5f, 1e-3f);
 }

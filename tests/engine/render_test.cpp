@@ -435,4 +435,23 @@ TEST(SpriteTest, ProceduralImagesAndBadPixels) {
     EXPECT_THROW(Sprite("bad", 2, 2, std::vector<uint8_t>(3)), std::invalid_argument);
 }
 
+// Asked again, a sprite is painted the same, as a sprite of its own; any other face, colour or
+// size is painted anew.
+TEST(SpriteTest, ARepeatedSpriteIsTheSameImageAndOthersDiffer) {
+    const SpritePtr happy = Sprite::Emoji(EmojiFace::Happy, 32);
+    const SpritePtr again = Sprite::Emoji(EmojiFace::Happy, 32);
+    EXPECT_NE(happy.get(), again.get());
+    EXPECT_NE(happy->id(), again->id());
+    EXPECT_EQ(happy->pixels(), again->pixels());
+    EXPECT_NE(Sprite::Emoji(EmojiFace::Sad, 32)->pixels(), happy->pixels());
+    EXPECT_EQ(Sprite::Emoji(EmojiFace::Happy, 48)->width(), 48);
+    const SpritePtr yellow = Sprite::Star(Color(1, 1, 0, 1), 32);
+    const SpritePtr red = Sprite::Star(Color(1, 0, 0, 1), 32);
+    EXPECT_GT(yellow->PixelAt(16, 16).g, 0.9f);
+    EXPECT_LT(red->PixelAt(16, 16).g, 0.1f);
+    EXPECT_EQ(Sprite::Star(Color(1, 1, 0, 1), 32)->pixels(), yellow->pixels());
+    EXPECT_EQ(Sprite::SoftDot(16)->pixels(), Sprite::SoftDot(16)->pixels());
+    EXPECT_THROW(Sprite::SoftDot(0), std::invalid_argument);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "bots_support.h"
 #include "engine/asset/AssetError.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/bots/BotNames.h"
@@ -181,6 +182,20 @@ TEST_F(BotRosterTest, SpawnsNamedBotsAtFreeSpawnPointsRegistersThemAndGivesBrain
     world->Advance(1.0);
     for (auto& o : roster->activatedAnimalBots)
         EXPECT_NE(o->GetComponent<AnimalAiController>()->currentState, CharacterStates::Idle);
+}
+
+TEST_F(BotRosterTest, BotsAppearStandingOnTheirSpawnPointsNotHalfInTheFloor) {
+    AiBotsManager* roster = driver->aiBotsManager.get();
+    roster->totalNoOfBots = 5;
+    // Looked at in the very frame they appear, before anything else has moved them.
+    ASSERT_TRUE(RunUntil(2.5, [&] { return !roster->activatedAnimalBots.empty(); }));
+    auto& physics = engine::PhysicsWorld::Of(*world);
+    for (auto& c : roster->activatedAnimalBots) {
+        const Vector3 p = c->transform().position();
+        engine::RaycastHit ground;
+        ASSERT_TRUE(physics.Raycast({p.x, p.y + 3, p.z}, {0, -1, 0}, ground, 10, 1)) << c->gameObject().name;
+        EXPECT_NEAR(p.y - 0.7f, ground.point.y, 0.15f) << c->gameObject().name << ": feet on the ground";
+    }
 }
 
 TEST_F(BotRosterTest, NoBotsSpawnsNothing) {

@@ -63,6 +63,26 @@ TEST_F(BotReactionTest, ABotRevivingInAnotherBotsHandsGetsFreeAndBothAreBlindFor
     EXPECT_NE(held->currentState, CharacterStates::Eliminated);
 }
 
+// The carrier's blind time runs among the routines of the bot that woke up in its hands; the
+// carrier may be gone before it ends (thrown out and destroyed), the woken bot not.
+TEST_F(BotReactionTest, ACarrierDestroyedDuringItsBlindTimeIsNotTouchedAfterwards) {
+    AnimalAiController* held = Bot("Held", {0, 0, 2});
+    AnimalAiController* holder = Bot("Holder", {0, 0, -2});
+    Think(holder, Brain(0));
+    ASSERT_TRUE(RunUntil(10, [&] { return holder->inRangeController.get() == held; }));
+    held->GetHurt(100);
+    ASSERT_TRUE(RunUntil(3, [&] { return held->currentState == CharacterStates::GrabbedByOthers; }));
+    held->healthSystem->Revived();
+    world->Advance(0.5);
+    ASSERT_EQ(held->currentState, CharacterStates::Searching);
+    engine::Ref<AnimalAiController> gone(holder);
+    engine::Destroy(&holder->gameObject());
+    world->Advance(7);  // past the blind time of both
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(held->animalInteractionCollider->enabled());
+    EXPECT_TRUE(held->lineOfSight->active);
+}
+
 TEST_F(BotReactionTest, AnEliminatedBotRefusesEveryStateEvenForced) {
     AnimalAiController* bot = Bot("Gone", {0, 0, 0});
     ASSERT_TRUE(bot->ApplyState(CharacterStates::Eliminated, false));

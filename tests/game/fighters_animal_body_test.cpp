@@ -175,6 +175,26 @@ TEST_P(AnimalBodyTest, AKnockDownGoesLimpAndTheRevivalStandsUp) {
     ASSERT_TRUE(AllFinite(*c));
 }
 
+// The name and health bar ride as far above the body's top lying on the ground as standing.
+TEST_P(AnimalBodyTest, TheNameAndHealthBarStayJustAboveTheBodyLyingOrStanding) {
+    PlayerController* c = Spawn();
+    Transform* bar = c->transform().Find("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    const auto gap = [&] {
+        float top = -1e9f;
+        for (auto& j : c->ragdollParts) top = std::max(top, j->transform().position().y);
+        return bar->position().y - top;
+    };
+    world->Advance(1);
+    const float standing = gap();
+    EXPECT_GT(standing, 0.2f) << "over the head, not in it";
+    c->myAnimator->SetBool("KnockDown", true);
+    c->isKnockDown = c->ragdollMode = true;
+    world->Advance(3);
+    ASSERT_GT(TrunkTilt(*c), 50) << "lies on the ground";
+    EXPECT_NEAR(gap(), standing, 0.15f) << "the bar came down with the body";
+}
+
 // A blow (health taken) and a hard landing shake the body visibly; it settles again.
 TEST_P(AnimalBodyTest, BlowsAndLandingsWobbleTheBodyAndItSettles) {
     PlayerController* c = Spawn();

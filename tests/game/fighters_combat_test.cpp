@@ -757,7 +757,7 @@ TEST_F(CombatTest, ABouncerRollsTheFighterBackAndItIsUpAgainAfterTwoSeconds) {
     EXPECT_FALSE(player->ragdollMode);
 }
 
-TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItNeverTakesControlAgain) {
+TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItTakesControlAgainOnItsFeet) {
     PlayerController* player = Player();
     world->Advance(0.3);
     player->RodOnHit(&player->transform(), {1, 0, 0});
@@ -765,7 +765,21 @@ TEST_F(CombatTest, ASpinnerRodKnocksTheFighterDownAndItNeverTakesControlAgain) {
     EXPECT_TRUE(player->isKnockDown);
     world->Advance(14);
     EXPECT_FALSE(player->isKnockDown) << "it revives";
-    EXPECT_FALSE(player->enabled()) << "but its movement and input stay off";
+    EXPECT_TRUE(player->enabled()) << "and moves again: frozen, it could only wait to be thrown out";
+}
+
+TEST_F(CombatTest, ASpinnerRodThatDoesNotKnockThePlayerDownStillGivesItsControlsBack) {
+    PlayerController* player = Player();
+    world->Advance(0.3);
+    player->Grabbing = true;  // carrying: the rod's blow does not reach the fighter
+    player->RodOnHit(&player->transform(), {1, 0, 0});
+    EXPECT_FALSE(player->enabled());
+    EXPECT_FALSE(player->isKnockDown);
+    player->Grabbing = false;
+    world->Advance(1.0);
+    EXPECT_FALSE(player->enabled()) << "off for the flight";
+    world->Advance(1.0);
+    EXPECT_TRUE(player->enabled()) << "and back once it is over";
 }
 
 TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {

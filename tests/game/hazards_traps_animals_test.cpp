@@ -15,9 +15,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AnimalAiController.h"
+#include "game/fighters/InteractableTags.h"
 #include "game/fighters/PlayerController.h"
+#include "game/hazards/DeathZone.h"
 #include "support/GameFixture.h"
 #include "support/TrapTestFighter.h"
 
@@ -167,6 +171,80 @@ TEST_P(AnimalTrapTest, LaunchesTheAnimalClearlyAndKeepsItOnTheMap) {
     const Vector3 p = c->transform().position();
     EXPECT_LT(std::hypot(p.x, p.z), 18.0f) << "thrown, but not across the whole arena";
     EXPECT_LT(p.y, 8.0f);
+}
+
+// The ground puncher and the spinner swell the player's capsule as they catch it. Grown into
+// the floor it would throw the player up, and reach the sea's death zone under the island; left
+// swollen it would hold the player (and the name over it) up in the air for the rest of the match.
+TEST_P(AnimalTrapTest, APlayersSwollenCapsuleStaysOutOfTheFloorAndShrinksBack) {
+    const TrapCase& t = GetParam().trap;
+    const std::string name = t.name;
+    if (!GetParam().fighter.player || (name != "GroundPuncher" && name != "Spinner"))
+        GTEST_SKIP() << "only these traps swell the player's capsule";
+    testing_support::MakeFloor(*world, 60);
+    GameObject* sea = world->CreateGameObject("WaterDeathZone");
+    sea->transform().SetPosition({0, -1.65f, 0});
+    auto* volume = sea->AddComponent<engine::BoxCollider>();
+    volume->SetSize({200, 0.5f, 200});
+    volume->SetTrigger(true);
+    sea->AddComponent<DeathZone>()->interactableTags = InteractableTags::Named("Fighters");
+    GameObject* traps = world->CreateGameObject("Traps");
+    content::BuildTrap(*traps, t.setup);
+    auto* player = dynamic_cast<PlayerController*>(Spawn(t.feet));
+    ASSERT_NE(player, nullptr);
+    auto* capsule = player->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    const PlayerController::CapsuleShape own = player->ownCapsule;
+    float widest = own.radius, lowest = 1e9f;
+    const int frames = static_cast<int>(std::lround((t.wait + t.watch) * 60));
+    for (int i = 0; i < frames; ++i) {
+        world->AdvanceFrames(1);
+        if (capsule->radius() <= own.radius) continue;
+        widest = std::max(widest, capsule->radius());
+        const float reach = std::max(capsule->radius(), capsule->height() * 0.5f);
+        lowest = std::min(lowest, player->transform().position().y + capsule->center().y - reach);
+    }
+    ASSERT_GT(widest, own.radius) << "the trap caught the player";
+    EXPECT_GT(lowest, -0.05f) << "the swollen capsule reached into the floor";
+    EXPECT_EQ(player->eliminationCause, EliminationCause::None);
+    EXPECT_FALSE(player->isDead);
+    world->Advance(8);
+    EXPECT_FLOAT_EQ(capsule->radius(), own.radius);
+    EXPECT_FLOAT_EQ(capsule->height(), own.height);
+    EXPECT_FLOAT_EQ(capsule->center().y, own.center.y);
+    // Lying (0.35) or up again (0.7), on its own capsule.
+    const float y = player->transform().position().y;
+    EXPECT_TRUE(y > 0.25f && y < 0.8f) << y;
+}
+
+// A fighter already knocked down, lying over a ground puncher when it fires, is left alone: its
+// reaction ignores the punch, and the glove does not ram the lying body across the arena either.
+TEST_P(AnimalTrapTest, AKnockedDownFighterLyingOnAPuncherIsNotShovedByTheGlove) {
+    const TrapCase& t = GetParam().trap;
+    if (std::string(t.name) != "GroundPuncher") GTEST_SKIP() << "the ground puncher's case";
+    testing_support::MakeFloor(*world, 60);
+    GameObject* traps = world->CreateGameObject("Traps");
+    content::BuildTrap(*traps, t.setup);
+    Controller* c = Spawn(t.feet);
+    ASSERT_NE(c, nullptr);
+    world->Advance(0.5);
+    c->GetHurt(100);
+    world->Advance(2.0);
+    ASSERT_TRUE(Hit(c)) << "down before the glove comes";
+    // The hips, limp: a bot's capsule stays put while its limbs lie on the floor.
+    ASSERT_FALSE(c->ragdollParts.empty());
+    engine::Transform& hips = c->ragdollParts[0]->transform();
+    const Vector3 lay = hips.position();
+    float farthest = 0, highest = lay.y;
+    const int frames = static_cast<int>(std::lround((t.wait + t.watch - 2.5) * 60));
+    for (int i = 0; i < frames; ++i) {
+        world->AdvanceFrames(1);
+        const Vector3 p = hips.position();
+        farthest = std::max(farthest, std::hypot(p.x - lay.x, p.z - lay.z));
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_LT(farthest, 0.5f) << "shoved along the floor by the glove";
+    EXPECT_LT(highest - lay.y, 0.5f) << "tossed up by the glove";
 }
 
 INSTANTIATE_TEST_SUITE_P(Traps, AnimalTrapTest, ::testing::ValuesIn(Cases()),

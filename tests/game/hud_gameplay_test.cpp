@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/bots/PlayerMessages.h"
 #include "game/fighters/PlayerController.h"
+#include "game/hazards/HazardContacts.h"
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
@@ -132,6 +133,28 @@ TEST_F(HudTest, ControlsAppearAfterTheDriversDelay) {
     EXPECT_FALSE(hud._playerControlsUI->activeSelf());
     world->Advance(0.2, 0.02f);
     EXPECT_TRUE(hud._playerControlsUI->activeSelf());
+}
+
+// A trap's close-up hides the controls as it takes the player out; a player it did not launch
+// (slipped off the glove, or carrying a fighter) gets them back, or it would stand without
+// controls in a match that could never end.
+TEST_F(HudTest, ControlsComeBackAfterATrapCloseUpOnlyWhenThePlayerWasNotLaunched) {
+    for (const bool launched : {false, true}) {
+        SCOPED_TRACE(launched ? "launched" : "missed");
+        StartMatch();
+        world->Advance(12.0, 0.02f);
+        GameplayHud& hud = Hud();
+        ASSERT_TRUE(hud._playerControlsUI->activeSelf());
+        PlayerController& player = *GameManager::instance->playerController;
+        hazards::PropHitCloseUp();
+        if (launched) player.PunchFromGroundHit(5, 10);
+        world->Advance(0.5, 0.02f);
+        EXPECT_FALSE(hud._playerControlsUI->activeSelf());
+        world->Advance(2.0, 0.02f);  // the player stands free for 1.5 s of it
+        EXPECT_EQ(hud._playerControlsUI->activeSelf(), !launched);
+        if (GameManager::instance->propHitCamera)
+            EXPECT_EQ(GameManager::instance->propHitCamera->activeSelf(), launched);
+    }
 }
 
 TEST_F(HudTest, FadeOutSnapsToOpaqueStepsDownAndStartsTheCountDown) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,16 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/bots/AiBotsManager.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
+#include "game/hazards/HazardContacts.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
+#include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/match/PreferenceManager.h"
@@ -255,6 +260,79 @@ TEST_F(MatchTest, PlayerOutEndsTheMatchAndTheEndingFollowsFiveSecondsLater) {
     ASSERT_EQ(prog.size(), 2u);
     EXPECT_EQ(prog[1].fields["status"], "Fail");
     EXPECT_EQ(engine::Prefs::Instance().GetInt("TotalSessionPlayed"), 1);
+}
+
+// A spinner's bar switches the player's controls off and puts the close-up on; once the player
+// is back on its feet it plays on, on its own buttons and behind the follow camera.
+TEST_F(MatchTest, BackOnItsFeetAfterASpinnersBlowThePlayerPlaysOn) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    // Two bots that stand still: the level's own would carry the knocked-down player off.
+    ASSERT_TRUE(gm->aiBotsManager);
+    gm->aiBotsManager->gameObject().SetActive(false);
+    SpawnBots(2);
+    world->Advance(12.0);
+    PlayerController* player = gm->playerController.get();
+    ASSERT_NE(player, nullptr);
+    // Flung towards the middle of the island, not into the sea.
+    const engine::Vector3 at = player->transform().position();
+    engine::Vector3 inward{-at.x, 0, -at.z};
+    inward = glm::length(inward) > 0.5f ? glm::normalize(inward) : engine::Vector3(1, 0, 0);
+    GameObject* rod = world->CreateGameObject("Rod");
+    rod->transform().SetPosition(at - inward);
+    hazards::PropHitCloseUp();
+    ASSERT_TRUE(gm->propHitCamera->activeSelf());
+    ASSERT_FALSE(gm->gameplayHud->_playerControlsUI->activeSelf());
+    player->RodOnHit(&rod->transform(), inward);
+    EXPECT_FALSE(player->enabled());
+    world->Advance(1.0);
+    for (int i = 0; i < 300 && (player->isKnockDown || player->isRolledBack); ++i) world->Advance(0.1);
+    ASSERT_FALSE(player->isKnockDown) << "revived";
+    ASSERT_FALSE(player->isDead);
+    EXPECT_TRUE(player->enabled());
+    EXPECT_FALSE(gm->propHitCamera->activeSelf());
+    EXPECT_TRUE(gm->gameplayHud->_playerControlsUI->activeSelf());
+}
+
+// A trap's trigger volume puts the close-up on as the player comes near; when its blow misses,
+// the player soon has its follow camera and buttons back.
+TEST_F(MatchTest, AfterATrapsBlowMissesThePlayerGetsItsCameraAndButtonsBack) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm->aiBotsManager);
+    gm->aiBotsManager->gameObject().SetActive(false);
+    SpawnBots(2);
+    world->Advance(12.0);
+    hazards::PropHitCloseUp();
+    world->Advance(0.5);
+    EXPECT_TRUE(gm->propHitCamera->activeSelf()) << "the close-up shows a moment";
+    EXPECT_FALSE(gm->gameplayHud->_playerControlsUI->activeSelf());
+    world->Advance(1.5);
+    EXPECT_FALSE(gm->propHitCamera->activeSelf());
+    EXPECT_TRUE(gm->gameplayHud->_playerControlsUI->activeSelf());
+}
+
+// As the safe circle shrinks past the throw points they move in with it, so a bot carrying a
+// fighter to one does not walk out of the circle, and the throw lands near its edge.
+TEST_F(MatchTest, ThrowPointsFollowTheShrinkingZone) {
+    StartGameplayMatch();
+    auto* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm->aiBotsManager);
+    gm->aiBotsManager->gameObject().SetActive(false);
+    SpawnBots(2);
+    world->Advance(1);
+    ASSERT_TRUE(gm->zoneDamageController && gm->environmentManager);
+    const float start = gm->zoneDamageController->zoneScale;
+    ASSERT_FALSE(gm->environmentManager->throwPoints.empty());
+    world->Advance(80);
+    const float now = gm->zoneDamageController->zoneScale;
+    ASSERT_LT(now, start - 6) << "the circle shrank";
+    const engine::Vector3 centre = gm->zoneDamageController->transform().position();
+    for (auto& point : gm->environmentManager->throwPoints) {
+        ASSERT_TRUE(point);
+        const engine::Vector3 p = point->position();
+        EXPECT_LT(std::hypot(p.x - centre.x, p.z - centre.z), now + 2.0f) << point->gameObject().name;
+    }
 }
 
 TEST_F(MatchTest, TutorialHasNoCountDownRecordsNothingAndLeavesTheLevelCounter) {

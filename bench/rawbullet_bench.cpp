@@ -1,0 +1,211 @@
+// Our whole fixed step against Bullet alone, on the same world with the same inputs.
+//
+// Seeded gameplay matches on the busiest level (the one with the most traps, as in
+// match_bench): the player's fighter on the autopilot (it takes no knock-outs) and the level's
+// seven bots. From the end of the count-down on, the physics layer records every step: a plain
+// copy of the world it hands Bullet (again whenever bodies, colliders or joints came, went or
+// were rebuilt) and, in between, what the game set before each step (velocities, drives,
+// kinematic and teleported poses, forces, joint settings). A match whose autopilot falls into
+// the lava ends there and the next seed carries on. Each benchmark iteration builds those
+// worlds with Bullet alone and replays the inputs, step for step.
+//
+// Per step, in microseconds of this thread's CPU time (wall time on a loaded machine also counts
+// the time others had the core):
+//   raw_us           Bullet's step of the raw world
+//   bullet_us        Bullet's step inside our physics layer, same steps
+//   whole_us         our whole fixed step: every FixedUpdate, our physics step, fixed routines
+//   whole_over_raw   whole_us / raw_us (target: at most 1.25)
+//   the rest of whole_us: sync_us, drives_us, writeback_us, reports_us (our physics layer
+//   around Bullet's step) and fixedupdates_us (the game's own FixedUpdates and routines).
+// fighters, bodies, joints and objects (Bullet's, statics and triggers included) are means
+// over the recorded seconds; objects_put_in counts objects that came or were put in again with
+// other settings (a limb switched between kinematic and jointed) over the whole recording.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/raw/RawBulletWorld.h"
+#include "content/Content.h"
+#include "content/levels/LevelCatalog.h"
+#include "engine/core/CostClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSnapshot.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Prefs.h"
+#include "game/fighters/PlayerController.h"
+#include "game/interface/Autopilot.h"
+#include "game/match/GameManager.h"
+#include "game/match/PreferenceManager.h"
+
+namespace {
+using namespace engine;
+
+constexpr double kUnderWay = 14;  // 11 s of count-down, then the first clashes
+constexpr double kRecorded = 30;  // game seconds recorded: 1500 steps
+
+// Index in the gameplay levels of the one with the most traps (ground punchers count per glove).
+int BusiestLevel() {
+    const auto& levels = content::Levels().gameplay;
+    int best = 0, bestCount = -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        int n = 0;
+        for (const auto& t : levels[i].traps)
+            n += t.kind == content::TrapKind::GroundPunchers ? static_cast<int>(t.points.size()) : 1;
+        if (n > bestCount) {
+            bestCount = n;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+struct RecordedMatch {
+    physics_export::PhysicsRecording recording;
+    PhysicsWorld::StepCost physics;
+    World::FixedStepCost fixed;
+    int matches = 0;
+    // Sampled every game second of the recording.
+    double fighters = 0, bodies = 0, joints = 0, objects = 0;
+    int samples = 0;
+    std::string level;
+};
+
+int FightersInPlay() {
+    int n = 0;
+    if (GameManager::instance)
+        for (auto& c : GameManager::instance->inSessionPlayersList) n += c ? 1 : 0;
+    return n;
+}
+
+bool PlayerInPlay() {
+    if (!GameManager::instance || !GameManager::instance->playerController) return false;
+    const PlayerController& p = *GameManager::instance->playerController;
+    return !p.isDead && !p.isEliminated;
+}
+
+// Seeded matches one after the other, each recorded from kUnderWay on for as long as the
+// autopilot's fighter is in play (its fall into the lava ends the match), until kRecorded
+// seconds are in. Each match's first recorded step copies its world.
+RecordedMatch Record() {
+    Log::SetQuiet(true);
+    Prefs::SetInstance(Prefs::InMemory());
+    content::RegisterAll();
+    Autopilot::autoplay = true;
+    const int level = BusiestLevel();
+    RecordedMatch m;
+    m.level = content::Levels().gameplay[static_cast<size_t>(level)].data->name;
+    double recorded = 0;
+    for (uint64_t seed = 16; recorded < kRecorded - 1e-9 && seed < 16 + 40; ++seed) {
+        Random::InitState(seed);
+        Prefs::Instance().SetInt("TutorialLevel", 1);
+        Prefs::Instance().SetInt("mainMenuEnabler", 1);  // straight into the match, as after the first one
+        PreferenceManager::chosenGameplayLevel = level;
+        auto world = std::make_unique<World>();
+        world->LoadSceneNow("MainScene");
+        // The autopilot's fighter takes no knock-outs, so the brawl goes on; the bots fight
+        // and fall as ever.
+        if (GameManager::instance && GameManager::instance->playerController)
+            if (HealthSystem* health = GameManager::instance->playerController->healthSystem.get())
+                health->maxHealth = health->currentHealth = 1e9f;
+        world->Advance(kUnderWay);
+        if (!PlayerInPlay()) continue;
+        auto& physics = PhysicsWorld::Of(*world);
+        physics.ResetStepCost();
+        world->ResetFixedStepCost();
+        physics.Record(&m.recording);
+        ++m.matches;
+        while (recorded < kRecorded - 1e-9 && PlayerInPlay()) {
+            world->Advance(1);
+            recorded += 1;
+            m.fighters += FightersInPlay();
+            m.bodies += physics.bodyCount();
+            m.joints += physics.jointCount();
+            if (!m.recording.steps.empty())
+                m.objects += static_cast<double>(m.recording.steps.back().positionsAfter.size());
+            ++m.samples;
+        }
+        physics.Record(nullptr);
+        const PhysicsWorld::StepCost& c = physics.stepCost();
+        m.physics.steps += c.steps;
+        m.physics.sync += c.sync;
+        m.physics.drives += c.drives;
+        m.physics.bullet += c.bullet;
+        m.physics.writeBack += c.writeBack;
+        m.physics.reports += c.reports;
+        m.physics.recording += c.recording;
+        m.fixed.steps += world->fixedStepCost().steps;
+        m.fixed.seconds += world->fixedStepCost().seconds;
+        world.reset();
+    }
+    const double n = m.samples ? m.samples : 1;
+    m.fighters /= n;
+    m.bodies /= n;
+    m.joints /= n;
+    m.objects /= n;
+    return m;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration plays the same seeded matches again (the simulation repeats itself exactly)
+// and replays them right after, so both sides of a ratio are measured under the same load on
+// the machine; the counters are the medians over the iterations.
+void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
+    // CPU time of this thread: on a shared machine wall time also counts others' turns on the core.
+    cost_clock::threadCpuTime = true;
+    const double us = 1e6;
+    std::map<std::string, std::vector<double>> samples;
+    RecordedMatch m;
+    rawbullet::ReplayCost raw;
+    for (auto _ : state) {
+        m = Record();
+        // The faster of two replays: the raw world at its best.
+        raw = rawbullet::Replay(m.recording);
+        const rawbullet::ReplayCost again = rawbullet::Replay(m.recording);
+        if (again.step < raw.step) raw = again;
+        const PhysicsWorld::StepCost& c = m.physics;
+        const double n = static_cast<double>(c.steps ? c.steps : 1);
+        const double rawUs = raw.step / static_cast<double>(raw.steps ? raw.steps : 1) * us;
+        const double wholeUs = (m.fixed.seconds - c.recording) / n * us;
+        auto& add = samples;
+        add["raw_us"].push_back(rawUs);
+        add["raw_inputs_us"].push_back(raw.inputs / static_cast<double>(raw.steps ? raw.steps : 1) * us);
+        add["bullet_us"].push_back(c.bullet / n * us);
+        add["physics_step_us"].push_back(c.total() / n * us);
+        add["whole_us"].push_back(wholeUs);
+        add["whole_over_raw"].push_back(wholeUs / rawUs);
+        add["bullet_over_raw"].push_back(c.bullet / n * us / rawUs);
+        add["sync_us"].push_back(c.sync / n * us);
+        add["drives_us"].push_back(c.drives / n * us);
+        add["writeback_us"].push_back(c.writeBack / n * us);
+        add["reports_us"].push_back(c.reports / n * us);
+        add["fixedupdates_us"].push_back(wholeUs - c.total() / n * us);
+    }
+    for (auto& [name, v] : samples) state.counters[name] = Median(v);
+    state.SetLabel(m.level);
+    state.counters["steps"] = static_cast<double>(m.physics.steps);
+    state.counters["fixed_steps"] = static_cast<double>(m.fixed.steps);
+    long putIn = 0;
+    for (const auto& step : m.recording.steps) putIn += static_cast<long>(step.addedObjects.size());
+    state.counters["objects_put_in"] = static_cast<double>(putIn);  // came, or again with new settings
+    state.counters["first_step_drift_mm"] = raw.firstStepDrift * 1000;
+    state.counters["matches"] = m.matches;
+    state.counters["fighters"] = m.fighters;
+    state.counters["bodies"] = m.bodies;
+    state.counters["joints"] = m.joints;
+    state.counters["objects"] = m.objects;
+}
+BENCHMARK(BM_WholeFixedStepOverRawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
