@@ -491,8 +491,7 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     v->StopAllRoutines();
     v->transform().SetParent(nullptr, true);
     // Whoever the victim was holding drops where it is instead of going over the edge with it.
-    for (auto* held : v->gameObject().GetComponentsInChildren<Controller>(true))
-        if (held != v) held->transform().SetParent(nullptr, true);
+    PlayerController::DropCarried(*v);
     if (v->healthSystem) v->healthSystem->StopHealthSystemRoutines();
 
     // The fling is a change of velocity of 3 forward and 8 up for the body and each limb, so a

@@ -44,6 +44,23 @@ void PlayerController::MarkThrownBotEliminated(Controller& thrown) {
     if (bot->myAnimator && bot->myAnimator->HasParameter("Throw")) bot->myAnimator->SetBool("Throw", true);
 }
 
+void PlayerController::DropCarried(Controller& carrier) {
+    for (Controller* held : carrier.gameObject().GetComponentsInChildren<Controller>(true)) {
+        if (held == &carrier) continue;
+        held->transform().SetParent(nullptr, true);
+        held->grabByOther = nullptr;
+        if (auto* body = held->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
+        if (held->bodyCollider) {
+            held->bodyCollider->SetTrigger(false);
+            held->bodyCollider->SetEnabled(true);
+        }
+        // Still down: lying there, as any knocked-down bot, for whoever comes to pick it up.
+        auto* bot = dynamic_cast<AnimalAiController*>(held);
+        if (bot && bot->healthSystem && bot->healthSystem->isNeutral)
+            bot->ApplyState(CharacterStates::KnockDown, true);
+    }
+}
+
 void PlayerController::EscapeFromHoldingBot() {
     if (auto* bot = dynamic_cast<AnimalAiController*>(grabByOther.get())) bot->OnPlayerEscapFromGrab();
 }

@@ -80,4 +80,45 @@ TEST_F(PlayerGrabTest, TouchingAKnockedDownBotHangsItAtTheHoldPointAndAThrowPoin
     }
 }
 
+// A bot knocked down with its catch on its shoulders is thrown out: the catch, down for good (a
+// trap stopped its revival), drops, stays in the match and is the player's to throw, which ends it.
+TEST_F(PlayerGrabTest, ThrowingOutACarrierDropsItsCatchForThePlayerToThrow) {
+    AnimalAiController* carrier = Bot("Puddles", {3, 0, 0});
+    AnimalAiController* caught = Bot("Mac", {4, 0, 0}, 0, content::kBotPandaPath);
+    PlayerController* player = Player({-3, 0, 0});
+    world->Advance(0.5);
+    caught->GetHurt(100);
+    ASSERT_EQ(caught->currentState, CharacterStates::KnockDown);
+    caught->StopAllRoutines();
+    caught->healthSystem->StopHealthSystemRoutines();
+    carrier->inRangeController = caught;
+    carrier->GrabPlayer();
+    ASSERT_EQ(caught->grabByOther.get(), carrier);
+    ASSERT_TRUE(caught->transform().IsChildOf(carrier->transform()));
+
+    player->inRangeController = carrier;
+    player->GrabPlayer();
+    ASSERT_TRUE(player->Grabbing);
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    world->Advance(0.3);
+    ASSERT_EQ(carrier->currentState, CharacterStates::Eliminated);
+    EXPECT_EQ(caught->transform().parent(), nullptr);
+    EXPECT_FALSE(caught->grabByOther);
+    EXPECT_EQ(caught->currentState, CharacterStates::KnockDown);
+    world->Advance(6);  // the carrier is gone by now
+    ASSERT_TRUE(caught->gameObject().activeInHierarchy());
+    EXPECT_EQ(RecordsOf("Mac"), 0);
+    EXPECT_GT(caught->transform().position().y, -1) << "still in the arena";
+    EXPECT_TRUE(caught->healthSystem->isNeutral);
+
+    player->transform().SetPosition(caught->transform().position() - Vector3(1.0f, 0, 0));
+    world->Advance(0.3);
+    ASSERT_TRUE(player->Grabbing);
+    EXPECT_EQ(player->_GrabbedOpponent.get(), &caught->gameObject());
+    player->ThrowGrabbedPlayer({0, 90, 0});
+    world->Advance(0.3);
+    EXPECT_EQ(RecordsOf("Mac"), 1);
+    EXPECT_EQ(driver->inSessionNoOfPlayer, 1);
+}
+
 }  // namespace
