@@ -280,6 +280,30 @@ TEST_F(AutopilotMatchTest, LandsBlowsOnAStandingDummyThenGrabsItAndThrowsItOut) 
     EXPECT_LT(m.dummy->transform().position().y, -5);
 }
 
+// A trap's blow stops the bot's revival: it lies there for good, and the match ends only when
+// the player comes to pick it up and throws it out.
+TEST_F(AutopilotMatchTest, ABotATrapLeftDownForGoodIsPickedUpAndThrownOut) {
+    const Match m = Start(7);
+    ASSERT_TRUE(m.player && m.dummy);
+    world->Advance(11);  // the count-down
+    ASSERT_TRUE(m.pilot);
+    m.dummy->PunchFromGroundHit(0, 0);
+    ASSERT_EQ(m.dummy->currentState, CharacterStates::KnockDown);
+    bool grabbed = false;
+    float highest = 0;
+    for (int i = 0; i < 60 * 45 && !m.dummy->isAlreadyLeaderBoardListUpdated; ++i) {
+        world->AdvanceFrames(1);
+        highest = std::max(highest, m.dummy->healthSystem->currentHealth);
+        grabbed = grabbed || m.player->Grabbing;
+    }
+    EXPECT_EQ(highest, 0) << "never revived";
+    EXPECT_TRUE(grabbed);
+    EXPECT_TRUE(m.dummy->isAlreadyLeaderBoardListUpdated) << "thrown out and reported";
+    ASSERT_TRUE(LeaderBoard::instance);
+    ASSERT_EQ(LeaderBoard::instance->playersDataArray.size(), 2u);
+    EXPECT_EQ(LeaderBoard::instance->playersDataArray[0].playerName, m.dummy->name());
+}
+
 TEST_F(AutopilotMatchTest, TheSameSeedPlaysTheSameMatch) {
     auto trace = [&] {
         const Match m = Start(11);
