@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/bots/LineOfSight.h"
 #include "game/bots/MessageManager.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
@@ -426,6 +427,8 @@ void AnimalAiController::OnAiBotGrab(AnimalAiController* x) {
     if (x->lineOfSight) x->lineOfSight->ResetLineOfSight();
     if (x->animalInteractionCollider) x->animalInteractionCollider->SetEnabled(false);
     x->StopMovement();
+    // Carried: the capsule rides the hold point instead of lying where physics left it.
+    if (x->rigidBody) x->rigidBody->SetKinematic(true);
 }
 
 void AnimalAiController::TakeDecisionOnPlayerGrabbed() {
@@ -546,8 +549,33 @@ void AnimalAiController::KnockDown() {
     ApplyState(CharacterStates::KnockDown, false);
     StopDisengageTimer();
     StopMovement();
+    FallOver();
     SetAnimatorBool("KnockDown", true);
     StartRoutine(StartReviving(0));
+}
+
+// Off its agent the capsule is handed to physics, so the body tips over and lies on the ground
+// like the player's instead of hanging limp round an upright capsule. A bot in someone's hands
+// or a shark's mouth stays where it is held.
+void AnimalAiController::FallOver() {
+    if (!rigidBody || transform().parent()) return;
+    rigidBody->SetKinematic(false);
+}
+
+// Back on its feet: the capsule goes back to the agent, which is placed where the body stands
+// when it is next enabled.
+engine::Routine AnimalAiController::StandBackOnAgent() {
+    if (rigidBody && !rigidBody->isKinematic()) {
+        auto* ragdoll = GetComponent<ActiveRagdoll>();
+        // The ragdoll sees the cleared bool at its next step; until it has stood up, leave it be.
+        co_await engine::NextFixedStep();
+        while (ragdoll && (ragdoll->isLimp() || ragdoll->isStandingUp())) co_await engine::NextFixedStep();
+        if (rigidBody && !transform().parent()) {
+            rigidBody->SetVelocity({0, 0, 0});
+            rigidBody->SetAngularVelocity({0, 0, 0});
+            rigidBody->SetKinematic(true);
+        }
+    }
 }
 
 engine::Routine AnimalAiController::StartReviving(float delay) {
@@ -572,6 +600,7 @@ engine::Routine AnimalAiController::StartReviving(float delay) {
         }
         inRangeController = nullptr;
     } else {
+        co_await StandBackOnAgent();
         co_await engine::WaitForSeconds(0.2);
     }
     if (dustParticlesVfx) dustParticlesVfx->SetActive(true);
@@ -599,6 +628,7 @@ void AnimalAiController::OnPlayerEscapFromGrab() {
 void AnimalAiController::Dead() {
     Controller::Dead();
     StopMovement();
+    FallOver();
     SetAnimatorBool("Dead", true);
 }
 

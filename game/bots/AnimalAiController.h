@@ -92,6 +92,8 @@ public:
     engine::Routine DizzySparrow() override;
     void KnockDown() override;
     engine::Routine StartReviving(float delay) override;
+    void FallOver();
+    engine::Routine StandBackOnAgent();
     engine::Routine AfterRevivedFromPlayer();
     void OnPlayerEscapFromGrab();
     void Dead() override;
