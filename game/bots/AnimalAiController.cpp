@@ -249,10 +249,18 @@ engine::Routine AnimalAiController::ActionCheckRoutine() {
             co_await engine::WaitForSeconds(1);
             co_return;
         }
-        if (inRangeController->myPlayerType == PlayerType::Bot)
+        // A bot lying on the ground or hanging over someone's head does nothing to those next
+        // to it: one carried past a knocked-down fighter would otherwise pick it up in the air.
+        const bool helpless = Is(currentState, CharacterStates::KnockDown) ||
+                              Is(currentState, CharacterStates::GrabbedByOthers) ||
+                              Is(currentState, CharacterStates::Eliminated);
+        if (helpless) {
+            // waits for the next look
+        } else if (inRangeController->myPlayerType == PlayerType::Bot) {
             ActionCheckBot();
-        else
+        } else {
             ActionCheckPlayer();
+        }
         co_await engine::WaitForSeconds(1);
     }
 }
@@ -420,6 +428,16 @@ void AnimalAiController::OnGrabbing() {
     }
 }
 
+// Its holder was thrown out from under it: it falls to the ground and lies there as before it
+// was picked up, free to be picked up again, instead of staying where the hold point was.
+void AnimalAiController::DroppedByHolder() {
+    transform().SetParent(nullptr, true);
+    grabByOther = nullptr;
+    if (bodyCollider) bodyCollider->SetEnabled(true);
+    if (Is(currentState, CharacterStates::GrabbedByOthers)) ApplyState(CharacterStates::KnockDown, true);
+    FallOver();
+}
+
 void AnimalAiController::OnAiBotGrab(AnimalAiController* x) {
     if (!x) return;
     if (x->bodyCollider) x->bodyCollider->SetEnabled(false);
@@ -494,8 +512,13 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     v->StopAllRoutines();
     v->transform().SetParent(nullptr, true);
     // Whoever the victim was holding drops where it is instead of going over the edge with it.
-    for (auto* held : v->gameObject().GetComponentsInChildren<Controller>(true))
-        if (held != v) held->transform().SetParent(nullptr, true);
+    for (auto* held : v->gameObject().GetComponentsInChildren<Controller>(true)) {
+        if (held == v) continue;
+        if (AnimalAiController* bot = AsBot(held))
+            bot->DroppedByHolder();
+        else
+            held->transform().SetParent(nullptr, true);
+    }
     if (v->healthSystem) v->healthSystem->StopHealthSystemRoutines();
 
     // The fling is a change of velocity of 3 forward and 8 up for the body and each limb, so a

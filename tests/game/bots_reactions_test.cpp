@@ -106,6 +106,45 @@ TEST_F(BotReactionTest, AKnockedDownBotFallsOverLiesAndGetsUpOnItsAgentWhereItLa
     EXPECT_LT(engine::math::Angle(trunk->up(), Vector3(0, 1, 0)), 30);
 }
 
+// A bot down on the ground (or over someone's head) picks nobody up, even one lying next to it
+// that it had in reach when it still stood.
+TEST_F(BotReactionTest, AKnockedDownBotPicksNobodyUp) {
+    AnimalAiController* lying = Bot("Lying", {0, 0, 0});
+    AnimalAiController* other = Bot("Other", {0, 0, 1.0f});
+    world->Advance(0.5);
+    ASSERT_EQ(lying->inRangeController.get(), other);
+    lying->GetHurt(100);
+    other->GetHurt(100);
+    world->Advance(3);
+    EXPECT_EQ(lying->currentState, CharacterStates::KnockDown);
+    EXPECT_EQ(other->currentState, CharacterStates::KnockDown);
+    EXPECT_FALSE(other->transform().IsChildOf(lying->transform()));
+}
+
+// A carried bot whose carrier is thrown out drops to the ground and lies there, to be picked
+// up again, instead of staying in the air where the hold point was.
+TEST_F(BotReactionTest, ABotWhoseCarrierIsThrownOutFallsToTheGroundAndCanBePickedUpAgain) {
+    AnimalAiController* held = Bot("Held", {0, 0, 2});
+    AnimalAiController* holder = Bot("Holder", {0, 0, -2});
+    AnimalAiController* thrower = Bot("Thrower", {8, 0, 8});
+    Think(holder, Brain(0));
+    ASSERT_TRUE(RunUntil(10, [&] { return holder->inRangeController.get() == held; }));
+    held->GetHurt(100);
+    held->healthSystem->regenDelay = 30;  // stays down for the test
+    ASSERT_TRUE(RunUntil(3, [&] { return held->currentState == CharacterStates::GrabbedByOthers; }));
+    world->Advance(0.5);
+    ASSERT_GT(held->transform().position().y, 1.5f) << "over the holder's head";
+    thrower->ThrownPlayer(holder);
+    EXPECT_EQ(holder->currentState, CharacterStates::Eliminated);
+    EXPECT_EQ(held->transform().parent(), nullptr);
+    EXPECT_EQ(held->currentState, CharacterStates::KnockDown);
+    world->Advance(2);
+    EXPECT_LT(held->transform().position().y, 0.5f) << "fell and lies on the ground";
+    EXPECT_TRUE(held->bodyCollider->enabled());
+    EXPECT_FALSE(held->bodyCollider->isTrigger());
+    EXPECT_EQ(held->grabByOther.get(), nullptr);
+}
+
 TEST_F(BotReactionTest, AnEliminatedBotRefusesEveryStateEvenForced) {
     AnimalAiController* bot = Bot("Gone", {0, 0, 0});
     ASSERT_TRUE(bot->ApplyState(CharacterStates::Eliminated, false));
