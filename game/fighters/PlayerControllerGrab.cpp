@@ -1,5 +1,7 @@
 // The player's grab: touching a knocked-down bot picks it up and hangs it on the hold point
 // for its kind.
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
@@ -23,6 +25,21 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
     inRangeController = nullptr;
     if (GameManager::instance && GameManager::instance->gameplayHud)
         GameManager::instance->gameplayHud->GrabBtnEnabler(false);
+}
+
+// Touching a standing bot and punching it down gives no new touch: the bot goes down already in
+// reach. It is picked up then, as long as it is still within reach of the fighter.
+void PlayerController::GrabInRange() {
+    auto* bot = dynamic_cast<AnimalAiController*>(inRangeController.get());
+    if (!bot || bot->currentState != CharacterStates::KnockDown) return;
+    if (Grabbing || _GrabbedOpponent || GrabbedByOthers || isKnockDown || isRolledBack) return;
+    const auto* reach = GetComponent<engine::SphereCollider>();
+    const auto* body = bot->GetComponent<engine::CapsuleCollider>();
+    if (!reach || !reach->enabled() || !reach->isTrigger() || !body) return;
+    engine::Vector3 apart = bot->transform().position() - transform().position();
+    apart.y = 0;
+    if (engine::math::Magnitude(apart) > reach->radius() + body->radius() + 0.2f) return;
+    GrabPlayer();
 }
 
 void PlayerController::GrabPlayer() {
