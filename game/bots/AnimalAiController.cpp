@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/bots/LineOfSight.h"
 #include "game/bots/MessageManager.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
@@ -248,10 +249,18 @@ engine::Routine AnimalAiController::ActionCheckRoutine() {
             co_await engine::WaitForSeconds(1);
             co_return;
         }
-        if (inRangeController->myPlayerType == PlayerType::Bot)
+        // A bot lying on the ground or hanging over someone's head does nothing to those next
+        // to it: one carried past a knocked-down fighter would otherwise pick it up in the air.
+        const bool helpless = Is(currentState, CharacterStates::KnockDown) ||
+                              Is(currentState, CharacterStates::GrabbedByOthers) ||
+                              Is(currentState, CharacterStates::Eliminated);
+        if (helpless) {
+            // waits for the next look
+        } else if (inRangeController->myPlayerType == PlayerType::Bot) {
             ActionCheckBot();
-        else
+        } else {
             ActionCheckPlayer();
+        }
         co_await engine::WaitForSeconds(1);
     }
 }
@@ -419,6 +428,16 @@ void AnimalAiController::OnGrabbing() {
     }
 }
 
+// Its holder was thrown out from under it: it falls to the ground and lies there as before it
+// was picked up, free to be picked up again, instead of staying where the hold point was.
+void AnimalAiController::DroppedByHolder() {
+    transform().SetParent(nullptr, true);
+    grabByOther = nullptr;
+    if (bodyCollider) bodyCollider->SetEnabled(true);
+    if (Is(currentState, CharacterStates::GrabbedByOthers)) ApplyState(CharacterStates::KnockDown, true);
+    FallOver();
+}
+
 void AnimalAiController::OnAiBotGrab(AnimalAiController* x) {
     if (!x) return;
     if (x->bodyCollider) x->bodyCollider->SetEnabled(false);
@@ -426,6 +445,8 @@ void AnimalAiController::OnAiBotGrab(AnimalAiController* x) {
     if (x->lineOfSight) x->lineOfSight->ResetLineOfSight();
     if (x->animalInteractionCollider) x->animalInteractionCollider->SetEnabled(false);
     x->StopMovement();
+    // Carried: the capsule rides the hold point instead of lying where physics left it.
+    if (x->rigidBody) x->rigidBody->SetKinematic(true);
 }
 
 void AnimalAiController::TakeDecisionOnPlayerGrabbed() {
@@ -491,7 +512,13 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     v->StopAllRoutines();
     v->transform().SetParent(nullptr, true);
     // Whoever the victim was holding drops where it is instead of going over the edge with it.
-    PlayerController::DropCarried(*v);
+    for (auto* held : v->gameObject().GetComponentsInChildren<Controller>(true)) {
+        if (held == v) continue;
+        if (AnimalAiController* bot = AsBot(held))
+            bot->DroppedByHolder();
+        else
+            held->transform().SetParent(nullptr, true);
+    }
     if (v->healthSystem) v->healthSystem->StopHealthSystemRoutines();
 
     // The fling is a change of velocity of 3 forward and 8 up for the body and each limb, so a
@@ -545,8 +572,33 @@ void AnimalAiController::KnockDown() {
     ApplyState(CharacterStates::KnockDown, false);
     StopDisengageTimer();
     StopMovement();
+    FallOver();
     SetAnimatorBool("KnockDown", true);
     StartRoutine(StartReviving(0));
+}
+
+// Off its agent the capsule is handed to physics, so the body tips over and lies on the ground
+// like the player's instead of hanging limp round an upright capsule. A bot in someone's hands
+// or a shark's mouth stays where it is held.
+void AnimalAiController::FallOver() {
+    if (!rigidBody || transform().parent()) return;
+    rigidBody->SetKinematic(false);
+}
+
+// Back on its feet: the capsule goes back to the agent, which is placed where the body stands
+// when it is next enabled.
+engine::Routine AnimalAiController::StandBackOnAgent() {
+    if (rigidBody && !rigidBody->isKinematic()) {
+        auto* ragdoll = GetComponent<ActiveRagdoll>();
+        // The ragdoll sees the cleared bool at its next step; until it has stood up, leave it be.
+        co_await engine::NextFixedStep();
+        while (ragdoll && (ragdoll->isLimp() || ragdoll->isStandingUp())) co_await engine::NextFixedStep();
+        if (rigidBody && !transform().parent()) {
+            rigidBody->SetVelocity({0, 0, 0});
+            rigidBody->SetAngularVelocity({0, 0, 0});
+            rigidBody->SetKinematic(true);
+        }
+    }
 }
 
 engine::Routine AnimalAiController::StartReviving(float delay) {
@@ -571,6 +623,7 @@ engine::Routine AnimalAiController::StartReviving(float delay) {
         }
         inRangeController = nullptr;
     } else {
+        co_await StandBackOnAgent();
         co_await engine::WaitForSeconds(0.2);
     }
     if (dustParticlesVfx) dustParticlesVfx->SetActive(true);
@@ -602,6 +655,7 @@ void AnimalAiController::OnPlayerEscapFromGrab() {
 void AnimalAiController::Dead() {
     Controller::Dead();
     StopMovement();
+    FallOver();
     SetAnimatorBool("Dead", true);
 }
 

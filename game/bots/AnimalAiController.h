@@ -81,6 +81,7 @@ public:
     void GrabPlayerAnimation();
     void OnGrabbing();
     void OnAiBotGrab(AnimalAiController* animalAiController);
+    void DroppedByHolder();
     void TakeDecisionOnPlayerGrabbed();
     engine::Routine CarryWatch();
     void TakeDecisionForThrowPlayer();
@@ -92,6 +93,8 @@ public:
     engine::Routine DizzySparrow() override;
     void KnockDown() override;
     engine::Routine StartReviving(float delay) override;
+    void FallOver();
+    engine::Routine StandBackOnAgent();
     engine::Routine AfterRevivedFromPlayer();
     void OnPlayerEscapFromGrab();
     void Dead() override;

@@ -11,4 +11,12 @@ public:
 
     void StartInteraction(engine::Collider& other) override;
     void EndInteraction(engine::Collider& other) override;
+
+protected:
+    void Update() override;
+
+private:
+    // The player standing on the point: one who picks a bot up here throws it without having
+    // to step off and on again.
+    engine::Ref<PlayerController> inside_;
 };

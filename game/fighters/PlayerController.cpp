@@ -57,6 +57,7 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     if (!isActive) return;
     WatchTrapCloseUp();
+    GrabInRange();
     if (!GrabbedByOthers) {
         auto& physics = engine::PhysicsWorld::Of(world());
         isGrounded = physics.Raycast(transform().position(), -transform().up(), hit, HeightCheck);

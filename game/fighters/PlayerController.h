@@ -172,6 +172,8 @@ private:
     void MarkThrownBotEliminated(Controller& thrown);
     // Tells the bot that held the fighter that it got free.
     void EscapeFromHoldingBot();
+    // Picks up the bot in reach once it is down, when no new touch will come.
+    void GrabInRange();
 
     // ---- hurt, knock-down, death
     void GrabSceneriosEnable(engine::Transform* followTarget, bool held);

@@ -1,5 +1,7 @@
 // The player's grab: touching a knocked-down bot picks it up and hangs it on the hold point
 // for its kind.
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
@@ -25,6 +27,21 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
         GameManager::instance->gameplayHud->GrabBtnEnabler(false);
 }
 
+// Touching a standing bot and punching it down gives no new touch: the bot goes down already in
+// reach. It is picked up then, as long as it is still within reach of the fighter.
+void PlayerController::GrabInRange() {
+    auto* bot = dynamic_cast<AnimalAiController*>(inRangeController.get());
+    if (!bot || bot->currentState != CharacterStates::KnockDown) return;
+    if (Grabbing || _GrabbedOpponent || GrabbedByOthers || isKnockDown || isRolledBack) return;
+    const auto* reach = GetComponent<engine::SphereCollider>();
+    const auto* body = bot->GetComponent<engine::CapsuleCollider>();
+    if (!reach || !reach->enabled() || !reach->isTrigger() || !body) return;
+    engine::Vector3 apart = bot->transform().position() - transform().position();
+    apart.y = 0;
+    if (engine::math::Magnitude(apart) > reach->radius() + body->radius() + 0.2f) return;
+    GrabPlayer();
+}
+
 void PlayerController::GrabPlayer() {
     AnimalAiController* bot = inRangeController.get();
     if (!bot) return;
@@ -47,17 +64,10 @@ void PlayerController::MarkThrownBotEliminated(Controller& thrown) {
 void PlayerController::DropCarried(Controller& carrier) {
     for (Controller* held : carrier.gameObject().GetComponentsInChildren<Controller>(true)) {
         if (held == &carrier) continue;
-        held->transform().SetParent(nullptr, true);
-        held->grabByOther = nullptr;
-        if (auto* body = held->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
-        if (held->bodyCollider) {
-            held->bodyCollider->SetTrigger(false);
-            held->bodyCollider->SetEnabled(true);
-        }
-        // Still down: lying there, as any knocked-down bot, for whoever comes to pick it up.
-        auto* bot = dynamic_cast<AnimalAiController*>(held);
-        if (bot && bot->healthSystem && bot->healthSystem->isNeutral)
-            bot->ApplyState(CharacterStates::KnockDown, true);
+        if (auto* bot = dynamic_cast<AnimalAiController*>(held))
+            bot->DroppedByHolder();
+        else
+            held->transform().SetParent(nullptr, true);
     }
 }
 

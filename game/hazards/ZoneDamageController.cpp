@@ -27,7 +27,11 @@ engine::Routine ZoneDamageController::Shrinking() {
 
 namespace {
 void OutOfZoneOverlay(Controller& fighter, bool on) {
-    if (!dynamic_cast<PlayerController*>(&fighter)) return;
+    auto* player = dynamic_cast<PlayerController*>(&fighter);
+    if (!player) return;
+    // Thrown out, the player flies over the edge out of the circle: the match is over for it,
+    // and a warning to get back in over its last moments would read as a joke.
+    if (on && (player->isEliminated || player->isDead || player->isAlreadyLeaderBoardListUpdated)) return;
     if (GameManager::instance && GameManager::instance->gameplayHud)
         GameManager::instance->gameplayHud->OutFromZoneOverlayToggle(on);
 }

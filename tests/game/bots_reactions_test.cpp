@@ -3,6 +3,7 @@
 #include "bots_support.h"
 #include "engine/render/Sprite.h"
 #include "game/bots/MessageManager.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/match/EnvironmentManager.h"
@@ -83,6 +84,87 @@ TEST_F(BotReactionTest, ACarrierDestroyedDuringItsBlindTimeIsNotTouchedAfterward
     EXPECT_TRUE(held->lineOfSight->active);
 }
 
+// Off its agent a knocked-down bot is a body like the player's: it tips over and lies on the
+// ground, then gets up where it lies and walks on from there.
+TEST_F(BotReactionTest, AKnockedDownBotFallsOverLiesAndGetsUpOnItsAgentWhereItLay) {
+    AnimalAiController* bot = Bot("Faller", {0, 0, 0});
+    Think(bot, Brain(0));
+    world->Advance(2);
+    ASSERT_EQ(bot->currentState, CharacterStates::Searching);
+    auto* ragdoll = bot->GetComponent<ActiveRagdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    engine::Transform* trunk = bot->transform().FindDeep("SpineBody");
+    ASSERT_NE(trunk, nullptr);
+    const float standing = bot->transform().position().y;
+    bot->GetHurt(100);
+    ASSERT_EQ(bot->currentState, CharacterStates::KnockDown);
+    world->Advance(2);
+    EXPECT_TRUE(ragdoll->isLimp());
+    EXPECT_FALSE(bot->navMeshAgent->enabled());
+    EXPECT_FALSE(bot->rigidBody->isKinematic());
+    EXPECT_GT(engine::math::Angle(trunk->up(), Vector3(0, 1, 0)), 50) << "lies on the ground";
+    EXPECT_LT(bot->transform().position().y, 0.5f);
+    const Vector3 lay = bot->transform().position();
+
+    bot->healthSystem->Revived();
+    ASSERT_TRUE(RunUntil(3, [&] { return bot->navMeshAgent->enabled(); }));
+    EXPECT_FALSE(ragdoll->isLimp());
+    EXPECT_FALSE(ragdoll->isStandingUp());
+    EXPECT_TRUE(bot->rigidBody->isKinematic()) << "the agent moves it again";
+    EXPECT_NEAR(bot->transform().up().y, 1, 1e-3f);
+    Vector3 fromLay = bot->transform().position() - lay;
+    fromLay.y = 0;
+    EXPECT_LT(engine::math::Magnitude(fromLay), 0.6f) << "up where it lay";
+    Vector3 offAgent = bot->navMeshAgent->nextPosition() - bot->transform().position();
+    offAgent.y = 0;
+    EXPECT_LT(engine::math::Magnitude(offAgent), 0.3f) << "the agent stands where the body does";
+    EXPECT_EQ(bot->currentState, CharacterStates::Searching);
+    const Vector3 up = bot->transform().position();
+    world->Advance(3);
+    EXPECT_GT(engine::math::Distance(bot->transform().position(), up), 1.0f) << "walking again";
+    EXPECT_NEAR(bot->transform().position().y, standing, 0.02f);
+    EXPECT_LT(engine::math::Angle(trunk->up(), Vector3(0, 1, 0)), 30);
+}
+
+// A bot down on the ground (or over someone's head) picks nobody up, even one lying next to it
+// that it had in reach when it still stood.
+TEST_F(BotReactionTest, AKnockedDownBotPicksNobodyUp) {
+    AnimalAiController* lying = Bot("Lying", {0, 0, 0});
+    AnimalAiController* other = Bot("Other", {0, 0, 1.0f});
+    world->Advance(0.5);
+    ASSERT_EQ(lying->inRangeController.get(), other);
+    lying->GetHurt(100);
+    other->GetHurt(100);
+    world->Advance(3);
+    EXPECT_EQ(lying->currentState, CharacterStates::KnockDown);
+    EXPECT_EQ(other->currentState, CharacterStates::KnockDown);
+    EXPECT_FALSE(other->transform().IsChildOf(lying->transform()));
+}
+
+// A carried bot whose carrier is thrown out drops to the ground and lies there, to be picked
+// up again, instead of staying in the air where the hold point was.
+TEST_F(BotReactionTest, ABotWhoseCarrierIsThrownOutFallsToTheGroundAndCanBePickedUpAgain) {
+    AnimalAiController* held = Bot("Held", {0, 0, 2});
+    AnimalAiController* holder = Bot("Holder", {0, 0, -2});
+    AnimalAiController* thrower = Bot("Thrower", {8, 0, 8});
+    Think(holder, Brain(0));
+    ASSERT_TRUE(RunUntil(10, [&] { return holder->inRangeController.get() == held; }));
+    held->GetHurt(100);
+    held->healthSystem->regenDelay = 30;  // stays down for the test
+    ASSERT_TRUE(RunUntil(3, [&] { return held->currentState == CharacterStates::GrabbedByOthers; }));
+    world->Advance(0.5);
+    ASSERT_GT(held->transform().position().y, 1.5f) << "over the holder's head";
+    thrower->ThrownPlayer(holder);
+    EXPECT_EQ(holder->currentState, CharacterStates::Eliminated);
+    EXPECT_EQ(held->transform().parent(), nullptr);
+    EXPECT_EQ(held->currentState, CharacterStates::KnockDown);
+    world->Advance(2);
+    EXPECT_LT(held->transform().position().y, 0.5f) << "fell and lies on the ground";
+    EXPECT_TRUE(held->bodyCollider->enabled());
+    EXPECT_FALSE(held->bodyCollider->isTrigger());
+    EXPECT_EQ(held->grabByOther.get(), nullptr);
+}
+
 TEST_F(BotReactionTest, AnEliminatedBotRefusesEveryStateEvenForced) {
     AnimalAiController* bot = Bot("Gone", {0, 0, 0});
     ASSERT_TRUE(bot->ApplyState(CharacterStates::Eliminated, false));
@@ -110,6 +192,11 @@ TEST_F(BotReactionTest, ThePlayerCarryingABotIntoAThrowPointThrowsItOut) {
     playerObj->transform().SetPosition({0, 0.72f, 2.2f});
     ASSERT_TRUE(RunUntil(2, [&] { return bot->currentState == CharacterStates::GrabbedByOthers; }));
     EXPECT_TRUE(player->Grabbing);
+    // Carried on the hold point, not lying where it fell.
+    EXPECT_TRUE(bot->rigidBody->isKinematic());
+    EXPECT_TRUE(bot->transform().IsChildOf(playerObj->transform()));
+    world->Advance(0.5);
+    EXPECT_TRUE(bot->transform().IsChildOf(playerObj->transform()));
     // Into the south throw point.
     engine::Transform* point = nullptr;
     for (auto& t : driver->environmentManager->throwPoints)
@@ -125,6 +212,59 @@ TEST_F(BotReactionTest, ThePlayerCarryingABotIntoAThrowPointThrowsItOut) {
     world->Advance(1.5);
     EXPECT_EQ(player->noOfKills, 1);
     EXPECT_EQ(LeaderBoard::instance->playersDataArray.size(), 1u);
+}
+
+// Two ways the player's touch and throw point gave nothing: the bot punched down while already
+// in reach, and the bot picked up while the player already stood on the throw point.
+TEST_F(BotReactionTest, ABotKnockedDownInReachIsPickedUpAndOneGrabbedOnAThrowPointIsThrown) {
+    engine::GameObject* playerObj =
+        world->Instantiate(content::kBotDummyPath, {0, 0.72f, 0}, engine::math::Identity());
+    auto* player = playerObj->GetComponent<PlayerController>();
+    playerObj->name = "Hero";
+    driver->InSessionPlayersFunc(player);
+    driver->playerController = player;
+    engine::Transform* point = nullptr;
+    for (auto& t : driver->environmentManager->throwPoints)
+        if (t->position().z < -5) point = t.get();
+    ASSERT_NE(point, nullptr);
+    // Player and bot side by side on the throw point, touching.
+    const Vector3 pad = point->position();
+    playerObj->transform().SetPosition({pad.x, 0.72f, pad.z});
+    AnimalAiController* bot = Bot("Loser", {pad.x + 1.0f, 0, pad.z});
+    AnimalAiController* other = Bot("Watcher", {-8, 0, 8});
+    (void)other;
+    world->Advance(0.5);
+    ASSERT_EQ(player->inRangeController.get(), bot) << "the touch came while it stood";
+    EXPECT_FALSE(player->Grabbing);
+    bot->GetHurt(100);
+    ASSERT_TRUE(RunUntil(0.5, [&] { return player->Grabbing; })) << "picked up without a new touch";
+    EXPECT_EQ(bot->currentState, CharacterStates::GrabbedByOthers);
+    ASSERT_TRUE(RunUntil(2, [&] { return bot->currentState == CharacterStates::Eliminated; }))
+        << "thrown from the point the player stood on";
+    EXPECT_EQ(driver->matchRecord[1].name, "Loser");
+    EXPECT_EQ(driver->matchRecord[1].cause, EliminationCause::ThrownOut);
+    EXPECT_EQ(driver->matchRecord[1].by, "Hero");
+}
+
+// A bot that was in reach once and went away is not picked up from afar when it goes down.
+TEST_F(BotReactionTest, ABotKnockedDownOutOfReachIsNotPickedUp) {
+    engine::GameObject* playerObj =
+        world->Instantiate(content::kBotDummyPath, {0, 0.72f, 0}, engine::math::Identity());
+    auto* player = playerObj->GetComponent<PlayerController>();
+    driver->InSessionPlayersFunc(player);
+    driver->playerController = player;
+    AnimalAiController* bot = Bot("Far", {1.0f, 0, 0});
+    world->Advance(0.5);
+    ASSERT_EQ(player->inRangeController.get(), bot);
+    player->Grabbing = true;  // carrying something else as it walks off: no exit is taken
+    playerObj->transform().SetPosition({-5, 0.72f, 0});
+    world->Advance(0.5);
+    player->Grabbing = false;
+    ASSERT_EQ(player->inRangeController.get(), bot);
+    bot->GetHurt(100);
+    world->Advance(1);
+    EXPECT_FALSE(player->Grabbing);
+    EXPECT_EQ(bot->currentState, CharacterStates::KnockDown);
 }
 
 // ------------------------------------------------------------------ emoji

@@ -17,6 +17,7 @@
 #include "game/bots/PlayerMessages.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
@@ -454,6 +455,34 @@ TEST_F(HudTest, ChatPanelStaysShutOnceThePlayerIsDead) {
     GameManager::instance->playerController->isDead = false;
     messages->showMessagePanel();
     EXPECT_TRUE(messages->chatPanel->activeSelf());
+}
+
+// Out of the circle the screen warns the player; not once the player is out of the match,
+// flying over the edge from a throw.
+TEST_F(HudTest, TheZoneWarningShowsOutsideTheCircleButNotForAPlayerThrownOut) {
+    StartMatch();
+    world->Advance(11.5, 0.02f);
+    PlayerController* player = GameManager::instance->playerController.get();
+    ASSERT_TRUE(player && Hud().outFromZoneOverlay);
+    const engine::Vector3 home = player->transform().position();
+    const engine::Vector3 centre = GameManager::instance->zoneDamageController->transform().position();
+    const float radius = GameManager::instance->zoneDamageController->transform().localScale().x;
+    const engine::Vector3 outside = centre + engine::Vector3(radius + 6, home.y - centre.y, 0);
+    EXPECT_FALSE(Hud().outFromZoneOverlay->activeSelf());
+    player->transform().SetPosition(outside);
+    world->AdvanceFrames(3, 0.02f);
+    ASSERT_TRUE(player->isOutFromZone);
+    EXPECT_TRUE(Hud().outFromZoneOverlay->activeSelf());
+    player->transform().SetPosition(home);
+    world->AdvanceFrames(3, 0.02f);
+    ASSERT_FALSE(player->isOutFromZone);
+    EXPECT_FALSE(Hud().outFromZoneOverlay->activeSelf());
+
+    player->isEliminated = true;
+    player->transform().SetPosition(outside);
+    world->AdvanceFrames(3, 0.02f);
+    EXPECT_TRUE(player->isOutFromZone);
+    EXPECT_FALSE(Hud().outFromZoneOverlay->activeSelf());
 }
 
 }  // namespace

@@ -412,8 +412,11 @@ TEST_F(TutorialThrowLessonTest, TheDummyNeverHarmsGrabsOrChasesThePlayer) {
     EXPECT_NE(dummy->currentState, CharacterStates::KnockDown);
     EXPECT_EQ(Hud().InstructionText->text(), content::kThrowLessonMessages[0]) << "up again: punch it again";
     EXPECT_FLOAT_EQ(player->healthSystem->currentHealth, 100);
-    EXPECT_LT(engine::math::Distance(dummy->transform().position(), stand), 0.05f)
-        << "it stays where it stands";
+    // It fell over where it stood and got up where it lay: it never walks.
+    Vector3 moved = dummy->transform().position() - stand;
+    EXPECT_NEAR(moved.y, 0, 0.05f);
+    moved.y = 0;
+    EXPECT_LT(engine::math::Magnitude(moved), 1.0f);
     EXPECT_EQ(engine::Prefs::Instance().GetInt("TutorialLevel"), 0);
     // The one blow the player took was the test's own.
     const auto events = DesignEvents();

@@ -174,17 +174,42 @@ TEST_F(UiUtilTest, PlatformManagerLoadsThePluginTemplateOfItsPlatform) {
     EXPECT_STREQ(PlatformManager::Name(PlatformManager::PlatformType::ANDROID_HUAWEI), "ANDROID_HUAWEI");
 }
 
-TEST_F(UiUtilTest, LookatCameraFacesTheMainCamera) {
+// A billboard lies square to the view of the camera that draws the frame and stands upright in
+// it: seen from straight above, from a rolled camera, and from a close-up that took over.
+TEST_F(UiUtilTest, LookatCameraFacesTheDrawingCameraUprightInIt) {
     GameObject* cam = world->CreateGameObject("Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::render::Camera>();
-    cam->transform().SetPosition({0, 0, 10});
+    GameObject* close = world->CreateGameObject("CloseUp");
+    close->AddComponent<engine::render::Camera>()->priority = 10;
+    close->SetActive(false);
     GameObject* bill = world->CreateGameObject("Name");
     bill->AddComponent<LookatCamera>();
-    bill->transform().SetPosition({0, 0, 0});
-    world->AdvanceFrames(2);
-    const auto f = bill->transform().forward();
-    EXPECT_NEAR(f.z, 1.0f, 1e-4);
+    bill->transform().SetPosition({0, 1, 0});
+    struct Case {
+        const char* name;
+        engine::Vector3 at;
+        engine::Vector3 euler;
+        bool closeUp;
+    };
+    const Case cases[] = {
+        {"behind, level", {0, 1, -10}, {0, 0, 0}, false},
+        {"from the side, looking down", {6, 5, 0}, {30, -90, 0}, false},
+        {"straight above", {0, 9, 0}, {90, 0, 0}, false},
+        {"rolled", {0, 1, 10}, {0, 180, 40}, false},
+        {"close-up from the side", {-3, 2, 0.5f}, {15, 80, 0}, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* drawing = c.closeUp ? close : cam;
+        close->SetActive(c.closeUp);
+        // The main camera stays where the last case left it, elsewhere: the close-up draws.
+        drawing->transform().SetPosition(c.at);
+        drawing->transform().SetRotation(engine::math::Euler(c.euler.x, c.euler.y, c.euler.z));
+        world->AdvanceFrames(2);
+        const engine::Transform& view = drawing->transform();
+        EXPECT_LT(engine::math::Angle(bill->transform().forward(), -view.forward()), 0.5f) << c.name;
+        EXPECT_LT(engine::math::Angle(bill->transform().up(), view.up()), 0.5f) << c.name;
+    }
 }
 
 TEST_F(UiUtilTest, OnEnableAnimationPopsTheWidgetInAfterASecond) {
