@@ -57,7 +57,29 @@ bool AnimationEventHandler::OnAnimatorMove() {
     if (!controller || controller->myPlayerType != PlayerType::Player || !animator) return true;
     for (int layer = 0; layer < 2 && layer < animator->layerCount(); ++layer)
         if (animator->GetCurrentAnimatorStateInfo(layer).normalizedTime >= 1) OnAnimationEnd(layer);
+    WatchSwing();
     return true;
+}
+
+// A swing cut short (a blow's reaction, a knock-down) never reaches its clip's end: once its
+// state is left the swing is over all the same, or the weapon would never swing again.
+void AnimationEventHandler::WatchSwing() {
+    auto* player = dynamic_cast<PlayerController*>(controller.get());
+    if (!player || !player->isMeleeAttacking) {
+        swingStarted_ = false;
+        return;
+    }
+    bool swinging = false;
+    for (int layer = 0; layer < animator->layerCount(); ++layer)
+        swinging = swinging || animator->GetCurrentAnimatorStateInfo(layer).IsName("MeleeAttack") ||
+                   (animator->IsInTransition(layer) &&
+                    animator->GetNextAnimatorStateInfo(layer).IsName("MeleeAttack"));
+    if (swinging) {
+        swingStarted_ = true;
+    } else if (swingStarted_) {
+        swingStarted_ = false;
+        player->isMeleeAttacking = false;
+    }
 }
 
 void AnimationEventHandler::OnAnimationEnd(int layer) {

@@ -28,4 +28,7 @@ protected:
 
 private:
     void OnAnimationEnd(int layer);
+    void WatchSwing();
+
+    bool swingStarted_ = false;  // the player's "MeleeAttack" state has been entered
 };

@@ -395,6 +395,42 @@ TEST_F(CombatTest, TheSwingClipOpensTheVolumeAndItsEndAllowsTheNextSwing) {
     EXPECT_EQ(player->myAnimator->GetCurrentAnimatorStateInfo(1).name, "MeleeAttack");
 }
 
+// A swing cut short by a blow or a knock-down never reaches its clip's end; the weapon swings
+// again all the same once the fighter is free.
+TEST_F(CombatTest, ASwingCutShortStillAllowsTheNextSwing) {
+    Prefs::Instance().SetInt("TutorialLevel", 1);
+    world->LoadSceneNow("MainScene");
+    Floor();
+    for (auto cut : {+[](PlayerController& p) { p.GetHurt(10); },
+                     +[](PlayerController& p) {
+                         p.isKnockDown = true;
+                         p.myAnimator->SetBool("KnockDown", true);
+                     }}) {
+        PlayerController* player = Player({30, 0.7f, 30});  // clear of the menu's brawlers
+        GameManager::instance->playerController = player;
+        world->Advance(0.2);
+        ASSERT_TRUE(player->weaponHandler->enableWeapon(3, 15));
+        player->isMeleeWeaponEquipped = true;
+        player->PlayerAttack();
+        world->Advance(0.1);
+        const auto swinging = [&] {
+            return player->myAnimator->GetCurrentAnimatorStateInfo(1).name == "MeleeAttack";
+        };
+        ASSERT_TRUE(swinging());
+        cut(*player);
+        world->Advance(1.5);
+        player->isKnockDown = false;
+        player->myAnimator->SetBool("KnockDown", false);
+        world->Advance(1.5);
+        EXPECT_FALSE(player->isMeleeAttacking);
+        player->PlayerAttack();
+        world->Advance(0.1);
+        EXPECT_TRUE(swinging()) << "swings again";
+        world->Destroy(&player->gameObject());
+        world->AdvanceFrames(1);
+    }
+}
+
 TEST_F(CombatTest, HeavyBlowsFreezeBothFightersForAFewFramesAndKickTheCamera) {
     int kicks = 0;
     CameraRequests::Kick = [&](float duration, float amount) {
