@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/fighters/PlayerController.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
@@ -108,6 +109,8 @@ void Controller::KnockDown() {
 }
 
 void Controller::Dead() {
+    // Out of the match whichever way (a trap's landing, the zone): whoever it carried stays in.
+    PlayerController::DropCarried(*this);
     if (!isAlreadyLeaderBoardListUpdated) {
         if (GameManager::instance) GameManager::instance->UpdateInSessionPlayers(this);
         isAlreadyLeaderBoardListUpdated = true;

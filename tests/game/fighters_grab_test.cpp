@@ -121,4 +121,23 @@ TEST_F(PlayerGrabTest, ThrowingOutACarrierDropsItsCatchForThePlayerToThrow) {
     EXPECT_EQ(driver->inSessionNoOfPlayer, 1);
 }
 
+// Out by any other way (a trap's landing, the zone) with a catch on its shoulders: the catch stays.
+TEST_F(PlayerGrabTest, ACarrierOutOfTheMatchDropsItsCatch) {
+    AnimalAiController* carrier = Bot("John", {3, 0, 0});
+    AnimalAiController* caught = Bot("Aleena", {4, 0, 0}, 0, content::kBotPandaPath);
+    Player({-6, 0, 0});  // the match goes on
+    world->Advance(0.5);
+    caught->GetHurt(100);
+    ASSERT_EQ(caught->currentState, CharacterStates::KnockDown);
+    carrier->inRangeController = caught;
+    carrier->GrabPlayer();
+    ASSERT_TRUE(caught->transform().IsChildOf(carrier->transform()));
+    carrier->Dead();
+    EXPECT_EQ(RecordsOf("John"), 1);
+    EXPECT_EQ(caught->transform().parent(), nullptr);
+    EXPECT_FALSE(caught->grabByOther);
+    EXPECT_EQ(caught->currentState, CharacterStates::KnockDown);
+    EXPECT_EQ(RecordsOf("Aleena"), 0) << "still in the match";
+}
+
 }  // namespace
