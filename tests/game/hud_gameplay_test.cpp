@@ -153,8 +153,9 @@ TEST_F(HudTest, ControlsComeBackAfterATrapCloseUpOnlyWhenThePlayerWasNotLaunched
         EXPECT_FALSE(hud._playerControlsUI->activeSelf());
         world->Advance(2.0, 0.02f);  // the player stands free for 1.5 s of it
         EXPECT_EQ(hud._playerControlsUI->activeSelf(), !launched);
-        if (GameManager::instance->propHitCamera)
+        if (GameManager::instance->propHitCamera) {
             EXPECT_EQ(GameManager::instance->propHitCamera->activeSelf(), launched);
+        }
     }
 }
 
