@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "content/arenas/ArenaLooks.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"
@@ -70,13 +71,7 @@ Look LookOf(CharacterType kind) {
     return {};
 }
 
-r::MaterialPtr Toon(const std::string& name, Color c, float outline) {
-    auto m = std::make_shared<r::Material>();
-    m->name = name;
-    m->color = c;
-    m->outlineWidth = outline;
-    return m;
-}
+using looks::Toon;
 
 Matrix4 At(const Vector3& p, const Vector3& scale = Vector3(1), const Vector3& euler = Vector3(0)) {
     return glm::translate(Matrix4(1), p) * glm::mat4_cast(engine::math::Euler(euler)) *

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "content/arenas/ArenaLooks.h"
 #include "content/fighters/FighterLineupScene.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -34,12 +35,9 @@ Matrix4 At(const Vector3& p, const Vector3& euler = {0, 0, 0}, const Vector3& sc
     return glm::scale(m, scale);
 }
 
+// Every weapon has the same thin outline.
 r::MaterialPtr Toon(const std::string& name, Color c) {
-    auto m = std::make_shared<r::Material>();
-    m->name = name;
-    m->color = c;
-    m->outlineWidth = 0.02f;
-    return m;
+    return looks::Toon(name, c, 0.02f);
 }
 
 struct Look {
