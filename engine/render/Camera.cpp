@@ -1,7 +1,10 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_access.hpp>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -54,12 +57,46 @@ bool Camera::IsVisible(const Bounds& box, int layer, const Planes& planes) const
     return true;
 }
 
+namespace {
+
+// The world's switched-on cameras (enabled, on active objects), in no particular order.
+class CameraList : public System {
+public:
+    explicit CameraList(World&) {}
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
+uint64_t Camera::NextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+void Camera::OnEnable() {
+    world().GetSystem<CameraList>().cameras.push_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* list = world().FindSystem<CameraList>()) {
+        auto& v = list->cameras;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
+
 Camera* Camera::Active() {
-    World* w = World::CurrentOrNull();
-    if (!w) return nullptr;
+    const World* w = World::CurrentOrNull();
+    return w ? ActiveIn(*w) : nullptr;
+}
+
+Camera* Camera::ActiveIn(const World& w) {
+    const auto* list = w.FindSystem<CameraList>();
+    if (!list) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>())
-        if (c->enabled() && (!best || c->priority >= best->priority)) best = c;
+    for (Camera* c : list->cameras)
+        if (!best || c->priority > best->priority ||
+            (c->priority == best->priority && c->made_ > best->made_))
+            best = c;
     return best;
 }
 

@@ -35,8 +35,19 @@ public:
 
     // The camera that renders now, or null.
     static Camera* Active();
+    static Camera* ActiveIn(const World& world);
     // The active camera tagged "MainCamera", else the one that renders.
     static Camera* main();
+
+protected:
+    // A switched-on camera is on its world's list of cameras, which Active() looks through
+    // instead of searching the whole scene (asked every frame by every billboard).
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    uint64_t made_ = NextSerial();  // the order cameras were made in, for ties
+    static uint64_t NextSerial();
 };
 
 }  // namespace engine::render

@@ -22,7 +22,6 @@ namespace engine::render {
 namespace {
 
 enum Kind : uint8_t {
-    kCamera = 1,
     kLight = 2,
     kBatch = 4,
     kMesh = 8,
@@ -55,9 +54,8 @@ uint8_t RenderSystem::KindOf(const Component& c) const {
     if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
     Component* p = const_cast<Component*>(&c);
     const uint8_t kind = static_cast<uint8_t>(
-        (dynamic_cast<Camera*>(p) ? kCamera : 0) | (dynamic_cast<Light*>(p) ? kLight : 0) |
-        (dynamic_cast<StaticBatch*>(p) ? kBatch : 0) | (dynamic_cast<MeshRenderer*>(p) ? kMesh : 0) |
-        (dynamic_cast<SpriteRenderer*>(p) ? kSprite : 0) |
+        (dynamic_cast<Light*>(p) ? kLight : 0) | (dynamic_cast<StaticBatch*>(p) ? kBatch : 0) |
+        (dynamic_cast<MeshRenderer*>(p) ? kMesh : 0) | (dynamic_cast<SpriteRenderer*>(p) ? kSprite : 0) |
         (dynamic_cast<ParticleSystem*>(p) ? kParticles : 0) |
         (dynamic_cast<HighlightEffect*>(p) ? kHighlight : 0));
     kinds_.emplace(type, kind);
@@ -69,7 +67,6 @@ void RenderSystem::Gather(Parts& parts) const {
         const uint8_t kind = KindOf(*c);
         if (!kind) continue;
         // The type is known to be of the kind: a plain conversion, no search.
-        if (kind & kCamera) parts.cameras.push_back(static_cast<Camera*>(c));
         if (kind & kLight) parts.lights.push_back(static_cast<Light*>(c));
         if (kind & kBatch) parts.batches.push_back(static_cast<StaticBatch*>(c));
         if (kind & kMesh) parts.meshes.push_back(static_cast<MeshRenderer*>(c));
@@ -99,17 +96,8 @@ HighlightLook RenderSystem::LookOf(const GameObject& o) const {
     return look;
 }
 
-Camera* RenderSystem::PickCamera(const std::vector<Camera*>& cameras) {
-    Camera* best = nullptr;
-    for (Camera* c : cameras)
-        if (c->enabled() && (!best || c->priority >= best->priority)) best = c;
-    return best;
-}
-
 Camera* RenderSystem::ActiveCamera() const {
-    Parts parts;
-    Gather(parts);
-    return PickCamera(parts.cameras);
+    return Camera::ActiveIn(world_);
 }
 
 RenderFrame RenderSystem::Collect(RenderStats* counts) const {
@@ -132,7 +120,7 @@ RenderFrame RenderSystem::Collect(RenderStats* counts) const {
             break;
         }
 
-    Camera* cam = PickCamera(parts.cameras);
+    Camera* cam = Camera::ActiveIn(world_);
     if (!cam) return f;
     const Transform& ct = cam->transform();
     f.view.hasCamera = true;

@@ -77,7 +77,6 @@ public:
 private:
     // The world's render components, in the world's order, from one pass over it.
     struct Parts {
-        std::vector<Camera*> cameras;
         std::vector<Light*> lights;
         std::vector<StaticBatch*> batches;
         std::vector<MeshRenderer*> meshes;
@@ -85,7 +84,6 @@ private:
         std::vector<ParticleSystem*> particles;
     };
     void Gather(Parts& parts) const;
-    static Camera* PickCamera(const std::vector<Camera*>& cameras);
     HighlightLook LookOf(const GameObject& o) const;
     // Which render kinds a component's type is, worked out once per type: casting every
     // component of the world to each kind every frame cost more than the drawing.

@@ -182,6 +182,14 @@ TEST_F(RenderSystemTest, HighestPriorityCameraRendersAndASecondCameraTakesOver) 
     // On equal priority the camera made last wins.
     Camera* later = MakeCamera("Later", {0, 5, 0}, {0, 0, 0}, 0);
     EXPECT_EQ(render.ActiveCamera(), later);
+    // ... whichever was switched on last.
+    main->SetEnabled(false);
+    main->SetEnabled(true);
+    EXPECT_EQ(render.ActiveCamera(), later);
+    // A destroyed camera is gone from the choice.
+    world->Destroy(&later->gameObject());
+    world->AdvanceFrames(1);
+    EXPECT_EQ(render.ActiveCamera(), main);
 }
 
 TEST_F(RenderSystemTest, FrustumAndLayerDistancesCull) {
