@@ -5,7 +5,9 @@
 //
 // BM_WholeMatch/fighters:N plays the level with its bot count overridden to N - 1. Each
 // iteration is one match with its own seed (1, 2, 3, ... in order), so a run of a given
-// iteration count always plays the same matches.
+// iteration count always plays the same matches. A match ends when the player's fighter is out,
+// so its length, and how many fighters are still about, differ much from seed to seed: sixteen
+// matches keep a change that alters match results from reading as a change of speed.
 //   game_x_realtime   game seconds per wall second, count-down to leaderboard
 //   game_x_cpu        game seconds per second of this thread's processor time: the same figure
 //                     without the waits of a shared machine (quote it when the two differ)
@@ -179,7 +181,7 @@ BENCHMARK(BM_WholeMatch)
     ->Arg(4)
     ->Arg(8)
     ->ArgName("fighters")
-    ->Iterations(6)
+    ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
