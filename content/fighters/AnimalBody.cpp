@@ -657,6 +657,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     ragdoll->groundMask = ~(engine::Layers::Mask(kFighterLayer) | engine::Layers::Mask(kLimbLayer) |
                             engine::Layers::Mask(engine::Layers::IgnoreRaycast));
     out.ragdoll = ragdoll;
+    for (auto& j : built.joints) j->gameObject().AddComponent<RagdollLimbContact>()->ragdoll = ragdoll;
 
     // Hands: the right one holds weapons.
     for (const char* side : {"L", "R"}) {

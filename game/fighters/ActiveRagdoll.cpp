@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/fighters/Controller.h"
 
@@ -73,13 +74,30 @@ void ActiveRagdoll::FixedUpdate() {
         WatchHitsAndLandings();
         CarryLimbs();
     }
+    const float dt = engine::Time::fixedDeltaTime;
+    if (resting_ && Disturbed()) LimbsDynamic();
     if (!IsCalm()) {
         calmFor_ = 0;
-        LimbsDynamic();
-    } else if (!kinematic_ && (calmFor_ += engine::Time::fixedDeltaTime) >= calmDelay) {
+        if (!resting_) {
+            LimbsDynamic();
+            if (!CanRest() || (stillFor_ > 0 && !LimbsStayed())) {
+                stillFor_ = 0;
+            } else {
+                if (stillFor_ <= 0) MarkStill();
+                stillFor_ += dt;
+            }
+            if (stillFor_ >= restDelay) LimbsAtRest();
+        }
+    } else if (!kinematic_ && (calmFor_ += dt) >= calmDelay) {
         LimbsKinematic();
     }
-    if (kinematic_) FollowPose();
+    touched_ = false;
+    if (kinematic_) {
+        if (resting_)
+            HoldRest();
+        else
+            FollowPose();
+    }
 
     float share = 1;
     if (limp_) {
@@ -91,7 +109,12 @@ void ActiveRagdoll::FixedUpdate() {
         const float back = 1 - wobbleLeft_ / wobbleTime;  // 0 right after the blow, 1 recovered
         share = wobbleShare_ + (1 - wobbleShare_) * back * back;
     }
-    if (std::abs(share - strength_) > 1e-4f) ApplyStrength(share);
+    // Down on the ground (the capsule has stopped), the limp limbs are damped at the joints so
+    // they come to lie instead of trembling on for seconds; the fall itself stays floppy.
+    const bool landed =
+        limp_ && CanRest() && glm::dot(body->velocity(), body->velocity()) < wakeSpeed * wakeSpeed;
+    const float damp = landed ? std::max(share, lyingDamping) : share;
+    if (std::abs(share - strength_) > 1e-4f || std::abs(damp - damping_) > 1e-4f) ApplyStrength(share, damp);
 }
 
 // The game moves the fighter by setting the capsule's velocity. Left to the joints, the limbs
@@ -110,10 +133,9 @@ void ActiveRagdoll::CarryLimbs() {
                 rb->SetVelocity(rb->velocity() + change);
 }
 
-void ActiveRagdoll::ApplyStrength(float share) {
+void ActiveRagdoll::ApplyStrength(float share, float damp) {
     strength_ = share;
-    // Damping falls with the spring: a softened limb swings through instead of being held.
-    const float damp = share;
+    damping_ = damp;
     for (size_t i = 0; i < limbs.size() && i < firm_.size(); ++i) {
         if (!limbs[i]) continue;
         engine::JointDrive d = firm_[i];
@@ -138,11 +160,19 @@ bool ActiveRagdoll::IsCalm() const {
 }
 
 void ActiveRagdoll::LimbsKinematic() {
-    if (kinematic_ || poses_.size() != limbs.size()) return;
+    if (!FreezeLimbs()) return;
+    settled_ = 0;
+}
+
+// Every limb kinematic where it is, its joint suspended, its motion of the moment kept as the
+// history a later release starts from. False (and nothing changes) when the limbs are already
+// held, by this body or by someone else.
+bool ActiveRagdoll::FreezeLimbs() {
+    if (kinematic_ || poses_.size() != limbs.size()) return false;
     for (auto& j : limbs)
         if (!j || !j->GetComponent<engine::Rigidbody>() ||
             j->GetComponent<engine::Rigidbody>()->isKinematic())
-            return;  // someone else holds the limbs; leave them be
+            return false;  // someone else holds the limbs; leave them be
     const float dt = engine::Time::fixedDeltaTime;
     for (size_t i = 0; i < limbs.size(); ++i) {
         auto* rb = limbs[i]->GetComponent<engine::Rigidbody>();
@@ -169,12 +199,67 @@ void ActiveRagdoll::LimbsKinematic() {
         rb->SetKinematic(true);
     }
     kinematic_ = true;
-    settled_ = 0;
+    return true;
+}
+
+bool ActiveRagdoll::CanRest() const {
+    if (!limp_ || standingUp_ || !body || body->isKinematic()) return false;
+    return !(controller_ && controller_->grabByOther);
+}
+
+// Every limb still within `restDrift` of where it was when the stillness began.
+bool ActiveRagdoll::LimbsStayed() const {
+    if (stillFrom_.size() != limbs.size()) return false;
+    for (size_t i = 0; i < limbs.size(); ++i)
+        if (!limbs[i] || engine::math::Distance(limbs[i]->transform().position(), stillFrom_[i]) >= restDrift)
+            return false;
+    return true;
+}
+
+void ActiveRagdoll::MarkStill() {
+    stillFrom_.clear();
+    for (auto& j : limbs) stillFrom_.push_back(j ? j->transform().position() : engine::Vector3(0, 0, 0));
+}
+
+// What ends the hold on a body lying at rest.
+bool ActiveRagdoll::Disturbed() const {
+    if (!CanRest() || touched_) return true;
+    if (controller_ && controller_->healthSystem &&
+        controller_->healthSystem->currentHealth < restHealth_ - 0.01f)
+        return true;
+    const engine::Vector3 v = body->velocity(), w = body->angularVelocity();
+    return glm::dot(v, v) > wakeSpeed * wakeSpeed || glm::dot(w, w) > wakeSpin * wakeSpin;
+}
+
+void ActiveRagdoll::LimbsAtRest() {
+    if (!FreezeLimbs()) return;
+    resting_ = true;
+    touched_ = false;
+    restHealth_ = controller_ && controller_->healthSystem ? controller_->healthSystem->currentHealth : -1;
+}
+
+// Held where they lay, the limbs ride the capsule; their history follows them, so a release
+// hands them the capsule's motion (nothing, as a rule). The capsule alone, without the limbs'
+// weight on its joint, would roll and creep over the ground: it is held too, all but its fall.
+void ActiveRagdoll::HoldRest() {
+    body->SetVelocity({0, body->velocity().y, 0});
+    body->SetAngularVelocity({0, 0, 0});
+    for (size_t i = 0; i < limbs.size() && i < poses_.size(); ++i) {
+        if (!limbs[i]) continue;
+        Limb& p = poses_[i];
+        const engine::Transform& t = limbs[i]->transform();
+        p.previousPosition = p.lastPosition;
+        p.previousRotation = p.lastRotation;
+        p.lastPosition = t.position();
+        p.lastRotation = t.rotation();
+    }
 }
 
 void ActiveRagdoll::LimbsDynamic() {
     if (!kinematic_) return;
     kinematic_ = false;
+    resting_ = false;
+    stillFor_ = 0;
     const float dt = engine::Time::fixedDeltaTime;
     for (size_t i = 0; i < limbs.size() && i < poses_.size(); ++i) {
         if (!limbs[i]) continue;
@@ -322,4 +407,8 @@ void ActiveRagdoll::Wobble(const engine::Vector3& from, float amount) {
                                ? glm::cross(engine::Vector3(0, 1, 0), engine::math::Normalized(away))
                                : transform().right();
     trunk->AddTorque(axis * (16.0f * amount), engine::ForceMode::VelocityChange);
+}
+
+void RagdollLimbContact::OnCollisionEnter(const engine::Collision&) {
+    if (ragdoll && ragdoll->limbsAtRest()) ragdoll->LimbTouched();
 }

@@ -11,11 +11,17 @@
 // `StandUp` are there for callers that want the body without the animation.
 //
 // A calm fighter (standing, running, jumping, attacking bare-handed: no wobble, not down, not
-// carried, carrying, thrown or launched, no weapon in hand) would spend most of the physics step's solver on
-// joints that only hold the animated pose. So after `calmDelay` seconds of calm the limbs become kinematic
-// and chase that pose each step, their joints suspended; they still collide, so blows
-// and grabs find them. The moment the calm ends they are the jointed ragdoll again, moving
-// with the speed of their last placements.
+// carried, carrying, thrown or launched, no weapon in hand) would spend most of the physics
+// step's solver on joints that only hold the animated pose. So after `calmDelay` seconds of calm
+// the limbs become kinematic and chase that pose each step, their joints suspended; they still
+// collide, so blows and grabs find them. The moment the calm ends they are the jointed ragdoll
+// again, moving with the speed of their last placements.
+//
+// A body lying limp (knocked down, or dead until it is removed) flops onto the ground as a full
+// ragdoll; once every limb has lain nearly still for `restDelay` seconds it is held where it lies,
+// kinematic and out of the solver, riding the capsule. Whatever disturbs it (a blow, the capsule
+// pushed or picked up, a trap or prop touching a limb, getting up) makes it the jointed ragdoll
+// again from exactly that pose, so nothing jumps.
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -44,7 +50,16 @@ public:
     // a little past it (angular frequency in radians per second, share of critical damping).
     float followFrequency = 14;
     float followDamping = 0.5f;
-    float launchSpeed = 10;   // m/s of the capsule above which it was flung, not running
+    float launchSpeed = 10;  // m/s of the capsule above which it was flung, not running
+    // A lying body counts as still once no limb has strayed `restDrift` metres from where it was
+    // for `restDelay` seconds (a limp limb keeps trembling on the ground a little, to no visible
+    // effect); held, it is let go when the capsule moves faster than `wakeSpeed` (m/s) or turns
+    // faster than `wakeSpin` (rad/s).
+    float restDrift = 0.03f;
+    float lyingDamping = 0.5f;  // share of each drive's damping once a limp body has come down
+    float restDelay = 0.5f;
+    float wakeSpeed = 0.35f;
+    float wakeSpin = 2;
     uint32_t groundMask = 1;  // layers the stand-up looks for the ground on
     // Things over the fighter (health bar, name, emoji) that stay above the capsule's centre
     // in the world's up even while the capsule lies on the ground.
@@ -53,6 +68,10 @@ public:
     bool isLimp() const { return limp_; }
     bool isStandingUp() const { return standingUp_; }
     bool limbsKinematic() const { return kinematic_; }
+    // Lying still, held out of the solver (limbsKinematic() is then true as well).
+    bool limbsAtRest() const { return kinematic_ && resting_; }
+    // Something other than the ground met one of the limbs: a held body takes its joints back.
+    void LimbTouched() { touched_ = true; }
     void GoLimp();
     void StandUp();
     // A blow from `from` (world position), 0..1: drives soften and the trunk is kicked away.
@@ -64,7 +83,8 @@ protected:
     void LateUpdate() override;
 
 private:
-    void ApplyStrength(float share);
+    // Damping falls with the spring as a rule: a softened limb swings through instead of being held.
+    void ApplyStrength(float share, float damp);
     void StepStandUp();
     void WatchHitsAndLandings();
     void CarryLimbs();
@@ -72,6 +92,13 @@ private:
     void LimbsKinematic();
     void LimbsDynamic();
     void FollowPose();
+    bool FreezeLimbs();
+    bool CanRest() const;
+    bool LimbsStayed() const;
+    void MarkStill();
+    bool Disturbed() const;
+    void LimbsAtRest();
+    void HoldRest();
 
     // A limb's rest placement under its parent limb, and its last two placements in the
     // world while kinematic (the speed it is given back when it turns dynamic again).
@@ -96,10 +123,26 @@ private:
     float standUpElapsed_ = 0;
     float wobbleLeft_ = 0;
     float strength_ = 1;
+    float damping_ = 1;
     float wobbleShare_ = 1;
     float lastHealth_ = -1;
     float lastVerticalSpeed_ = 0;
     bool kinematic_ = false;
     float calmFor_ = 0;
     float settled_ = 1;  // 0..1 of the ease onto the animated pose
+    bool resting_ = false;
+    bool touched_ = false;
+    float stillFor_ = 0;
+    std::vector<engine::Vector3> stillFrom_;  // where each limb was when the stillness began
+    float restHealth_ = -1;
+};
+
+// On each limb: tells the body when something meets the limb, so a body held at rest wakes up
+// when a trap or a prop reaches it (a held limb meets no statics, so the ground says nothing).
+class RagdollLimbContact : public engine::Behaviour {
+public:
+    engine::Ref<ActiveRagdoll> ragdoll;
+
+protected:
+    void OnCollisionEnter(const engine::Collision& collision) override;
 };

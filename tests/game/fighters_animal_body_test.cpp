@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -371,6 +372,110 @@ TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
     EXPECT_TRUE(allLimbs(false));
     EXPECT_EQ(physics.jointCount(), tied);
     ASSERT_TRUE(AllFinite(*c));
+}
+
+// A knocked-down body flops onto the ground as a ragdoll and, once it lies still, is held where
+// it lies, out of the solver; whatever disturbs it gives it its joints back from exactly that
+// pose, and it comes to rest again.
+TEST_P(AnimalBodyTest, ASettledLyingBodyLeavesTheSolverUntilSomethingDisturbsIt) {
+    auto& physics = PhysicsWorld::Of(*world);
+    struct Disturbance {
+        const char* what;
+        std::function<void(PlayerController&, GameObject& trap)> act;
+        float moves;  // metres a limb may move over the first jointed step
+        bool restsAgain;
+    };
+    const Disturbance cases[] = {
+        {"a blow", [](PlayerController& c, GameObject&) { c.healthSystem->currentHealth -= 10; }, 0.08f,
+         true},
+        {"a push",
+         [](PlayerController& c, GameObject&) {
+             c.rigidBody->SetVelocity({1.5f, 0.5f, 0});
+         },
+         true},
+        {"a trap swinging into a limb",
+         [](PlayerController& c, GameObject& trap) {
+             trap.transform().SetPosition(c.transform().FindDeep("SpineBody")->position() +
+                                          Vector3(0, 0.1f, 0));
+         },
+         0.2f,  // pushed out of the box
+         true},
+        {"a pick-up",
+         [](PlayerController& c, GameObject&) {
+             c.rigidBody->SetKinematic(true);
+             c.transform().SetPosition(c.transform().position() + Vector3(0, 0.02f, 0));
+         },
+         0.08f, false},
+        {"getting up",
+         [](PlayerController& c, GameObject&) {
+             c.myAnimator->SetBool("KnockDown", false);
+             c.isKnockDown = c.ragdollMode = false;
+         },
+         0.08f, false},
+    };
+    float x = -20;
+    for (const Disturbance& d : cases) {
+        SCOPED_TRACE(d.what);
+        x += 8;
+        PlayerController* c = Spawn({x, 0.7f, 0});
+        auto* ragdoll = c->GetComponent<ActiveRagdoll>();
+        // Kinematic like a trap's moving part, parked out of the way until it is needed.
+        GameObject* trap = world->CreateGameObject("Trap");
+        trap->transform().SetPosition({x, 5, 6});
+        trap->AddComponent<Rigidbody>()->SetKinematic(true);
+        trap->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+        auto allLimbs = [&](bool held) {
+            for (auto& j : c->ragdollParts)
+                if (j->GetComponent<Rigidbody>()->isKinematic() != held || j->suspended() != held)
+                    return false;
+            return true;
+        };
+        auto positions = [&] {
+            std::vector<Vector3> out;
+            for (auto& j : c->ragdollParts) out.push_back(j->transform().position());
+            return out;
+        };
+        world->Advance(0.5);
+        c->myAnimator->SetBool("KnockDown", true);
+        c->isKnockDown = c->ragdollMode = true;
+        world->AdvanceFrames(1, World::fixedDeltaTime);
+        const int jointed = physics.jointCount();
+        EXPECT_TRUE(allLimbs(false)) << "falls as a ragdoll";
+        for (int f = 0; f < 300 && !ragdoll->limbsAtRest(); ++f)
+            world->AdvanceFrames(1, World::fixedDeltaTime);
+        ASSERT_TRUE(ragdoll->limbsAtRest()) << "comes to rest within 6 s";
+        EXPECT_TRUE(allLimbs(true));
+        EXPECT_EQ(physics.jointCount(), jointed - static_cast<int>(c->ragdollParts.size()));
+        // Lying limp on the ground, not caught in the air or upright.
+        EXPECT_GT(TrunkTilt(*c), 50);
+        EXPECT_LT(c->transform().position().y, 0.5f);
+        for (auto& j : c->ragdollParts) EXPECT_LT(j->transform().position().y, 0.6f) << j->gameObject().name;
+        const std::vector<Vector3> lay = positions();
+        world->Advance(1);
+        ASSERT_TRUE(ragdoll->limbsAtRest()) << "held while nothing happens";
+        for (size_t i = 0; i < lay.size(); ++i) EXPECT_LT(math::Distance(positions()[i], lay[i]), 1e-3f);
+
+        d.act(*c, *trap);
+        for (int f = 0; f < 3 && ragdoll->limbsKinematic(); ++f)
+            world->AdvanceFrames(1, World::fixedDeltaTime);
+        ASSERT_FALSE(ragdoll->limbsKinematic()) << "jointed again";
+        EXPECT_TRUE(allLimbs(false));
+        EXPECT_EQ(physics.jointCount(), jointed);
+        // From where it lay, moving on only as the disturbance moves it.
+        const std::vector<Vector3> now = positions();
+        for (size_t i = 0; i < lay.size(); ++i)
+            EXPECT_LT(math::Distance(now[i], lay[i]), d.moves) << c->ragdollParts[i]->gameObject().name;
+        trap->transform().SetPosition({x, 5, 6});
+        if (d.restsAgain) {
+            for (int f = 0; f < 300 && !ragdoll->limbsAtRest(); ++f)
+                world->AdvanceFrames(1, World::fixedDeltaTime);
+            EXPECT_TRUE(ragdoll->limbsAtRest()) << "and rests again";
+        }
+        ASSERT_TRUE(AllFinite(*c));
+        Destroy(&c->gameObject());
+        Destroy(trap);
+        world->AdvanceFrames(1, World::fixedDeltaTime);
+    }
 }
 
 // A dead fighter stays down.
