@@ -743,6 +743,9 @@ void AnimalAiController::AfterTrapHit() {
     if (animalInteractionCollider) animalInteractionCollider->SetEnabled(false);
     isActive = false;
     StopAllRoutines();
+    // The watch for a death outside the circle was one of those: flung while outside, the bot
+    // would die there unreported, and its match would never end.
+    if (isOutFromZone) StartDeadRoutine();
 }
 
 engine::Routine AnimalAiController::WeaponColliderActivedelay() {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "bots_support.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Sprite.h"
 #include "game/bots/MessageManager.h"
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/match/EnvironmentManager.h"
 
 using namespace testing_support;
@@ -163,6 +165,26 @@ TEST_F(BotReactionTest, ABotWhoseCarrierIsThrownOutFallsToTheGroundAndCanBePicke
     EXPECT_TRUE(held->bodyCollider->enabled());
     EXPECT_FALSE(held->bodyCollider->isTrigger());
     EXPECT_EQ(held->grabByOther.get(), nullptr);
+}
+
+// A trap's blow stops the bot's routines, the zone's watch for its death among them: a bot flung
+// while outside the circle then died there unreported and its match never ended.
+TEST_F(BotReactionTest, ABotATrapHitsOutsideTheCircleIsStillPutOutWhenTheZoneKillsIt) {
+    ZoneDamageController* zone = world->FindObjectOfType<ZoneDamageController>();
+    ASSERT_NE(zone, nullptr);
+    auto* volume = zone->gameObject().AddComponent<engine::SphereCollider>();
+    volume->SetRadius(1);
+    volume->SetTrigger(true);
+    zone->tagToInteractWith = InteractableTags::Named("Fighters");
+    AnimalAiController* bot = Bot("Victim", {0, 0, 6});
+    world->Advance(0.5);
+    ASSERT_FALSE(bot->isOutFromZone);
+    zone->transform().SetLocalScale({3, 1, 3});
+    ASSERT_TRUE(RunUntil(1, [&] { return bot->isOutFromZone; }));
+    bot->RodOnHit(nullptr, {0, 0, 1});
+    ASSERT_TRUE(RunUntil(15, [&] { return bot->healthSystem->isDead; }));
+    EXPECT_TRUE(RunUntil(1, [&] { return bot->isAlreadyLeaderBoardListUpdated; }));
+    EXPECT_EQ(bot->eliminationCause, EliminationCause::Zone);
 }
 
 TEST_F(BotReactionTest, AnEliminatedBotRefusesEveryStateEvenForced) {
