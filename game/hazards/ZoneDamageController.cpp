@@ -53,6 +53,9 @@ void ZoneDamageController::OnTriggerEnter(engine::Collider& other) {
     if (!tagToInteractWith || !tagToInteractWith->HasTag(other.gameObject().tag())) return;
     Controller* fighter = hazards::FighterOf(other);
     if (!fighter || !fighter->isOutFromZone) return;
+    // Dead of the zone already: its watch has yet to see it (it looks every half second), and
+    // stopped here, it never would; the body drifting back in brings nobody back to life.
+    if (fighter->healthSystem && fighter->healthSystem->isDead) return;
     OutOfZoneOverlay(*fighter, false);
     fighter->StopDeadRoutine();
     fighter->isOutFromZone = false;

@@ -167,22 +167,51 @@ TEST_F(BotReactionTest, ABotWhoseCarrierIsThrownOutFallsToTheGroundAndCanBePicke
     EXPECT_EQ(held->grabByOther.get(), nullptr);
 }
 
+class BotZoneTest : public BotMatch {
+protected:
+    // The arena's safe circle, made to sense fighters; it covers the arena until shrunk.
+    ZoneDamageController* Circle() {
+        ZoneDamageController* zone = world->FindObjectOfType<ZoneDamageController>();
+        auto* volume = zone->gameObject().AddComponent<engine::SphereCollider>();
+        volume->SetRadius(1);
+        volume->SetTrigger(true);
+        zone->tagToInteractWith = InteractableTags::Named("Fighters");
+        return zone;
+    }
+    // A bot the circle shrinks past: outside it, losing health to it.
+    AnimalAiController* BotLeftOutside(ZoneDamageController& zone) {
+        AnimalAiController* bot = Bot("Victim", {0, 0, 6});
+        world->Advance(0.5);
+        EXPECT_FALSE(bot->isOutFromZone);
+        zone.transform().SetLocalScale({3, 1, 3});
+        EXPECT_TRUE(RunUntil(1, [&] { return bot->isOutFromZone; }));
+        return bot;
+    }
+};
+
 // A trap's blow stops the bot's routines, the zone's watch for its death among them: a bot flung
 // while outside the circle then died there unreported and its match never ended.
-TEST_F(BotReactionTest, ABotATrapHitsOutsideTheCircleIsStillPutOutWhenTheZoneKillsIt) {
-    ZoneDamageController* zone = world->FindObjectOfType<ZoneDamageController>();
-    ASSERT_NE(zone, nullptr);
-    auto* volume = zone->gameObject().AddComponent<engine::SphereCollider>();
-    volume->SetRadius(1);
-    volume->SetTrigger(true);
-    zone->tagToInteractWith = InteractableTags::Named("Fighters");
-    AnimalAiController* bot = Bot("Victim", {0, 0, 6});
-    world->Advance(0.5);
-    ASSERT_FALSE(bot->isOutFromZone);
-    zone->transform().SetLocalScale({3, 1, 3});
-    ASSERT_TRUE(RunUntil(1, [&] { return bot->isOutFromZone; }));
+TEST_F(BotZoneTest, ABotATrapHitsOutsideTheCircleIsStillPutOutWhenTheZoneKillsIt) {
+    ZoneDamageController* zone = Circle();
+    AnimalAiController* bot = BotLeftOutside(*zone);
     bot->RodOnHit(nullptr, {0, 0, 1});
     ASSERT_TRUE(RunUntil(15, [&] { return bot->healthSystem->isDead; }));
+    EXPECT_TRUE(RunUntil(1, [&] { return bot->isAlreadyLeaderBoardListUpdated; }));
+    EXPECT_EQ(bot->eliminationCause, EliminationCause::Zone);
+}
+
+// The watch looks every half second; a bot that died outside and got back in before it looked
+// was neither out of the match nor alive again, and walked about at no health for ever.
+TEST_F(BotZoneTest, ABotTheZoneKilledIsPutOutEvenIfItGetsBackInsideBeforeTheWatchLooks) {
+    ZoneDamageController* zone = Circle();
+    AnimalAiController* bot = BotLeftOutside(*zone);
+    // The watch a quarter second out of step with the zone's blows (as once restarted).
+    bot->StopDeadRoutine();
+    world->Advance(0.25);
+    bot->StartDeadRoutine();
+    ASSERT_TRUE(RunUntil(15, [&] { return bot->healthSystem->isDead; }));
+    ASSERT_FALSE(bot->isAlreadyLeaderBoardListUpdated);
+    zone->transform().SetLocalScale({33, 1, 33});
     EXPECT_TRUE(RunUntil(1, [&] { return bot->isAlreadyLeaderBoardListUpdated; }));
     EXPECT_EQ(bot->eliminationCause, EliminationCause::Zone);
 }
