@@ -261,6 +261,9 @@ struct PhysicsWorld::Impl {
     std::vector<JointEntry*> jointList;
     uint64_t bodiesEpoch = 0;  // bumped whenever a body comes or goes
     bool writeOrderDirty = true;
+    // Syncing for a step: Bullet's step brings the bounds of everything up to date itself
+    // (it updates all of them), so moves need not do it here; queries between steps do.
+    bool stepping = false;
     std::vector<PairState> pairs;                            // touching at the last step, by key
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
     std::vector<BodyEntry*> writeOrder;                      // dynamic bodies, parents first
@@ -729,7 +732,7 @@ void PhysicsWorld::SyncColliders() {
                                           btBroadphaseProxy::AllFilter);
             } else if (moved || reshapedOwn) {  // the centre may have changed with the shape
                 e.own->setWorldTransform(WorldOf(t) * centre);
-                im.dyn.updateSingleAabb(e.own.get());
+                if (!im.stepping) im.dyn.updateSingleAabb(e.own.get());
             }
         } else if (rebuild ||
                    (moved && !(c.attachedRigidbody() && &c.attachedRigidbody()->transform() == &t))) {
@@ -806,7 +809,7 @@ void PhysicsWorld::SyncBodies() {
                 be.body->setMassProps(rb.mass(), CompoundInertia(*be.compound, rb.mass()));
                 be.body->updateInertiaTensor();
             }
-            im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
@@ -824,7 +827,7 @@ void PhysicsWorld::SyncBodies() {
         } else if (t.version() != be.writtenVersion) {
             be.body->setWorldTransform(WorldOf(t));
             be.body->setInterpolationWorldTransform(WorldOf(t));
-            im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
             be.writtenVersion = t.version();
         }
     }
@@ -893,7 +896,9 @@ constexpr int64_t kFiniteCheckSteps = 50;
 void PhysicsWorld::FixedStep(float dt) {
     Impl& im = *impl_;
     const auto t0 = cost_clock::Now();
+    im.stepping = true;
     SyncNow();
+    im.stepping = false;
     const auto t1 = cost_clock::Now();
 
     // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
