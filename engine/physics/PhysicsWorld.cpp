@@ -1071,6 +1071,8 @@ void PhysicsWorld::DeliverReports() {
         const int manifolds = im.dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+            // Most pairs the broadphase keeps are near each other without touching.
+            if (m->getNumContacts() == 0) continue;
             auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
             auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
             if (!i0 || !i1) continue;
