@@ -181,7 +181,9 @@ struct PhysicsWorld::Impl {
         const Transform* lastParent = nullptr;
         uint64_t bodyId = 0;
         btTransform localInBody = btTransform::getIdentity();
-        Transform* t = nullptr;  // c's
+        Transform* t = nullptr;    // c's
+        bool boundsStale = false;  // own's bounds lag behind its pose (in staleBounds)
+        bool rides = false;        // own follows a body (a trigger on it)
     };
     struct BodyEntry {
         Rigidbody* rb = nullptr;
@@ -264,6 +266,21 @@ struct PhysicsWorld::Impl {
     // Syncing for a step: Bullet's step brings the bounds of everything up to date itself
     // (it updates all of them), so moves need not do it here; queries between steps do.
     bool stepping = false;
+    int ridingOwn = 0;                        // own objects that follow a body
+    std::vector<ColliderEntry*> staleBounds;  // triggers moved since the step, bounds not yet updated
+
+    void UpdateStaleBounds() {
+        for (ColliderEntry* e : staleBounds) {
+            e->boundsStale = false;
+            dyn.updateSingleAabb(e->own.get());
+        }
+        staleBounds.clear();
+    }
+    // Bullet's step updates every object's bounds itself.
+    void ForgetStaleBounds() {
+        for (ColliderEntry* e : staleBounds) e->boundsStale = false;
+        staleBounds.clear();
+    }
     std::vector<PairState> pairs;                            // touching at the last step, by key
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
     std::vector<BodyEntry*> writeOrder;                      // dynamic bodies, parents first
@@ -301,7 +318,13 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveOwn(ColliderEntry& e) {
+        if (e.boundsStale) {
+            e.boundsStale = false;
+            staleBounds.erase(std::remove(staleBounds.begin(), staleBounds.end(), &e), staleBounds.end());
+        }
         if (e.own) {
+            if (e.rides) --ridingOwn;
+            e.rides = false;
             dyn.removeCollisionObject(e.own.get());
             e.own.reset();
         }
@@ -720,6 +743,8 @@ void PhysicsWorld::SyncColliders() {
                 e.own = std::make_unique<btCollisionObject>();
                 e.own->setCollisionShape(e.shape.get());
                 e.own->setUserPointer(&e.info);
+                e.rides = e.bodyId != 0;
+                if (e.rides) ++im.ridingOwn;
                 int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
                 if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 flags |=
@@ -732,7 +757,17 @@ void PhysicsWorld::SyncColliders() {
                                           btBroadphaseProxy::AllFilter);
             } else if (moved || reshapedOwn) {  // the centre may have changed with the shape
                 e.own->setWorldTransform(WorldOf(t) * centre);
-                if (!im.stepping) im.dyn.updateSingleAabb(e.own.get());
+                // A trigger's bounds matter between steps only to rays that hit triggers (most
+                // rays, the fighters' ground checks among them, do not): brought up to date
+                // when such a ray comes, or by the step.
+                if (c.isTrigger() && !reshapedOwn && !im.stepping) {
+                    if (!e.boundsStale) {
+                        e.boundsStale = true;
+                        im.staleBounds.push_back(&e);
+                    }
+                } else if (!im.stepping) {
+                    im.dyn.updateSingleAabb(e.own.get());
+                }
             }
         } else if (rebuild ||
                    (moved && !(c.attachedRigidbody() && &c.attachedRigidbody()->transform() == &t))) {
@@ -972,6 +1007,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
 
     const auto t2 = cost_clock::Now();
+    im.ForgetStaleBounds();
     if (im.recorder) im.recorder->BeforeStep(im.dyn, ignoreMatrix_, dt, &TagOf);
     const auto t2r = cost_clock::Now();
     im.dyn.stepSimulation(dt, 0, dt);
@@ -1004,8 +1040,9 @@ void PhysicsWorld::FixedStep(float dt) {
         // Its parts moved with it and stay where they were within it: nothing to catch up.
         for (Impl::ColliderEntry* e : be->childEntries) e->lastTransformVersion = e->t->version();
     }
-    // The poses just written are Bullet's own: the scene and Bullet agree again.
-    if (!synced_.sceneChanged) MarkSynced();
+    // The poses just written are Bullet's own: the scene and Bullet agree again, unless a
+    // trigger rides on a body (its own object follows the body at the next sync).
+    if (!synced_.sceneChanged && im.ridingOwn == 0) MarkSynced();
 
     for (Impl::JointEntry* je : im.jointList)
         if (je->c && !je->c->isEnabled()) {
@@ -1265,6 +1302,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         SyncBodies();
         MarkSynced();
     }
+    if (hitTriggers) im.UpdateStaleBounds();
     const Vector3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);

@@ -728,3 +728,42 @@ TEST_F(PhysicsTest, PartsOfMovingBodiesAndIdleKinematicBodiesAreSeenOnceMovedByC
     EXPECT_EQ(hitAt({3, 1, 0}, {0, 0, -1}), "Gate");
     EXPECT_NEAR(gate->transform().position().x, 3, 1e-5f);
 }
+
+// A trigger riding on a body is moved with it between steps; rays that hit triggers meet it
+// where it is now, the others pass through it to what lies behind.
+TEST_F(PhysicsTest, ATriggerRidingABodyIsMetWhereItIsNowByRaysThatHitTriggers) {
+    GameObject* wall = world->CreateGameObject("Wall");
+    wall->transform().SetPosition({0, 1, 10});
+    wall->AddComponent<BoxCollider>()->SetSize({20, 4, 1});
+    GameObject* carrier = world->CreateGameObject("Carrier");
+    carrier->transform().SetPosition({-5, 1, 0});
+    auto* rb = carrier->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    carrier->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    GameObject* aura = world->CreateGameObject("Aura", &carrier->transform());
+    aura->transform().SetLocalPosition({0, 0, 4});
+    auto* box = aura->AddComponent<BoxCollider>();
+    box->SetSize({1, 1, 1});
+    box->SetTrigger(true);
+    Steps(2);
+
+    RaycastHit hit;
+    const auto ahead = [&](float x, bool triggers) {
+        return physics().Raycast({x, 1, 0}, {0, 0, 1}, hit, 20, Layers::AllLayers, triggers)
+                   ? hit.collider->gameObject().name
+                   : std::string("-");
+    };
+    EXPECT_EQ(ahead(-5, true), "Aura");
+    EXPECT_EQ(ahead(-5, false), "Wall");
+    carrier->transform().SetPosition({5, 1, 0});  // moved by code
+    EXPECT_EQ(ahead(-5, true), "Wall");
+    EXPECT_EQ(ahead(5, false), "Wall");
+    EXPECT_EQ(ahead(5, true), "Aura");
+    rb->SetVelocity({-50, 0, 0});  // and by a step: one metre along
+    Steps(1);
+    const float x = carrier->transform().position().x;
+    ASSERT_NEAR(x, 4, 0.05f);
+    EXPECT_EQ(ahead(x, false), "Wall");
+    EXPECT_EQ(ahead(x, true), "Aura");
+    EXPECT_EQ(ahead(5.7f, true), "Wall");
+}
