@@ -181,12 +181,16 @@ struct PhysicsWorld::Impl {
         const Transform* lastParent = nullptr;
         uint64_t bodyId = 0;
         btTransform localInBody = btTransform::getIdentity();
+        Transform* t = nullptr;    // c's
+        bool boundsStale = false;  // own's bounds lag behind its pose (in staleBounds)
+        bool rides = false;        // own follows a body (a trigger on it)
     };
     struct BodyEntry {
         Rigidbody* rb = nullptr;
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
-        std::vector<Collider*> children;  // by compound child index
+        std::vector<Collider*> children;           // by compound child index
+        std::vector<ColliderEntry*> childEntries;  // the same, their entries
         ObjInfo info;
         bool dirty = true;
         bool partsMoved = false;  // children of the compound moved within the body
@@ -194,6 +198,8 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
+        btTransform written = btTransform::getIdentity();  // the pose last written to the transform
+        uint64_t kinematicVersion = ~0ull;                 // transform version a kinematic body last followed
         bool nonFiniteReported = false;
     };
     struct JointEntry {
@@ -209,6 +215,9 @@ struct PhysicsWorld::Impl {
         btVector3 driveImpulse{0, 0, 0};
         bool driveOn = false;
         bool inSolver = false;  // c is in Bullet's world (not while the joint is suspended)
+        // The Rigidbody on the joint's object, as last looked up (see bodiesEpoch).
+        Rigidbody* own = nullptr;
+        uint64_t ownEpoch = ~0ull;
     };
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct PairState {
@@ -247,15 +256,52 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, ColliderEntry> colliders;
     std::map<uint64_t, BodyEntry> bodies;
     std::map<uint64_t, JointEntry> joints;
+    // The same in creation order, for the passes over all of them (the maps own the entries
+    // and keep them in place).
+    std::vector<ColliderEntry*> colliderList;
+    std::vector<BodyEntry*> bodyList;
+    std::vector<JointEntry*> jointList;
+    uint64_t bodiesEpoch = 0;  // bumped whenever a body comes or goes
+    bool writeOrderDirty = true;
+    // Syncing for a step: Bullet's step brings the bounds of everything up to date itself
+    // (it updates all of them), so moves need not do it here; queries between steps do.
+    bool stepping = false;
+    int ridingOwn = 0;                        // own objects that follow a body
+    std::vector<ColliderEntry*> staleBounds;  // triggers moved since the step, bounds not yet updated
+
+    void UpdateStaleBounds() {
+        for (ColliderEntry* e : staleBounds) {
+            e->boundsStale = false;
+            dyn.updateSingleAabb(e->own.get());
+        }
+        staleBounds.clear();
+    }
+    // Bullet's step updates every object's bounds itself.
+    void ForgetStaleBounds() {
+        for (ColliderEntry* e : staleBounds) e->boundsStale = false;
+        staleBounds.clear();
+    }
     std::vector<PairState> pairs;                            // touching at the last step, by key
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
-    std::vector<BodyEntry*> writeOrder;                      // the same
+    std::vector<BodyEntry*> writeOrder;                      // dynamic bodies, parents first
+    std::vector<JointEntry*> driven;                         // this step's drives
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;                               // every collider's body to be looked up again
     std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
     uint64_t parentChangesSeen =
         ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
     std::unique_ptr<physics_detail::StepRecorder> recorder;
+
+    template <class Entry>
+    static void Insert(std::vector<Entry*>& list, Entry* e, uint64_t id, uint64_t (*idOf)(const Entry&)) {
+        auto at = std::lower_bound(list.begin(), list.end(), id,
+                                   [&](const Entry* x, uint64_t v) { return idOf(*x) < v; });
+        list.insert(at, e);
+    }
+    template <class Entry>
+    static void Erase(std::vector<Entry*>& list, Entry* e) {
+        list.erase(std::remove(list.begin(), list.end(), e), list.end());
+    }
 
     Collider* ChildCollider(const ObjInfo* info, int index) {
         if (info->collider) return info->collider;
@@ -272,7 +318,13 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveOwn(ColliderEntry& e) {
+        if (e.boundsStale) {
+            e.boundsStale = false;
+            staleBounds.erase(std::remove(staleBounds.begin(), staleBounds.end(), &e), staleBounds.end());
+        }
         if (e.own) {
+            if (e.rides) --ridingOwn;
+            e.rides = false;
             dyn.removeCollisionObject(e.own.get());
             e.own.reset();
         }
@@ -375,6 +427,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     be.body->setUserPointer(&be.info);
     rb.body_ = be.body.get();
     rb.physics_ = this;
+    Impl::Insert<Impl::BodyEntry>(impl_->bodyList, &be, rb.physicsId(),
+                                  [](const Impl::BodyEntry& x) { return x.rb->physicsId(); });
+    ++impl_->bodiesEpoch;
     BodyChanged(rb);
     rb.ApplyCachedState();
     impl_->topologyDirty = true;
@@ -391,12 +446,15 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     rb.CacheState();
     rb.body_ = nullptr;
     rb.physics_ = nullptr;
-    for (auto& [id, e] : impl_->colliders)
-        if (e.bodyId == rb.physicsId()) {
-            e.bodyId = 0;
-            e.c->attached_ = nullptr;
-            e.builtVersion = 0;
+    for (Impl::ColliderEntry* e : impl_->colliderList)
+        if (e->bodyId == rb.physicsId()) {
+            e->bodyId = 0;
+            e->c->attached_ = nullptr;
+            e->builtVersion = 0;
         }
+    Impl::Erase(impl_->bodyList, &be);
+    ++impl_->bodiesEpoch;
+    impl_->writeOrderDirty = true;
     impl_->bodies.erase(it);
     impl_->topologyDirty = true;
 }
@@ -406,8 +464,11 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.registered_) return;
     auto& e = impl_->colliders[c.physicsId()];
     e.c = &c;
+    e.t = &c.transform();
     e.info.collider = &c;
     c.registered_ = true;
+    Impl::Insert<Impl::ColliderEntry>(impl_->colliderList, &e, c.physicsId(),
+                                      [](const Impl::ColliderEntry& x) { return x.c->physicsId(); });
     // Only its own body is to be found: a collider coming or going changes no other's.
     impl_->pendingAttach.push_back(c.physicsId());
 }
@@ -423,6 +484,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (e.bodyId && !e.builtTrigger)
         if (auto b = impl_->bodies.find(e.bodyId); b != impl_->bodies.end()) b->second.dirty = true;
     if (e.shape) impl_->retired.push_back(std::move(e.shape));
+    Impl::Erase(impl_->colliderList, &e);
     impl_->colliders.erase(it);
     c.registered_ = false;
     c.attached_ = nullptr;
@@ -439,6 +501,8 @@ void PhysicsWorld::Register(Joint& j) {
     je.j = &j;
     je.configurable = dynamic_cast<ConfigurableJoint*>(&j);
     j.registered_ = true;
+    Impl::Insert<Impl::JointEntry>(impl_->jointList, &je, j.physicsId(),
+                                   [](const Impl::JointEntry& x) { return x.j->physicsId(); });
 }
 
 void PhysicsWorld::Unregister(Joint& j) {
@@ -446,6 +510,7 @@ void PhysicsWorld::Unregister(Joint& j) {
     auto it = impl_->joints.find(j.physicsId());
     if (it == impl_->joints.end()) return;
     impl_->RemoveConstraint(it->second);
+    Impl::Erase(impl_->jointList, &it->second);
     impl_->joints.erase(it);
     j.registered_ = false;
 }
@@ -486,6 +551,8 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
         btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     b.updateInertiaTensor();
     be.dirty = true;  // re-enter the broadphase with the new flags
+    be.kinematicVersion = ~0ull;
+    impl_->writeOrderDirty = true;
 }
 
 // ---------------------------------------------------------------- synchronisation
@@ -576,9 +643,9 @@ void PhysicsWorld::AttachColliders() {
     // A collider moved to another parent may now belong to another body.
     if (Transform::ParentChanges() != im.parentChangesSeen) {
         im.parentChangesSeen = Transform::ParentChanges();
-        for (auto& [id, e] : im.colliders)
-            if (e.c->transform().parent() != e.lastParent) {
-                e.lastParent = e.c->transform().parent();
+        for (Impl::ColliderEntry* e : im.colliderList)
+            if (e->t->parent() != e->lastParent) {
+                e->lastParent = e->t->parent();
                 im.topologyDirty = true;
             }
     }
@@ -610,7 +677,7 @@ void PhysicsWorld::AttachColliders() {
         e.c->attached_ = attached;
     };
     if (im.topologyDirty) {
-        for (auto& [id, e] : im.colliders) attach(e);
+        for (Impl::ColliderEntry* e : im.colliderList) attach(*e);
     } else {
         for (uint64_t id : im.pendingAttach)
             if (auto it = im.colliders.find(id); it != im.colliders.end()) attach(it->second);
@@ -622,14 +689,19 @@ void PhysicsWorld::AttachColliders() {
 // Colliders: shapes, own objects (static colliders and triggers), offsets within their bodies.
 void PhysicsWorld::SyncColliders() {
     Impl& im = *impl_;
-    for (auto& [id, e] : im.colliders) {
+    for (Impl::ColliderEntry* entry : im.colliderList) {
+        Impl::ColliderEntry& e = *entry;
         Collider& c = *e.c;
-        Transform& t = c.transform();
+        Transform& t = *e.t;
         const uint64_t tv = t.version();
         const bool moved = tv != e.lastTransformVersion;
+        const int layer = c.gameObject().layer();
+        // Neither moved nor changed: Bullet's copy of it is as it was.
+        if (!moved && c.shapeVersion() == e.builtVersion && layer == e.info.layer &&
+            c.isTrigger() == e.builtTrigger)
+            continue;
         Vector3 scale = e.builtScale;
         if (moved) scale = AbsVec(t.lossyScale());
-        const int layer = c.gameObject().layer();
         const bool rebuild = c.shapeVersion() != e.builtVersion || scale != e.builtScale ||
                              layer != e.info.layer || c.isTrigger() != e.builtTrigger;
         bool reshapedOwn = false;
@@ -671,6 +743,8 @@ void PhysicsWorld::SyncColliders() {
                 e.own = std::make_unique<btCollisionObject>();
                 e.own->setCollisionShape(e.shape.get());
                 e.own->setUserPointer(&e.info);
+                e.rides = e.bodyId != 0;
+                if (e.rides) ++im.ridingOwn;
                 int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
                 if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 flags |=
@@ -683,7 +757,17 @@ void PhysicsWorld::SyncColliders() {
                                           btBroadphaseProxy::AllFilter);
             } else if (moved || reshapedOwn) {  // the centre may have changed with the shape
                 e.own->setWorldTransform(WorldOf(t) * centre);
-                im.dyn.updateSingleAabb(e.own.get());
+                // A trigger's bounds matter between steps only to rays that hit triggers (most
+                // rays, the fighters' ground checks among them, do not): brought up to date
+                // when such a ray comes, or by the step.
+                if (c.isTrigger() && !reshapedOwn && !im.stepping) {
+                    if (!e.boundsStale) {
+                        e.boundsStale = true;
+                        im.staleBounds.push_back(&e);
+                    }
+                } else if (!im.stepping) {
+                    im.dyn.updateSingleAabb(e.own.get());
+                }
             }
         } else if (rebuild ||
                    (moved && !(c.attachedRigidbody() && &c.attachedRigidbody()->transform() == &t))) {
@@ -709,15 +793,19 @@ void PhysicsWorld::SyncColliders() {
 // Bodies: rebuild compounds, follow or teleport to their transforms.
 void PhysicsWorld::SyncBodies() {
     Impl& im = *impl_;
-    for (auto& [id, be] : im.bodies) {
+    for (Impl::BodyEntry* entry : im.bodyList) {
+        Impl::BodyEntry& be = *entry;
         Rigidbody& rb = *be.rb;
+        const uint64_t id = rb.physicsId();
         const auto rebuildCompound = [&] {
             auto compound = std::make_unique<btCompoundShape>(false, 4);
             be.children.clear();
-            for (auto& [cid, e] : im.colliders) {
-                if (e.bodyId != id || e.c->isTrigger() || !e.shape) continue;
-                compound->addChildShape(e.localInBody, e.shape.get());
-                be.children.push_back(e.c);
+            be.childEntries.clear();
+            for (Impl::ColliderEntry* e : im.colliderList) {
+                if (e->bodyId != id || e->c->isTrigger() || !e->shape) continue;
+                compound->addChildShape(e->localInBody, e->shape.get());
+                be.children.push_back(e->c);
+                be.childEntries.push_back(e);
             }
             be.body->setCollisionShape(compound.get());
             if (be.compound) im.retired.push_back(std::move(be.compound));
@@ -736,6 +824,7 @@ void PhysicsWorld::SyncBodies() {
             rebuildCompound();
             be.info.layer = rb.gameObject().layer();
             be.depth = Depth(rb.transform());
+            im.writeOrderDirty = true;
             be.dirty = false;
             be.partsMoved = false;
             BodyChanged(rb);
@@ -747,18 +836,21 @@ void PhysicsWorld::SyncBodies() {
         }
         if (be.partsMoved) {
             be.partsMoved = false;
-            for (size_t i = 0; i < be.children.size(); ++i)
-                if (auto e = im.colliders.find(be.children[i]->physicsId()); e != im.colliders.end())
-                    be.compound->updateChildTransform(static_cast<int>(i), e->second.localInBody, false);
+            for (size_t i = 0; i < be.childEntries.size(); ++i)
+                be.compound->updateChildTransform(static_cast<int>(i), be.childEntries[i]->localInBody,
+                                                  false);
             be.compound->recalculateLocalAabb();
             if (!rb.isKinematic()) {
                 be.body->setMassProps(rb.mass(), CompoundInertia(*be.compound, rb.mass()));
                 be.body->updateInertiaTensor();
             }
-            im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
+            // Not moved since it was last followed: Bullet has it where it is.
+            if (t.version() == be.kinematicVersion) continue;
+            be.kinematicVersion = t.version();
             // A kinematic body pushes others with the speed of its moves; a jump farther than
             // anything moves in one step (a fighter put into a holder's hands) is a teleport
             // and carries no speed, or the bodies jointed to it would be flung away.
@@ -770,7 +862,7 @@ void PhysicsWorld::SyncBodies() {
         } else if (t.version() != be.writtenVersion) {
             be.body->setWorldTransform(WorldOf(t));
             be.body->setInterpolationWorldTransform(WorldOf(t));
-            im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
             be.writtenVersion = t.version();
         }
     }
@@ -780,13 +872,20 @@ void PhysicsWorld::SyncBodies() {
 // Joints: tie, re-tie after a change, or let go.
 void PhysicsWorld::SyncJoints() {
     Impl& im = *impl_;
-    for (auto& [id, je] : im.joints) {
+    for (Impl::JointEntry* entry : im.jointList) {
+        Impl::JointEntry& je = *entry;
         Joint& j = *je.j;
         if (j.broken_) {
             im.RemoveConstraint(je);
             continue;
         }
-        Rigidbody* a = j.GetComponent<Rigidbody>();
+        // The body on the joint's object changes only when bodies come or go. Only a
+        // registered one is kept: it cannot go without saying so.
+        if (je.ownEpoch != im.bodiesEpoch) {
+            je.own = j.GetComponent<Rigidbody>();
+            je.ownEpoch = je.own && je.own->physics_ == this ? im.bodiesEpoch : ~0ull;
+        }
+        Rigidbody* a = je.own;
         btRigidBody* ba = a ? a->body_ : nullptr;
         btRigidBody* bb = j.connectedBody ? j.connectedBody->body_ : &btTypedConstraint::getFixedBody();
         if (!ba || !bb || !a->physics_ || ba == bb) {
@@ -832,14 +931,16 @@ constexpr int64_t kFiniteCheckSteps = 50;
 void PhysicsWorld::FixedStep(float dt) {
     Impl& im = *impl_;
     const auto t0 = cost_clock::Now();
+    im.stepping = true;
     SyncNow();
+    im.stepping = false;
     const auto t1 = cost_clock::Now();
 
     // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
-    for (auto& [id, be] : im.bodies) {
-        Rigidbody& rb = *be.rb;
+    for (Impl::BodyEntry* be : im.bodyList) {
+        Rigidbody& rb = *be->rb;
         if (rb.isKinematic()) continue;
-        btRigidBody& b = *be.body;
+        btRigidBody& b = *be->body;
         if (rb.drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
         if (rb.angularDrag > 0)
             b.setAngularVelocity(b.getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt)));
@@ -850,12 +951,20 @@ void PhysicsWorld::FixedStep(float dt) {
     // the step starts with. Chained drives (a ragdoll's hips, spine, arms) share bodies, so
     // a few passes then bring every pair to its spin given what the others did: a light limb
     // between two heavy ones no longer takes every push itself.
+    std::vector<Impl::JointEntry*>& driven = im.driven;
+    driven.clear();
+    for (Impl::JointEntry* je : im.jointList) {
+        const ConfigurableJoint* cj = je->configurable;
+        if (!cj || !je->c || !je->inSolver) continue;
+        const JointDrive& d = cj->angularDrive;
+        if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
+        driven.push_back(je);
+    }
     for (int pass = 0; pass < kDrivePasses; ++pass)
-        for (auto& [id, je] : im.joints) {
+        for (Impl::JointEntry* entry : driven) {
+            Impl::JointEntry& je = *entry;
             ConfigurableJoint* cj = je.configurable;
-            if (!cj || !je.c || !je.inSolver) continue;
             const JointDrive& d = cj->angularDrive;
-            if (d.positionSpring <= 0 && d.positionDamper <= 0) continue;
             btRigidBody& a = *je.a;
             btRigidBody& b = *je.b;
             const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
@@ -898,6 +1007,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
 
     const auto t2 = cost_clock::Now();
+    im.ForgetStaleBounds();
     if (im.recorder) im.recorder->BeforeStep(im.dyn, ignoreMatrix_, dt, &TagOf);
     const auto t2r = cost_clock::Now();
     im.dyn.stepSimulation(dt, 0, dt);
@@ -907,25 +1017,37 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Dynamic bodies drive their transforms, parents before children.
     std::vector<Impl::BodyEntry*>& order = im.writeOrder;
-    order.clear();
-    for (auto& [id, be] : im.bodies)
-        if (!be.rb->isKinematic()) order.push_back(&be);
-    // By depth, and in creation order within a depth.
-    std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
-        return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
-    });
+    if (im.writeOrderDirty) {
+        im.writeOrderDirty = false;
+        order.clear();
+        for (Impl::BodyEntry* be : im.bodyList)
+            if (!be->rb->isKinematic()) order.push_back(be);
+        // By depth, and in creation order within a depth.
+        std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
+            return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
+        });
+    }
     for (auto* be : order) {
         const btTransform& tr = be->body->getWorldTransform();
-        be->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+        Transform& t = be->rb->transform();
+        // Where it was left, and nothing above it moved: the transform already says so.
+        if (t.version() == be->writtenVersion && tr == be->written) continue;
+        be->written = tr;
+        t.SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
     }
-    for (auto* be : order) be->writtenVersion = be->rb->transform().version();
-    // The poses just written are Bullet's own: the scene and Bullet agree again.
-    if (!synced_.sceneChanged) MarkSynced();
+    for (auto* be : order) {
+        be->writtenVersion = be->rb->transform().version();
+        // Its parts moved with it and stay where they were within it: nothing to catch up.
+        for (Impl::ColliderEntry* e : be->childEntries) e->lastTransformVersion = e->t->version();
+    }
+    // The poses just written are Bullet's own: the scene and Bullet agree again, unless a
+    // trigger rides on a body (its own object follows the body at the next sync).
+    if (!synced_.sceneChanged && im.ridingOwn == 0) MarkSynced();
 
-    for (auto& [id, je] : im.joints)
-        if (je.c && !je.c->isEnabled()) {
-            je.j->broken_ = true;
-            im.RemoveConstraint(je);
+    for (Impl::JointEntry* je : im.jointList)
+        if (je->c && !je->c->isEnabled()) {
+            je->j->broken_ = true;
+            im.RemoveConstraint(*je);
         }
 
     if (stepCost_.steps % kFiniteCheckSteps == 0) CheckFinite();
@@ -986,6 +1108,8 @@ void PhysicsWorld::DeliverReports() {
         const int manifolds = im.dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+            // Most pairs the broadphase keeps are near each other without touching.
+            if (m->getNumContacts() == 0) continue;
             auto* i0 = static_cast<ObjInfo*>(m->getBody0()->getUserPointer());
             auto* i1 = static_cast<ObjInfo*>(m->getBody1()->getUserPointer());
             if (!i0 || !i1) continue;
@@ -1178,6 +1302,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         SyncBodies();
         MarkSynced();
     }
+    if (hitTriggers) im.UpdateStaleBounds();
     const Vector3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e5f);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);

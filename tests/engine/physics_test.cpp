@@ -686,3 +686,84 @@ TEST_F(PhysicsTest, RaycastsBetweenStepsMeetMovedThingsWhereTheyAreNow) {
     EXPECT_NEAR(along(east), 5.5f, 1e-3f);
     EXPECT_NEAR(along(south), 6.5f, 1e-3f);
 }
+
+// The step writes moving bodies back and counts their parts as caught up; a part the game
+// then moves within its body, or a kinematic body left alone for steps and then moved, must
+// still be met where it is now, by the next ray and by the next step.
+TEST_F(PhysicsTest, PartsOfMovingBodiesAndIdleKinematicBodiesAreSeenOnceMovedByCode) {
+    GameObject* cart = world->CreateGameObject("Cart");  // moving, with a part on a child
+    cart->transform().SetPosition({0, 1, 4});
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({1, 0, 0});
+    cart->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    GameObject* flag = world->CreateGameObject("Flag", &cart->transform());
+    flag->transform().SetLocalPosition({0, 2, 0});
+    flag->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    GameObject* gate = world->CreateGameObject("Gate");  // kinematic, idle
+    gate->transform().SetPosition({0, 1, -4});
+    gate->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    gate->AddComponent<Rigidbody>()->SetKinematic(true);
+    Steps(5);
+
+    RaycastHit hit;
+    const auto hitAt = [&](const Vector3& from, const Vector3& dir) {
+        return physics().Raycast(from, dir, hit, 20) ? hit.collider->gameObject().name : std::string("-");
+    };
+    const float x = cart->transform().position().x;
+    ASSERT_GT(x, 0.05f);
+    EXPECT_EQ(hitAt({x, 3, 0}, {0, 0, 1}), "Flag");
+    flag->transform().SetLocalPosition({0, 5, 0});  // moved within the cart
+    EXPECT_EQ(hitAt({x, 3, 0}, {0, 0, 1}), "-");
+    EXPECT_EQ(hitAt({x, 6, 0}, {0, 0, 1}), "Flag");
+    Steps(1);  // and the step keeps it there within the cart
+    const Vector3 f = flag->transform().position();
+    EXPECT_NEAR(f.y - cart->transform().position().y, 5, 1e-3f);
+    EXPECT_EQ(hitAt({f.x, f.y, 0}, {0, 0, 1}), "Flag");
+
+    EXPECT_EQ(hitAt({0, 1, 0}, {0, 0, -1}), "Gate");
+    gate->transform().SetPosition({3, 1, -4});
+    EXPECT_EQ(hitAt({0, 1, 0}, {0, 0, -1}), "-");
+    Steps(1);
+    EXPECT_EQ(hitAt({3, 1, 0}, {0, 0, -1}), "Gate");
+    EXPECT_NEAR(gate->transform().position().x, 3, 1e-5f);
+}
+
+// A trigger riding on a body is moved with it between steps; rays that hit triggers meet it
+// where it is now, the others pass through it to what lies behind.
+TEST_F(PhysicsTest, ATriggerRidingABodyIsMetWhereItIsNowByRaysThatHitTriggers) {
+    GameObject* wall = world->CreateGameObject("Wall");
+    wall->transform().SetPosition({0, 1, 10});
+    wall->AddComponent<BoxCollider>()->SetSize({20, 4, 1});
+    GameObject* carrier = world->CreateGameObject("Carrier");
+    carrier->transform().SetPosition({-5, 1, 0});
+    auto* rb = carrier->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    carrier->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    GameObject* aura = world->CreateGameObject("Aura", &carrier->transform());
+    aura->transform().SetLocalPosition({0, 0, 4});
+    auto* box = aura->AddComponent<BoxCollider>();
+    box->SetSize({1, 1, 1});
+    box->SetTrigger(true);
+    Steps(2);
+
+    RaycastHit hit;
+    const auto ahead = [&](float x, bool triggers) {
+        return physics().Raycast({x, 1, 0}, {0, 0, 1}, hit, 20, Layers::AllLayers, triggers)
+                   ? hit.collider->gameObject().name
+                   : std::string("-");
+    };
+    EXPECT_EQ(ahead(-5, true), "Aura");
+    EXPECT_EQ(ahead(-5, false), "Wall");
+    carrier->transform().SetPosition({5, 1, 0});  // moved by code
+    EXPECT_EQ(ahead(-5, true), "Wall");
+    EXPECT_EQ(ahead(5, false), "Wall");
+    EXPECT_EQ(ahead(5, true), "Aura");
+    rb->SetVelocity({-50, 0, 0});  // and by a step: one metre along
+    Steps(1);
+    const float x = carrier->transform().position().x;
+    ASSERT_NEAR(x, 4, 0.05f);
+    EXPECT_EQ(ahead(x, false), "Wall");
+    EXPECT_EQ(ahead(x, true), "Aura");
+    EXPECT_EQ(ahead(5.7f, true), "Wall");
+}
