@@ -6,7 +6,9 @@
 // Update every frame, LateUpdate after the frame's updates, OnDisable, OnDestroy.
 // A disabled component gets no frame hooks but keeps its routines; deactivating the
 // object stops them.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Object.h"
@@ -36,6 +38,8 @@ public:
     void SetEnabled(bool e);
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Start has run: the frame hooks are called from then on.
+    bool started() const { return started_; }
 
     // Routines.
     RoutineHandle StartRoutine(Routine r);
@@ -98,8 +102,42 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
+    // The frame hooks this component's own type overrides (see FrameHooksOf): the world only
+    // calls those. All of them unless the component was added by type.
+    uint8_t frameHooks_ = 0xff;
+    // Where the component sits in the world's lists of each phase, -1 when not listed.
+    int fixedIndex_ = -1;
     int updateIndex_ = -1;
+    int lateIndex_ = -1;
 };
+
+// The frame hooks a component type overrides, worked out from its declarations: `&T::Update`
+// names Component's own hook exactly when no class between T and Component declares one. Any
+// doubt (a hook declared private or overloaded) counts as overridden. The one case this cannot
+// see is a `using Component::Update;` hiding a base's override: don't write that.
+enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    using Hook = void (Component::*)();
+    uint8_t hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+    } else {
+        hooks |= kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kUpdateHook;
+    } else {
+        hooks |= kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= kLateUpdateHook;
+    } else {
+        hooks |= kLateUpdateHook;
+    }
+    return hooks;
+}
 
 // Style alias: game behaviours derive from Behaviour.
 class Behaviour : public Component {};

@@ -10,6 +10,7 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
     t->gameObject_ = this;
     t->awoken_ = true;
     t->started_ = true;
+    t->frameHooks_ = FrameHooksOf<Transform>();
     components_.push_back(std::move(t));
 }
 
