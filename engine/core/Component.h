@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Object.h"
@@ -137,6 +138,34 @@ constexpr uint8_t FrameHooksOf() {
         hooks |= kLateUpdateHook;
     }
     return hooks;
+}
+
+// dynamic_cast<T*> of a component, its answer kept per dynamic type: the game asks objects for
+// their components by type all the time (every widget for its button, every fighter for its
+// parts) and a dynamic_cast that fails walks the class chain comparing type names. Kept per
+// thread, a few types per asked-for type; a type pushed out is simply worked out again.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else if constexpr (!requires(Component * p) { static_cast<T*>(p); }) {
+        return dynamic_cast<T*>(c);  // not derived from Component, or only virtually
+    } else {
+        constexpr size_t kSlots = 32;
+        struct Memo {
+            const std::type_info* type[kSlots];
+            bool is[kSlots];
+        };
+        thread_local Memo memo{};
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        const size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+        if (memo.type[slot] != type) {
+            memo.is[slot] = dynamic_cast<T*>(c) != nullptr;
+            memo.type[slot] = type;
+        }
+        return memo.is[slot] ? static_cast<T*>(c) : nullptr;
+    }
 }
 
 // Style alias: game behaviours derive from Behaviour.

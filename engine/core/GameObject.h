@@ -48,14 +48,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending()) return p;
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending()) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending()) out.push_back(p);
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending()) out.push_back(p);
         return out;
     }
     // Depth first, this object included; inactive objects are skipped unless asked for.

@@ -63,7 +63,8 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_) {
             if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto* c : o->GetComponents<T>()) out.push_back(c);
+            for (auto& c : o->components())
+                if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending()) out.push_back(p);
         }
         return out;
     }

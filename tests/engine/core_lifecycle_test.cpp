@@ -281,6 +281,49 @@ TEST_F(LifecycleTest, ReachingThroughAnAbsentRefFailsNamingTheType) {
     }
 }
 
+// A small family of component types for lookups by type, and an interface beside them.
+class Hittable {
+public:
+    virtual ~Hittable() = default;
+};
+class Part : public Behaviour {};
+class Limb : public Part {};
+class Hand : public Limb, public Hittable {};
+class Foot : public Limb {};
+class Badge : public Behaviour, public Hittable {};
+
+TEST(ComponentLookupTest, AnObjectFindsItsComponentsByAnyTypeTheyAreAndOnlyThose) {
+    World world;
+    GameObject* hand = world.CreateGameObject("hand");
+    GameObject* foot = world.CreateGameObject("foot");
+    GameObject* badge = world.CreateGameObject("badge");
+    GameObject* bare = world.CreateGameObject("bare");
+    Hand* h = hand->AddComponent<Hand>();
+    Foot* f = foot->AddComponent<Foot>();
+    Badge* b = badge->AddComponent<Badge>();
+    // Asked twice over, in mixed order: a remembered answer for one type must not leak into
+    // another's.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(hand->GetComponent<Part>(), h);
+        EXPECT_EQ(hand->GetComponent<Limb>(), h);
+        EXPECT_EQ(hand->GetComponent<Hand>(), h);
+        EXPECT_EQ(hand->GetComponent<Foot>(), nullptr);
+        EXPECT_EQ(hand->GetComponent<Hittable>(), static_cast<Hittable*>(h));
+        EXPECT_EQ(foot->GetComponent<Limb>(), f);
+        EXPECT_EQ(foot->GetComponent<Hand>(), nullptr);
+        EXPECT_EQ(foot->GetComponent<Hittable>(), nullptr);
+        EXPECT_EQ(badge->GetComponent<Part>(), nullptr);
+        EXPECT_EQ(badge->GetComponent<Hittable>(), static_cast<Hittable*>(b));
+        EXPECT_EQ(badge->GetComponent<Badge>(), b);
+        EXPECT_EQ(bare->GetComponent<Part>(), nullptr);
+        EXPECT_EQ(bare->GetComponent<Transform>(), &bare->transform());
+        EXPECT_EQ(hand->GetComponent<Component>(), &hand->transform());
+        EXPECT_EQ(world.FindObjectsOfType<Limb>(), (std::vector<Limb*>{h, f}));
+        EXPECT_EQ(world.FindObjectsOfType<Hittable>(), (std::vector<Hittable*>{h, b}));
+    }
+}
+
 TEST(WorldTest, WorldsEndingOutOfCreationOrderLeaveTheNewestLiveOneCurrent) {
     auto first = std::make_unique<World>();
     auto second = std::make_unique<World>();
