@@ -29,7 +29,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
     const std::string& name() const;
     const std::string& tag() const;
@@ -98,6 +98,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here: asked for all the time
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -31,10 +31,6 @@ void Transform::Touch() {
     for (Transform* c : children_) c->Touch();
 }
 
-uint64_t Transform::version() const {
-    return version_;
-}
-
 namespace {
 constexpr uint8_t kCachedPosition = 1, kCachedRotation = 2, kCachedScale = 4;
 }  // namespace
