@@ -23,6 +23,14 @@ class World;
 class Collider;
 struct Collision;
 
+// The hooks called on every frame, which a component type may leave alone (see FrameHooksOf).
+enum FrameHook : uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAnimatorMoveHook = 8
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -41,6 +49,8 @@ public:
     bool isActiveAndEnabled() const;
     // Start has run: the frame hooks are called from then on.
     bool started() const { return started_; }
+    // False when the component's type is known to leave that hook as Component's own.
+    bool HasFrameHook(FrameHook hook) const { return (frameHooks_ & hook) != 0; }
 
     // Routines.
     RoutineHandle StartRoutine(Routine r);
@@ -117,8 +127,6 @@ private:
 // names Component's own hook exactly when no class between T and Component declares one. Any
 // doubt (a hook declared private or overloaded) counts as overridden. The one case this cannot
 // see is a `using Component::Update;` hiding a base's override: don't write that.
-enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
-
 template <class T>
 constexpr uint8_t FrameHooksOf() {
     using Hook = void (Component::*)();
@@ -137,6 +145,11 @@ constexpr uint8_t FrameHooksOf() {
         if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= kLateUpdateHook;
     } else {
         hooks |= kLateUpdateHook;
+    }
+    if constexpr (requires { &T::OnAnimatorMove; }) {
+        if (!std::is_same_v<decltype(&T::OnAnimatorMove), bool (Component::*)()>) hooks |= kAnimatorMoveHook;
+    } else {
+        hooks |= kAnimatorMoveHook;
     }
     return hooks;
 }

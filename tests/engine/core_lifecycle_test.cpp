@@ -120,6 +120,10 @@ public:
     void Start() override { journal->push_back(name() + ":Start"); }
 };
 class InheritsUpdate : public OnlyUpdate {};
+class TakesRootMotion : public Behaviour {
+public:
+    bool OnAnimatorMove() override { return true; }
+};
 class PrivateLate : public Behaviour {
     void LateUpdate() override { journal->push_back(name() + ":LateUpdate"); }
 };
@@ -146,6 +150,7 @@ TEST(FrameHooksTest, ATypeHasTheHooksItOrItsBasesOverrideAndAnyDoubtCountsAsOver
         {"PrivateLate", FrameHooksOf<PrivateLate>(), kLateUpdateHook},
         {"OverloadedUpdate", FrameHooksOf<OverloadedUpdate>(), kUpdateHook},
         {"Probe", FrameHooksOf<Probe>(), kFixedUpdateHook | kUpdateHook | kLateUpdateHook},
+        {"TakesRootMotion", FrameHooksOf<TakesRootMotion>(), kAnimatorMoveHook},
     };
     for (const Case& c : cases) EXPECT_EQ(c.hooks, c.expected) << c.type;
 }
