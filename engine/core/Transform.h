@@ -70,6 +70,7 @@ private:
     friend class World;
     void DetachFromParent();
     void Touch();
+    void TouchSubtree(uint64_t version);
     void ForgetWorldPose();
     bool WorldPoseCached(uint8_t part) const;
 
