@@ -490,11 +490,25 @@ void Animator::SampleBlend(const AnimatorState& st, float time, std::vector<Vect
     }
 }
 
+bool Animator::SendAnimatorMove() {
+    // Components added by a handler wait for the next pose, as if the list had been copied.
+    const auto& components = gameObject().components();
+    const size_t count = components.size();
+    bool handled = false;
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c == this || !c->HasFrameHook(kAnimatorMoveHook) || c->destroyPending() ||
+            !c->isActiveAndEnabled())
+            continue;
+        if (c->OnAnimatorMove()) handled = true;
+    }
+    return handled;
+}
+
 void Animator::ApplyPose() {
     const size_t n = bindings_.size();
     if (n == 0) {
-        for (Component* c : gameObject().GetComponents<Component>())
-            if (c != this && c->isActiveAndEnabled()) c->OnAnimatorMove();
+        SendAnimatorMove();
         return;
     }
     for (size_t b = 0; b < n; ++b) {
@@ -582,9 +596,7 @@ void Animator::ApplyPose() {
     lastRootPosition_ = rootPos;
     lastRootRotation_ = rootRot;
     haveRootSample_ = hasRoot;
-    bool handled = false;
-    for (Component* c : gameObject().GetComponents<Component>())
-        if (c != this && c->isActiveAndEnabled() && c->OnAnimatorMove()) handled = true;
+    const bool handled = SendAnimatorMove();
 
     for (size_t b = 0; b < n; ++b) {
         if (!touched_[b]) continue;

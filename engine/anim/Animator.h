@@ -116,6 +116,9 @@ private:
     void CollectEvents(const AnimatorState& st, float from, float to, bool inclusiveStart);
     void StartTransition(LayerRuntime& rt, int to, float duration);
     void ApplyPose();
+    // OnAnimatorMove to the object's other enabled components that have it; true if one took
+    // the root motion over.
+    bool SendAnimatorMove();
     // Weights of a blend state's motions for the current parameters (summing to 1, motions
     // sharing a clip merged into the first), and the weighted length of one pass.
     float BlendWeights(const AnimatorState& st, std::vector<float>& weights) const;

@@ -15,9 +15,6 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 World& Component::world() const {
     return gameObject_->world();
 }

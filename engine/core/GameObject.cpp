@@ -8,8 +8,10 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     t->awoken_ = true;
     t->started_ = true;
+    t->frameHooks_ = FrameHooksOf<Transform>();
     components_.push_back(std::move(t));
 }
 
@@ -49,6 +51,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.transform_ = transform_;
     components_.push_back(std::move(c));
     world_->OnAttached(ref);
 }

@@ -41,20 +41,21 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->frameHooks_ = FrameHooksOf<T>();
         Attach(std::move(c));
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending()) return p;
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending()) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending()) out.push_back(p);
+            if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending()) out.push_back(p);
         return out;
     }
     // Depth first, this object included; inactive objects are skipped unless asked for.

@@ -27,12 +27,16 @@ uint64_t Transform::ParentChanges() {
 }
 
 void Transform::Touch() {
-    version_ = NextVersion();
-    for (Transform* c : children_) c->Touch();
+    // The whole subtree takes one new version: each of them changes to a number it never had,
+    // which is all a version promises, without a count per transform.
+    const uint64_t v = NextVersion();
+    version_ = v;
+    for (Transform* c : children_) c->TouchSubtree(v);
 }
 
-uint64_t Transform::version() const {
-    return version_;
+void Transform::TouchSubtree(uint64_t v) {
+    version_ = v;
+    for (Transform* c : children_) c->TouchSubtree(v);
 }
 
 namespace {

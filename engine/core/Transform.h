@@ -59,7 +59,7 @@ public:
     void LookAt(const Vector3& target, const Vector3& up = {0, 1, 0});
 
     // Bumped on every change of this transform or an ancestor (cheap change detection).
-    uint64_t version() const;
+    uint64_t version() const { return version_; }
     // The newest version any transform has: unchanged means no transform anywhere has moved.
     static uint64_t LatestVersion();
     // Counts every change of parent anywhere: unchanged means every transform has the parent it had.
@@ -70,6 +70,7 @@ private:
     friend class World;
     void DetachFromParent();
     void Touch();
+    void TouchSubtree(uint64_t version);
     void ForgetWorldPose();
     bool WorldPoseCached(uint8_t part) const;
 

@@ -192,8 +192,14 @@ void World::ActivateComponent(Component& c) {
     }
     if (!c.enabled_ || c.onEnableCalled_ || c.destroyPending()) return;
     c.onEnableCalled_ = true;
-    c.updateIndex_ = static_cast<int>(active_.size());
-    active_.push_back(&c);
+    auto list = [&c](std::vector<Component*>& v, int& index, uint8_t hook) {
+        if (!(c.frameHooks_ & hook)) return;
+        index = static_cast<int>(v.size());
+        v.push_back(&c);
+    };
+    list(fixedList_, c.fixedIndex_, kFixedUpdateHook);
+    list(updateList_, c.updateIndex_, kUpdateHook);
+    list(lateList_, c.lateIndex_, kLateUpdateHook);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStart_.push_back(Ref<Component>(&c));
@@ -204,11 +210,15 @@ void World::ActivateComponent(Component& c) {
 void World::DeactivateComponent(Component& c) {
     if (!c.onEnableCalled_) return;
     c.onEnableCalled_ = false;
-    if (c.updateIndex_ >= 0) {
-        active_[static_cast<size_t>(c.updateIndex_)] = nullptr;
-        c.updateIndex_ = -1;
+    auto unlist = [this](std::vector<Component*>& v, int& index) {
+        if (index < 0) return;
+        v[static_cast<size_t>(index)] = nullptr;
+        index = -1;
         activeDirty_ = true;
-    }
+    };
+    unlist(fixedList_, c.fixedIndex_);
+    unlist(updateList_, c.updateIndex_);
+    unlist(lateList_, c.lateIndex_);
     c.OnDisable();
 }
 
@@ -274,14 +284,19 @@ void World::RunPendingStarts() {
 
 void World::CompactUpdateList() {
     if (!activeDirty_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < active_.size(); ++r) {
-        if (!active_[r]) continue;
-        active_[w] = active_[r];
-        active_[w]->updateIndex_ = static_cast<int>(w);
-        ++w;
-    }
-    active_.resize(w);
+    auto compact = [](std::vector<Component*>& v, int Component::*index) {
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            if (!v[r]) continue;
+            v[w] = v[r];
+            v[w]->*index = static_cast<int>(w);
+            ++w;
+        }
+        v.resize(w);
+    };
+    compact(fixedList_, &Component::fixedIndex_);
+    compact(updateList_, &Component::updateIndex_);
+    compact(lateList_, &Component::lateIndex_);
     activeDirty_ = false;
 }
 
@@ -289,7 +304,7 @@ void World::CompactUpdateList() {
 
 namespace {
 
-// One component hook or system phase, timed into its group when the profile is on.
+// One system phase, timed into its group when the profile is on.
 template <class Fn>
 void Timed(FrameProfile& profile, ProfileGroup group, Fn&& fn) {
     if (!profile.enabled()) {
@@ -299,6 +314,24 @@ void Timed(FrameProfile& profile, ProfileGroup group, Fn&& fn) {
     const auto start = FrameProfile::Clock::now();
     fn();
     profile.Add(group, FrameProfile::Clock::now() - start);
+}
+
+// One hook of the components listed for it, each timed into its group when the profile is on.
+// Components listed during the phase wait for the next one.
+template <class Hook>
+void RunHook(FrameProfile& profile, const std::vector<Component*>& list, Hook hook) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started()) continue;
+        if (!profile.enabled()) {
+            (c->*hook)();
+            continue;
+        }
+        const auto start = FrameProfile::Clock::now();
+        (c->*hook)();
+        profile.Add(c->profileGroup(), FrameProfile::Clock::now() - start);
+    }
 }
 
 }  // namespace
@@ -324,10 +357,7 @@ void World::Frame(float dt) {
         ++steps;
         inFixedStep_ = true;
         RunPendingStarts();
-        const size_t n = active_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_)
-                Timed(profile_, c->profileGroup(), [c] { c->FixedUpdate(); });
+        RunHook(profile_, fixedList_, &Component::FixedUpdate);
         for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->FixedStep(fixedDeltaTime); });
         scheduler_.RunFixedStep();
         inFixedStep_ = false;
@@ -339,20 +369,10 @@ void World::Frame(float dt) {
 
     for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->Input(); });
     RunPendingStarts();
-    {
-        const size_t n = active_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_)
-                Timed(profile_, c->profileGroup(), [c] { c->Update(); });
-    }
+    RunHook(profile_, updateList_, &Component::Update);
     scheduler_.RunFrame();
     for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s, scaled] { s->Animate(scaled); });
-    {
-        const size_t n = active_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = active_[i]; c && c->started_)
-                Timed(profile_, c->profileGroup(), [c] { c->LateUpdate(); });
-    }
+    RunHook(profile_, lateList_, &Component::LateUpdate);
     for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->Render(); });
     EndOfFrame();
     inFrame_ = false;

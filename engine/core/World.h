@@ -63,7 +63,8 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_) {
             if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto* c : o->GetComponents<T>()) out.push_back(c);
+            for (auto& c : o->components())
+                if (auto* p = ComponentCast<T>(c.get()); p && !c->destroyPending()) out.push_back(p);
         }
         return out;
     }
@@ -156,7 +157,9 @@ private:
 
     WorldConfig config_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> active_;  // enabled components on active objects, in order of enabling
+    // Enabled components on active objects whose type has each frame hook, in order of enabling;
+    // emptied slots are null until the end of the frame.
+    std::vector<Component*> fixedList_, updateList_, lateList_;
     bool activeDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;

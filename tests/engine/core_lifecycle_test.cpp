@@ -101,6 +101,136 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesButObjectStaysActive) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "probe:Start"), 1);
 }
 
+// Components that each override one frame hook (or none), noting every call.
+class OnlyFixed : public Behaviour {
+public:
+    void FixedUpdate() override { journal->push_back(name() + ":FixedUpdate"); }
+};
+class OnlyUpdate : public Behaviour {
+public:
+    void Start() override { journal->push_back(name() + ":Start"); }
+    void Update() override { journal->push_back(name() + ":Update"); }
+};
+class OnlyLate : public Behaviour {
+public:
+    void LateUpdate() override { journal->push_back(name() + ":LateUpdate"); }
+};
+class NoFrameHooks : public Behaviour {
+public:
+    void Start() override { journal->push_back(name() + ":Start"); }
+};
+class InheritsUpdate : public OnlyUpdate {};
+class TakesRootMotion : public Behaviour {
+public:
+    bool OnAnimatorMove() override { return true; }
+};
+class PrivateLate : public Behaviour {
+    void LateUpdate() override { journal->push_back(name() + ":LateUpdate"); }
+};
+class OverloadedUpdate : public Behaviour {
+public:
+    void Update() override { journal->push_back(name() + ":Update"); }
+    void Update(int) {}
+};
+
+TEST(FrameHooksTest, ATypeHasTheHooksItOrItsBasesOverrideAndAnyDoubtCountsAsOverridden) {
+    struct Case {
+        const char* type;
+        uint8_t hooks;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {"Behaviour", FrameHooksOf<Behaviour>(), 0},
+        {"Transform", FrameHooksOf<Transform>(), 0},
+        {"NoFrameHooks", FrameHooksOf<NoFrameHooks>(), 0},
+        {"OnlyFixed", FrameHooksOf<OnlyFixed>(), kFixedUpdateHook},
+        {"OnlyUpdate", FrameHooksOf<OnlyUpdate>(), kUpdateHook},
+        {"OnlyLate", FrameHooksOf<OnlyLate>(), kLateUpdateHook},
+        {"InheritsUpdate", FrameHooksOf<InheritsUpdate>(), kUpdateHook},
+        {"PrivateLate", FrameHooksOf<PrivateLate>(), kLateUpdateHook},
+        {"OverloadedUpdate", FrameHooksOf<OverloadedUpdate>(), kUpdateHook},
+        {"Probe", FrameHooksOf<Probe>(), kFixedUpdateHook | kUpdateHook | kLateUpdateHook},
+        {"TakesRootMotion", FrameHooksOf<TakesRootMotion>(), kAnimatorMoveHook},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.hooks, c.expected) << c.type;
+}
+
+TEST_F(LifecycleTest, EachComponentGetsTheHooksItOverridesInOrderOfEnabling) {
+    GameObject* go = world.CreateGameObject("A");
+    go->AddComponent<OnlyLate>();
+    GameObject* b = world.CreateGameObject("B");
+    b->AddComponent<OnlyUpdate>();
+    b->AddComponent<OnlyFixed>();
+    b->AddComponent<NoFrameHooks>();
+    GameObject* c = world.CreateGameObject("C");
+    c->AddComponent<InheritsUpdate>();
+    c->AddComponent<PrivateLate>();
+    GameObject* d = world.CreateGameObject("D");
+    d->AddComponent<OverloadedUpdate>();
+    world.Frame(0.03f);  // one physics step
+    const std::vector<std::string> expected{
+        "B:Start",  "B:Start",  "C:Start",  "B:FixedUpdate",  // one without hooks starts too
+        "B:Update", "C:Update", "D:Update", "A:LateUpdate",  "C:LateUpdate",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(LifecycleTest, ComponentsSwitchedOnAndOffInAPhaseFollowTheUsualRules) {
+    // Switches its targets when it updates: the later one off and the earlier one back on.
+    class Switcher : public Behaviour {
+    public:
+        Component* later = nullptr;
+        Component* earlier = nullptr;
+        void Update() override {
+            journal->push_back("switch");
+            later->SetEnabled(false);
+            earlier->SetEnabled(true);
+        }
+    };
+    GameObject* a = world.CreateGameObject("E");
+    auto* earlier = a->AddComponent<OnlyUpdate>();
+    auto* late = a->AddComponent<OnlyLate>();
+    world.Frame(1.0f / 60);
+    earlier->SetEnabled(false);
+    log.clear();
+    auto* switcher = world.CreateGameObject("S")->AddComponent<Switcher>();
+    GameObject* l = world.CreateGameObject("L");
+    auto* later = l->AddComponent<OnlyUpdate>();
+    switcher->later = later;
+    switcher->earlier = earlier;
+    world.Frame(1.0f / 60);
+    // The later one is off before its turn; the earlier one, back on after its turn, waits for
+    // the next frame's update but still takes this frame's late update like any enabled one.
+    EXPECT_EQ(log, (std::vector<std::string>{"L:Start", "switch", "E:LateUpdate"}));
+    log.clear();
+    later->SetEnabled(true);
+    late->SetEnabled(false);
+    late->SetEnabled(true);
+    world.Frame(1.0f / 60);
+    // Back on: now after the switcher, which switches the later one off again before its turn.
+    EXPECT_EQ(log, (std::vector<std::string>{"switch", "E:Update", "E:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AComponentAddedDuringAnUpdateStartsBeforeItsFirstHookTheNextFrame) {
+    class Spawner : public Behaviour {
+    public:
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            world().CreateGameObject("New")->AddComponent<OnlyUpdate>();
+            world().CreateGameObject("NewLate")->AddComponent<OnlyLate>();
+            journal->push_back("spawned");
+        }
+        bool spawned = false;
+    };
+    world.CreateGameObject("S")->AddComponent<Spawner>();
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"spawned"}));
+    log.clear();
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"New:Start", "New:Update", "NewLate:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadAbsent) {
     GameObject* go = world.CreateGameObject("Doomed");
     Ref<Probe> probe = go->AddComponent<Probe>();
@@ -153,6 +283,49 @@ TEST_F(LifecycleTest, ReachingThroughAnAbsentRefFailsNamingTheType) {
             EXPECT_NE(std::string(e.what()).find("absent"), std::string::npos) << e.what();
         }
         EXPECT_THROW((void)*absent, std::logic_error);
+    }
+}
+
+// A small family of component types for lookups by type, and an interface beside them.
+class Hittable {
+public:
+    virtual ~Hittable() = default;
+};
+class Part : public Behaviour {};
+class Limb : public Part {};
+class Hand : public Limb, public Hittable {};
+class Foot : public Limb {};
+class Badge : public Behaviour, public Hittable {};
+
+TEST(ComponentLookupTest, AnObjectFindsItsComponentsByAnyTypeTheyAreAndOnlyThose) {
+    World world;
+    GameObject* hand = world.CreateGameObject("hand");
+    GameObject* foot = world.CreateGameObject("foot");
+    GameObject* badge = world.CreateGameObject("badge");
+    GameObject* bare = world.CreateGameObject("bare");
+    Hand* h = hand->AddComponent<Hand>();
+    Foot* f = foot->AddComponent<Foot>();
+    Badge* b = badge->AddComponent<Badge>();
+    // Asked twice over, in mixed order: a remembered answer for one type must not leak into
+    // another's.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(hand->GetComponent<Part>(), h);
+        EXPECT_EQ(hand->GetComponent<Limb>(), h);
+        EXPECT_EQ(hand->GetComponent<Hand>(), h);
+        EXPECT_EQ(hand->GetComponent<Foot>(), nullptr);
+        EXPECT_EQ(hand->GetComponent<Hittable>(), static_cast<Hittable*>(h));
+        EXPECT_EQ(foot->GetComponent<Limb>(), f);
+        EXPECT_EQ(foot->GetComponent<Hand>(), nullptr);
+        EXPECT_EQ(foot->GetComponent<Hittable>(), nullptr);
+        EXPECT_EQ(badge->GetComponent<Part>(), nullptr);
+        EXPECT_EQ(badge->GetComponent<Hittable>(), static_cast<Hittable*>(b));
+        EXPECT_EQ(badge->GetComponent<Badge>(), b);
+        EXPECT_EQ(bare->GetComponent<Part>(), nullptr);
+        EXPECT_EQ(bare->GetComponent<Transform>(), &bare->transform());
+        EXPECT_EQ(hand->GetComponent<Component>(), &hand->transform());
+        EXPECT_EQ(world.FindObjectsOfType<Limb>(), (std::vector<Limb*>{h, f}));
+        EXPECT_EQ(world.FindObjectsOfType<Hittable>(), (std::vector<Hittable*>{h, b}));
     }
 }
 
