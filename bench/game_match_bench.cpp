@@ -14,6 +14,9 @@
 //   ms_per_game_s     wall milliseconds per game second (should grow no faster than N)
 //   load_ms           building the main scene and the level, per match
 //   with_load_x       game seconds per wall second including the load
+//   cpu_ms_per_fighter_s  processor milliseconds per second of one fighter in the match (the
+//                     fighters still in it, summed over the match): a figure that does not move
+//                     when a change alters how long matches last or how soon fighters go
 //   game_s            game seconds per match
 //   unfinished        matches still going after 10 game minutes (a fault of the game, left out
 //                     of the figures above: their stalemate would flatter them)
@@ -93,7 +96,7 @@ void PrepareGame() {
 }
 
 struct MatchFigures {
-    double load = 0, play = 0, playCpu = 0, gameSeconds = 0;
+    double load = 0, play = 0, playCpu = 0, gameSeconds = 0, fighterSeconds = 0;
     int bodies = 0;
     bool finished = false;
 };
@@ -131,6 +134,8 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
     while (!finished && world->time() - start < kLongestMatch) {
         world->Frame(kFrame);
         f.bodies = std::max(f.bodies, engine::PhysicsWorld::Of(*world).bodyCount());
+        if (GameManager::instance)
+            f.fighterSeconds += static_cast<double>(GameManager::instance->inSessionPlayersList.size()) * kFrame;
     }
     const auto t2 = Clock::now();
     f.playCpu = ThreadCpuSeconds() - cpu1;
@@ -147,7 +152,7 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
 void BM_WholeMatch(benchmark::State& state) {
     PrepareGame();
     const int fighters = static_cast<int>(state.range(0));
-    double load = 0, play = 0, playCpu = 0, game = 0;
+    double load = 0, play = 0, playCpu = 0, game = 0, fighterSeconds = 0;
     int bodies = 0, unfinished = 0;
     uint64_t seed = 0;
     for (auto _ : state) {
@@ -160,6 +165,7 @@ void BM_WholeMatch(benchmark::State& state) {
         play += f.play;
         playCpu += f.playCpu;
         game += f.gameSeconds;
+        fighterSeconds += f.fighterSeconds;
         bodies = std::max(bodies, f.bodies);
         if (getenv("WOB_BENCH_VERBOSE"))
             fprintf(stderr, "seed %d game %.1f finished %d\n", (int)seed, f.gameSeconds, f.finished);
@@ -170,6 +176,7 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["game_x_cpu"] = game / playCpu;
     state.counters["ms_per_game_s"] = play / game * 1000;
     state.counters["cpu_ms_per_game_s"] = playCpu / game * 1000;
+    state.counters["cpu_ms_per_fighter_s"] = fighterSeconds > 0 ? playCpu / fighterSeconds * 1000 : 0;
     state.counters["load_ms"] = load / matches * 1000;
     state.counters["with_load_x"] = game / (play + load);
     state.counters["game_s"] = game / matches;
