@@ -10,12 +10,15 @@
 
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/TestFighterTemplate.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/PlayerController.h"
+#include "game/fighters/WeaponHandler.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ struct Crowd {
     Crowd(Kind kind, int count) {
         content::RegisterFighterTemplates();
         content::RegisterAnimalTemplates();
+        content::RegisterWeaponTemplates();
         engine::Log::SetQuiet(true);
         world = std::make_unique<engine::World>();
         engine::GameObject* floor = world->CreateGameObject("ArenaFloor");
@@ -106,6 +110,31 @@ void BM_FighterFrame(benchmark::State& state) {
     Report(state, crowd, count);
 }
 
+// Eight armed animals running circles, each swinging its bat every 2 s (staggered), as armed
+// bots do in a fight: the arms jointed all along, or calm between swings (calm_share: the share
+// of the fighters' frames spent with kinematic limbs).
+void BM_ArmedSwingsFrame(benchmark::State& state) {
+    const bool calm = state.range(0) != 0;
+    Crowd crowd(Animal, 8);
+    for (Controller* c : crowd.fighters) {
+        if (!calm) c->GetComponent<ActiveRagdoll>()->calmDelay = 1e9f;
+        if (c->weaponHandler && c->weaponHandler->enableWeapon(0, 20)) c->isMeleeWeaponEquipped = true;
+    }
+    const int every = static_cast<int>(2.0f / engine::World::fixedDeltaTime);
+    long frame = 0, calmFrames = 0;
+    for (auto _ : state) {
+        crowd.Steer(true);
+        for (size_t i = 0; i < crowd.fighters.size(); ++i)
+            if ((frame + static_cast<long>(i) * 7) % every == 0)
+                if (auto* pc = dynamic_cast<PlayerController*>(crowd.fighters[i])) pc->PlayerAttack();
+        ++frame;
+        crowd.world->Frame(engine::World::fixedDeltaTime);
+        for (Controller* c : crowd.fighters) calmFrames += c->GetComponent<ActiveRagdoll>()->limbsKinematic();
+    }
+    Report(state, crowd, 8);
+    state.counters["calm_share"] = static_cast<double>(calmFrames) / static_cast<double>(frame * 8);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int kind : {TestFighter, Animal})
         for (int running : {0, 1})
@@ -115,6 +144,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FighterPhysicsStep)->Apply(Sizes)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FighterFrame)->Apply(Sizes)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArmedSwingsFrame)->ArgName("calm")->Arg(0)->Arg(1)->MinTime(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

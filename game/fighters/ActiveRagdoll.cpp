@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +17,9 @@ namespace {
 bool Flag(const engine::anim::Animator& a, const char* name) {
     return a.HasParameter(name) && a.GetBool(name);
 }
+
+// The upper body's state of an armed swing, the player's and the bots' alike.
+const std::string kSwing = "MeleeAttack";
 
 constexpr uint32_t kUpright =
     engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ;
@@ -151,12 +155,25 @@ bool ActiveRagdoll::IsCalm() const {
     // is kinematic while it walks the navigation mesh: that alone says nothing.)
     if (!body || (body->constraints() & kUpright) != kUpright) return false;
     if (controller_ && (controller_->grabByOther || controller_->collideWithProp)) return false;
-    // A weapon in hand swings the arms with its weight, and its reach depends on that swing.
-    if (controller_ && controller_->isMeleeWeaponEquipped) return false;
+    // An armed swing is the jointed arm's: its blade reaches further and faster than a limb on
+    // the animated pose would, and what it hits depends on that. Between swings the weapon only
+    // rides the hand.
+    if (controller_ && controller_->isMeleeWeaponEquipped && Swinging()) return false;
     // Carrying someone, or throwing: the arms take the weight.
     if (animator && (Flag(*animator, "Carry") || Flag(*animator, "Throw"))) return false;
     const engine::Vector3 v = body->velocity();
     return glm::dot(v, v) < launchSpeed * launchSpeed;
+}
+
+bool ActiveRagdoll::Swinging() const {
+    if (controller_ && controller_->MeleeWeaponCollider && controller_->MeleeWeaponCollider->enabled())
+        return true;
+    if (!animator) return false;
+    for (int layer = 0; layer < animator->layerCount(); ++layer)
+        if (animator->GetCurrentAnimatorStateInfo(layer).IsName(kSwing) ||
+            animator->GetNextAnimatorStateInfo(layer).IsName(kSwing))
+            return true;
+    return false;
 }
 
 void ActiveRagdoll::LimbsKinematic() {

@@ -11,11 +11,12 @@
 // `StandUp` are there for callers that want the body without the animation.
 //
 // A calm fighter (standing, running, jumping, attacking bare-handed: no wobble, not down, not
-// carried, carrying, thrown or launched, no weapon in hand) would spend most of the physics
+// carried, carrying, thrown or launched, not swinging a weapon) would spend most of the physics
 // step's solver on joints that only hold the animated pose. So after `calmDelay` seconds of calm
 // the limbs become kinematic and chase that pose each step, their joints suspended; they still
-// collide, so blows and grabs find them. The moment the calm ends they are the jointed ragdoll
-// again, moving with the speed of their last placements.
+// collide, so blows and grabs find them, and a weapon in hand rides the hand. The moment the
+// calm ends they are the jointed ragdoll again, moving with the speed of their last placements;
+// an armed swing is always the jointed arm's, since what the blade reaches depends on it.
 //
 // A body lying limp (knocked down, or dead until it is removed) flops onto the ground as a full
 // ragdoll; once every limb has lain nearly still for `restDelay` seconds it is held where it lies,
@@ -89,6 +90,7 @@ private:
     void WatchHitsAndLandings();
     void CarryLimbs();
     bool IsCalm() const;
+    bool Swinging() const;
     void LimbsKinematic();
     void LimbsDynamic();
     void FollowPose();

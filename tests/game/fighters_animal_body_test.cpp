@@ -21,6 +21,7 @@
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/CopyLimb.h"
 #include "game/fighters/PlayerController.h"
+#include "game/fighters/WeaponHandler.h"
 #include "game/match/CrownHandler.h"
 #include "game/match/GameManager.h"
 #include "support/GameFixture.h"
@@ -372,6 +373,81 @@ TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
     EXPECT_TRUE(allLimbs(false));
     EXPECT_EQ(physics.jointCount(), tied);
     ASSERT_TRUE(AllFinite(*c));
+}
+
+// An armed body goes calm too, its weapon riding the hand; a swing gives the arm its joints back
+// for the swing, so a blade lands where the jointed arm always landed it, not where a limb
+// chasing the animated pose (slower, and swinging less far in) would.
+TEST_P(AnimalBodyTest, AnArmedBodyIsCalmBetweenSwingsAndItsSwingHitsWhatTheJointedArmHit) {
+    auto& physics = PhysicsWorld::Of(*world);
+    // Where the target stands from the attacker, in its axes (right, forward).
+    struct Target {
+        float right, ahead;
+    };
+    // Close beside the blade's path, ahead of it at the jointed arm's reach, on the other side,
+    // far ahead, behind.
+    const Target targets[] = {{0.5f, 0.85f}, {0.2f, 1.3f}, {0.3f, 1.45f}, {-0.5f, 0.85f}, {0, 1.9f}, {0, -1}};
+    int hitsBefore = 0;
+    float x = -32;  // side by side on the floor
+    for (const Target& where : targets) {
+        SCOPED_TRACE(::testing::Message()
+                     << "target " << where.right << " right, " << where.ahead << " ahead");
+        bool hit[2] = {false, false};
+        for (const bool calm : {false, true}) {
+            SCOPED_TRACE(calm ? "calm between swings" : "always jointed");
+            x += 4;
+            PlayerController* c = Spawn({x, 0.7f, 0});
+            auto* ragdoll = c->GetComponent<ActiveRagdoll>();
+            if (!calm) ragdoll->calmDelay = 1e9f;
+            // Stands still and is struck like the training dummy; out of reach until the swing.
+            GameObject* t = world->Instantiate(GetParam().path, {x, 0.7f, 4}, math::Identity());
+            t->name = "Target";
+            auto* target = t->GetComponent<PlayerController>();
+            target->rigidBody->SetKinematic(true);
+            target->GetComponent<ActiveRagdoll>()->calmDelay = 1e9f;
+            world->Advance(0.2);
+            ASSERT_TRUE(c->weaponHandler->enableWeapon(0, 20));
+            c->isMeleeWeaponEquipped = true;
+            BoxCollider* blade = c->MeleeWeaponCollider.get();
+            ASSERT_TRUE(blade);
+            world->Advance(1);
+            ASSERT_EQ(ragdoll->limbsKinematic(), calm);
+            if (calm) {
+                // The blade's volume is where the hand holds it, in the physics world as well.
+                blade->SetEnabled(true);
+                world->AdvanceFrames(1, World::fixedDeltaTime);
+                const Vector3 centre = blade->transform().TransformPoint(blade->center());
+                RaycastHit found;
+                ASSERT_TRUE(physics.Raycast(centre + Vector3(0, 1, 0), {0, -1, 0}, found, 1.5f,
+                                            Layers::Mask(c->gameObject().layer()), true));
+                EXPECT_EQ(found.collider, blade);
+                blade->SetEnabled(false);
+                EXPECT_LT(math::Distance(blade->transform().position(),
+                                         c->transform().FindDeep("HandR")->position()),
+                          0.1f);
+            }
+            t->transform().SetPosition({x + where.right, 0.7f, where.ahead});
+            world->AdvanceFrames(1, World::fixedDeltaTime);
+            const float health = target->healthSystem->currentHealth;
+            c->PlayerAttack();
+            world->AdvanceFrames(2, World::fixedDeltaTime);
+            EXPECT_FALSE(ragdoll->limbsKinematic()) << "the swing is the jointed arm's";
+            world->Advance(1.2);
+            hit[calm] = target->healthSystem->currentHealth < health;
+            EXPECT_FALSE(c->isMeleeAttacking) << "the swing is over";
+            world->Advance(1);
+            EXPECT_EQ(ragdoll->limbsKinematic(), calm) << "and calm again after it";
+            EXPECT_TRUE(c->weaponHandler->weaponsInHand[0]->activeSelf());
+            ASSERT_TRUE(AllFinite(*c));
+            Destroy(&c->gameObject());
+            Destroy(t);
+            world->AdvanceFrames(1, World::fixedDeltaTime);
+        }
+        EXPECT_EQ(hit[1], hit[0]);
+        hitsBefore += hit[0];
+    }
+    // Near targets are struck, the far ones and the one on the other side are not.
+    EXPECT_EQ(hitsBefore, 3);
 }
 
 // A knocked-down body flops onto the ground as a ragdoll and, once it lies still, is held where
