@@ -115,7 +115,9 @@ TEST_F(RawBulletWorldTest, ExportHoldsWhatTheSimulationHolds) {
     int bodies = 0;
     for (const ObjectSnapshot& o : s.objects) {
         bodies += o.rigidBody ? 1 : 0;
-        if (!o.compound) EXPECT_EQ(o.shapes.size(), 1u);
+        if (!o.compound) {
+            EXPECT_EQ(o.shapes.size(), 1u);
+        }
         if (o.rigidBody && o.inverseMass > 0) {
             EXPECT_GT(o.localInertia.x, 0);
             EXPECT_NE(o.owner, 0u);

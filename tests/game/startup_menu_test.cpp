@@ -84,7 +84,9 @@ TEST_F(StartUpMenuTest, ConsentStatesDecideWhetherThePopUpHoldsTheStart) {
         const bool splash = std::find(events.begin(), events.end(), "splash") != events.end();
         EXPECT_EQ(splash, !c.popup);
         EXPECT_EQ(Active(), c.popup ? "StartUp" : "MainScene");
-        if (c.popup) EXPECT_EQ(events.front(), "GDPRpopup:show");
+        if (c.popup) {
+            EXPECT_EQ(events.front(), "GDPRpopup:show");
+        }
     }
 }
 
