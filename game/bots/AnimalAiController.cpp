@@ -664,6 +664,13 @@ engine::Routine AnimalAiController::_Dead() {
         if (healthSystem && healthSystem->isDead) {
             if (eliminationCause == EliminationCause::None) eliminationCause = EliminationCause::Zone;
             Dead();
+            // Out of the match, it goes down where it stands and does nothing more: reported out,
+            // it used to walk on, and once picked up a knocked-down player and carried it away.
+            if (!Is(currentState, CharacterStates::Eliminated) &&
+                !Is(currentState, CharacterStates::KnockDown) &&
+                !Is(currentState, CharacterStates::GrabbedByOthers))
+                KnockDown();
+            ApplyState(CharacterStates::Eliminated, true);
             co_return;
         }
         co_await engine::WaitForSeconds(0.5);

@@ -216,6 +216,24 @@ TEST_F(BotZoneTest, ABotTheZoneKilledIsPutOutEvenIfItGetsBackInsideBeforeTheWatc
     EXPECT_EQ(bot->eliminationCause, EliminationCause::Zone);
 }
 
+// Killed by the zone, a bot is out of the match: it used to walk on as if alive, and once picked a
+// knocked-down player up and carried it off for ever.
+TEST_F(BotZoneTest, ABotTheZoneKilledGoesDownAndPicksNobodyUp) {
+    ZoneDamageController* zone = Circle();
+    AnimalAiController* bot = BotLeftOutside(*zone);
+    Think(bot, Brain(0));
+    ASSERT_TRUE(RunUntil(15, [&] { return bot->isAlreadyLeaderBoardListUpdated; }));
+    world->Advance(0.2);
+    EXPECT_EQ(bot->currentState, CharacterStates::Eliminated);
+    EXPECT_FALSE(bot->rigidBody->isKinematic()) << "off its agent, lying";
+    AnimalAiController* down = Bot("Down", bot->transform().position() + Vector3(0.6f, 0, 0));
+    down->GetHurt(100);
+    world->Advance(3);
+    EXPECT_FALSE(down->transform().IsChildOf(bot->transform()));
+    EXPECT_EQ(down->grabByOther.get(), nullptr);
+    EXPECT_EQ(bot->currentState, CharacterStates::Eliminated);
+}
+
 TEST_F(BotReactionTest, AnEliminatedBotRefusesEveryStateEvenForced) {
     AnimalAiController* bot = Bot("Gone", {0, 0, 0});
     ASSERT_TRUE(bot->ApplyState(CharacterStates::Eliminated, false));
