@@ -619,8 +619,10 @@ engine::Routine AnimalAiController::StartReviving(float delay) {
             holder->TakeDecision();
         } else if (PlayerController* player = AsPlayer(grabByOther.get())) {
             player->UnGrab();
-            grabByOther = nullptr;
         }
+        // Free of whichever held it: a bot still marked as held never got up from its next
+        // knock-down and was passed over by everyone who could have picked it up.
+        grabByOther = nullptr;
         inRangeController = nullptr;
     } else {
         co_await StandBackOnAgent();

@@ -53,6 +53,9 @@ TEST_F(BotReactionTest, ABotRevivingInAnotherBotsHandsGetsFreeAndBothAreBlindFor
     EXPECT_EQ(held->currentState, CharacterStates::Searching);
     EXPECT_EQ(holder->currentState, CharacterStates::Searching);
     EXPECT_FALSE(held->transform().IsChildOf(holder->transform()));
+    // Free, it is held by nobody: a stale holder kept it from ever getting up again after its
+    // next knock-down, and from being picked up.
+    EXPECT_EQ(held->grabByOther.get(), nullptr);
     EXPECT_FALSE(held->bodyCollider->isTrigger());
     for (AnimalAiController* b : {held, holder}) {
         EXPECT_FALSE(b->animalInteractionCollider->enabled()) << b->name();
