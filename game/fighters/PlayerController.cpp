@@ -56,6 +56,9 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     if (!isActive) return;
+    // The one carried was destroyed in the hands (a bot a trap launched is removed when it comes
+    // down): the hands are free again, or nobody could ever be picked up.
+    if (Grabbing && !_GrabbedOpponent) UnGrab();
     WatchTrapCloseUp();
     GrabInRange();
     if (!GrabbedByOthers) {

@@ -140,4 +140,28 @@ TEST_F(PlayerGrabTest, ACarrierOutOfTheMatchDropsItsCatch) {
     EXPECT_EQ(RecordsOf("Aleena"), 0) << "still in the match";
 }
 
+// A carried bot can be destroyed in the player's hands (one a trap had launched is removed when it
+// comes down on the ground); the player's hands were then marked full for ever, and no knocked-down
+// fighter could be picked up again: the match never ended.
+TEST_F(PlayerGrabTest, APlayerWhoseCatchIsDestroyedInItsHandsCanPickUpTheNextOne) {
+    AnimalAiController* first = Bot("Rex", {3, 0, 0});
+    AnimalAiController* next = Bot("Aleena", {-3, 0, 3}, 0, content::kBotPandaPath);
+    PlayerController* player = Player({-3, 0, 0});
+    world->Advance(0.5);
+    first->GetHurt(100);
+    player->transform().SetPosition(first->transform().position() - Vector3(1.0f, 0, 0));
+    world->Advance(0.3);
+    ASSERT_TRUE(player->Grabbing);
+    engine::Destroy(&first->gameObject());
+    world->Advance(0.1);
+    EXPECT_FALSE(player->Grabbing);
+    world->Advance(1.5);
+    next->GetHurt(100);
+    ASSERT_EQ(next->currentState, CharacterStates::KnockDown);
+    player->transform().SetPosition(next->transform().position() - Vector3(1.0f, 0, 0));
+    world->Advance(0.3);
+    EXPECT_TRUE(player->Grabbing);
+    EXPECT_EQ(player->_GrabbedOpponent.get(), &next->gameObject());
+}
+
 }  // namespace
