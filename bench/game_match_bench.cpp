@@ -135,7 +135,8 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
         world->Frame(kFrame);
         f.bodies = std::max(f.bodies, engine::PhysicsWorld::Of(*world).bodyCount());
         if (GameManager::instance)
-            f.fighterSeconds += static_cast<double>(GameManager::instance->inSessionPlayersList.size()) * kFrame;
+            f.fighterSeconds +=
+                static_cast<double>(GameManager::instance->inSessionPlayersList.size()) * kFrame;
     }
     const auto t2 = Clock::now();
     f.playCpu = ThreadCpuSeconds() - cpu1;
