@@ -129,6 +129,17 @@ protected:
         ASSERT_TRUE(GameManager::instance);
     }
 
+    // A gameplay match whose only bots are two that stand still (the level's own would move
+    // about and carry fighters off); null when the match has no bots manager.
+    GameManager* MatchWithTwoStillBots() {
+        StartGameplayMatch();
+        auto* gm = GameManager::instance.get();
+        if (!gm || !gm->aiBotsManager) return nullptr;
+        gm->aiBotsManager->gameObject().SetActive(false);
+        SpawnBots(2);
+        return gm;
+    }
+
     // Spawns bots the way the roster does: each one registered with the driver.
     std::vector<Controller*> SpawnBots(int n) {
         std::vector<Controller*> bots;
@@ -265,12 +276,8 @@ TEST_F(MatchTest, PlayerOutEndsTheMatchAndTheEndingFollowsFiveSecondsLater) {
 // A spinner's bar switches the player's controls off and puts the close-up on; once the player
 // is back on its feet it plays on, on its own buttons and behind the follow camera.
 TEST_F(MatchTest, BackOnItsFeetAfterASpinnersBlowThePlayerPlaysOn) {
-    StartGameplayMatch();
-    auto* gm = GameManager::instance.get();
-    // Two bots that stand still: the level's own would carry the knocked-down player off.
-    ASSERT_TRUE(gm->aiBotsManager);
-    gm->aiBotsManager->gameObject().SetActive(false);
-    SpawnBots(2);
+    auto* gm = MatchWithTwoStillBots();
+    ASSERT_TRUE(gm);
     world->Advance(12.0);
     PlayerController* player = gm->playerController.get();
     ASSERT_NE(player, nullptr);
@@ -297,11 +304,8 @@ TEST_F(MatchTest, BackOnItsFeetAfterASpinnersBlowThePlayerPlaysOn) {
 // A trap's trigger volume puts the close-up on as the player comes near; when its blow misses,
 // the player soon has its follow camera and buttons back.
 TEST_F(MatchTest, AfterATrapsBlowMissesThePlayerGetsItsCameraAndButtonsBack) {
-    StartGameplayMatch();
-    auto* gm = GameManager::instance.get();
-    ASSERT_TRUE(gm->aiBotsManager);
-    gm->aiBotsManager->gameObject().SetActive(false);
-    SpawnBots(2);
+    auto* gm = MatchWithTwoStillBots();
+    ASSERT_TRUE(gm);
     world->Advance(12.0);
     hazards::PropHitCloseUp();
     world->Advance(0.5);
@@ -315,11 +319,8 @@ TEST_F(MatchTest, AfterATrapsBlowMissesThePlayerGetsItsCameraAndButtonsBack) {
 // As the safe circle shrinks past the throw points they move in with it, so a bot carrying a
 // fighter to one does not walk out of the circle, and the throw lands near its edge.
 TEST_F(MatchTest, ThrowPointsFollowTheShrinkingZone) {
-    StartGameplayMatch();
-    auto* gm = GameManager::instance.get();
-    ASSERT_TRUE(gm->aiBotsManager);
-    gm->aiBotsManager->gameObject().SetActive(false);
-    SpawnBots(2);
+    auto* gm = MatchWithTwoStillBots();
+    ASSERT_TRUE(gm);
     world->Advance(1);
     ASSERT_TRUE(gm->zoneDamageController && gm->environmentManager);
     const float start = gm->zoneDamageController->zoneScale;
