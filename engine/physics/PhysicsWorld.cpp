@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 
@@ -60,6 +63,101 @@ struct ObjInfo {
     bool pushable = false;                             // a dynamic body's compound
     bool sensesKinematic = false;  // a kinematic body's compound that meets other kinematic bodies
     bool trigger = false;
+};
+
+// A trigger only asks whether it overlaps, never how deep: Bullet's general convex pair
+// works out the penetration (EPA) whenever one shape is well inside the other, which is a
+// trigger's usual state (a fighter inside a sensing box), and cost a fifth of a match. This
+// pair settles it with one GJK distance between the shapes' cores and leaves one point in its
+// manifold while they overlap, none once apart: what the contact reports read.
+class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
+public:
+    TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+    ~TriggerOverlapAlgorithm() override {
+        if (manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo&, btManifoldResult* out) override {
+        if (!manifold_)
+            manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+        out->setPersistentManifold(manifold_);
+        manifold_->clearManifold();
+        const auto* a = static_cast<const btConvexShape*>(w0->getCollisionShape());
+        const auto* b = static_cast<const btConvexShape*>(w1->getCollisionShape());
+        const btTransform& ta = w0->getWorldTransform();
+        const btTransform& tb = w1->getWorldTransform();
+        const btScalar margins = a->getMargin() + b->getMargin();
+        btGjkEpaSolver2::sResults r;
+        btVector3 normalOnB, onB;
+        btScalar depth;
+        if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess_, r)) {
+            if (r.distance >= margins) return;
+            // The cores are apart but closer than their margins: the rounded shapes overlap.
+            normalOnB = r.normal.fuzzyZero() ? btVector3(0, 1, 0) : -r.normal;
+            guess_ = r.witnesses[0] - r.witnesses[1];
+            onB = r.witnesses[1] + normalOnB * b->getMargin();
+            depth = r.distance - margins;
+        } else if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
+            // The cores cross: well inside each other.
+            const btVector3 apart = ta.getOrigin() - tb.getOrigin();
+            normalOnB = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
+            onB = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
+            depth = -margins;
+        } else {
+            return;  // GJK could not tell (degenerate shapes): no overlap
+        }
+        out->addContactPoint(normalOnB, onB, depth);
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_) manifolds.push_back(manifold_);
+    }
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+    btVector3 guess_{1, 0, 0};
+};
+
+// Bullet's dispatcher, with trigger pairs that Bullet would settle with its general convex
+// algorithm given to TriggerOverlapAlgorithm. Pairs it has a cheap exact test for (sphere,
+// box and capsule pairs among themselves) and parts of meshes keep Bullet's own.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* w0,
+                                        const btCollisionObjectWrapper* w1, btPersistentManifold* shared,
+                                        ebtDispatcherQueryType type) override {
+        if (type == BT_CONTACT_POINT_ALGORITHMS && !shared && (IsTrigger(w0) || IsTrigger(w1)) &&
+            NeedsGeneralConvex(w0->getCollisionShape()->getShapeType(),
+                               w1->getCollisionShape()->getShapeType())) {
+            btCollisionAlgorithmConstructionInfo ci;
+            ci.m_dispatcher1 = this;
+            return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
+                TriggerOverlapAlgorithm(ci);
+        }
+        return btCollisionDispatcher::findAlgorithm(w0, w1, shared, type);
+    }
+
+private:
+    static bool IsTrigger(const btCollisionObjectWrapper* w) {
+        const auto* info = static_cast<const ObjInfo*>(w->getCollisionObject()->getUserPointer());
+        return info && info->trigger;
+    }
+    static bool NeedsGeneralConvex(int s0, int s1) {
+        if (!btBroadphaseProxy::isConvex(s0) || !btBroadphaseProxy::isConvex(s1)) return false;
+        if (s0 == TRIANGLE_SHAPE_PROXYTYPE || s1 == TRIANGLE_SHAPE_PROXYTYPE) return false;
+        const auto cheap = [](int s) { return s == SPHERE_SHAPE_PROXYTYPE || s == BOX_SHAPE_PROXYTYPE; };
+        if (cheap(s0) && cheap(s1)) return false;  // Bullet's sphere-sphere, sphere-box, box-box
+        if (s0 == CAPSULE_SHAPE_PROXYTYPE && s1 == CAPSULE_SHAPE_PROXYTYPE) return false;
+        return true;
+    }
 };
 
 Vector3 AbsVec(const Vector3& v) {
@@ -247,7 +345,7 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};

@@ -94,6 +94,60 @@ TEST_F(PhysicsTest, TriggerReportsEnterAndExitToBothObjects) {
     EXPECT_GT(ball->transform().position().x, 4);  // a trigger does not stop anything
 }
 
+// A trigger counts as met from the moment the shapes overlap, however deep the other goes, and
+// until they are apart. Shapes are rounded by their margins (all of a capsule's radius).
+TEST_F(PhysicsTest, ATriggerIsMetWhileTheShapesOverlapDeepOrShallow) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> trigger, other;
+        float touchX;  // the other's distance along x at which the shapes just touch
+    };
+    const auto box = [](Vector3 size) {
+        return [size](GameObject* o) { o->AddComponent<BoxCollider>()->SetSize(size); };
+    };
+    const auto sphere = [](float r) {
+        return [r](GameObject* o) { o->AddComponent<SphereCollider>()->SetRadius(r); };
+    };
+    const auto capsule = [](float r, float h, int axis) {
+        return [=](GameObject* o) {
+            auto* c = o->AddComponent<CapsuleCollider>();
+            c->SetRadius(r);
+            c->SetHeight(h);
+            c->SetDirection(axis);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"capsule in a box", box({2, 2, 2}), capsule(0.3f, 1.6f, 1), 1.3f},
+        {"lying capsule in a box", box({2, 2, 2}), capsule(0.3f, 1.6f, 0), 1.8f},
+        {"capsule in a sphere", sphere(1), capsule(0.25f, 2, 1), 1.25f},
+        {"box in a capsule", capsule(0.5f, 3, 1), box({1, 1, 1}), 1.0f},
+        {"sphere in a capsule", capsule(0.5f, 3, 2), sphere(0.2f), 0.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = std::make_unique<World>();
+        GameObject* zone = world->CreateGameObject("Zone");
+        c.trigger(zone);
+        zone->GetComponent<Collider>()->SetTrigger(true);
+        auto* rec = zone->AddComponent<Recorder>();
+        GameObject* other = world->CreateGameObject("Other");
+        c.other(other);
+        other->AddComponent<Rigidbody>()->SetKinematic(true);
+        const auto at = [&](float x) {
+            other->transform().SetPosition({x, 0, 0});
+            Steps(2);
+            return rec->events;
+        };
+        using Events = std::vector<std::string>;
+        EXPECT_EQ(at(c.touchX + 0.05f), Events{});
+        EXPECT_EQ(at(c.touchX - 0.05f), Events{"trigger+Other"});
+        EXPECT_EQ(at(0.1f), Events{"trigger+Other"});  // well inside
+        EXPECT_EQ(at(0), Events{"trigger+Other"});     // centred
+        EXPECT_EQ(at(-c.touchX + 0.05f), Events{"trigger+Other"});
+        EXPECT_EQ(at(-c.touchX - 0.05f), (Events{"trigger+Other", "trigger-Other"}));
+    }
+}
+
 // Nothing can be pushed between a kinematic body and the floor, so they hear nothing of each
 // other; a trigger on the kinematic body still senses the floor.
 TEST_F(PhysicsTest, KinematicBodyInTheFloorHearsNoContactButItsTriggerSensesIt) {
