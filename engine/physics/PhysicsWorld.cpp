@@ -1411,6 +1411,22 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         bool triggers = false;
         Collider* hitCollider = nullptr;
         Callback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+        // What the ray could never report is not tested against it (the player's ground ray
+        // starts among its own triggers and limbs).
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+            const auto* info = static_cast<const ObjInfo*>(
+                static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (!info) return false;
+            const auto wanted = [this](const Collider* c) {
+                return c && (triggers || !c->isTrigger()) && (mask & (1u << c->gameObject().layer()));
+            };
+            if (info->collider) return wanted(info->collider);
+            if (info->children)
+                for (const Collider* c : *info->children)
+                    if (wanted(c)) return true;
+            return false;
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             auto* info = static_cast<ObjInfo*>(r.m_collisionObject->getUserPointer());
             if (!info) return m_closestHitFraction;
