@@ -125,8 +125,10 @@ private:
 };
 
 // Bullet's dispatcher, with trigger pairs that Bullet would settle with its general convex
-// algorithm given to TriggerOverlapAlgorithm. Pairs it has a cheap exact test for (sphere,
-// box and capsule pairs among themselves) and parts of meshes keep Bullet's own.
+// algorithm given to TriggerOverlapAlgorithm. Pairs it has a cheap exact test for (two spheres,
+// two boxes, two capsules) and parts of meshes keep Bullet's own. A sphere and a box are not
+// among them: Bullet's build leaves its sphere-box test out and takes the general one, so a
+// fighter's reach sphere inside a bot's sight box cost a penetration depth every step.
 class Dispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -153,10 +155,8 @@ private:
     static bool NeedsGeneralConvex(int s0, int s1) {
         if (!btBroadphaseProxy::isConvex(s0) || !btBroadphaseProxy::isConvex(s1)) return false;
         if (s0 == TRIANGLE_SHAPE_PROXYTYPE || s1 == TRIANGLE_SHAPE_PROXYTYPE) return false;
-        const auto cheap = [](int s) { return s == SPHERE_SHAPE_PROXYTYPE || s == BOX_SHAPE_PROXYTYPE; };
-        if (cheap(s0) && cheap(s1)) return false;  // Bullet's sphere-sphere, sphere-box, box-box
-        if (s0 == CAPSULE_SHAPE_PROXYTYPE && s1 == CAPSULE_SHAPE_PROXYTYPE) return false;
-        return true;
+        if (s0 != s1) return true;
+        return s0 != SPHERE_SHAPE_PROXYTYPE && s0 != BOX_SHAPE_PROXYTYPE && s0 != CAPSULE_SHAPE_PROXYTYPE;
     }
 };
 

@@ -122,6 +122,8 @@ TEST_F(PhysicsTest, ATriggerIsMetWhileTheShapesOverlapDeepOrShallow) {
         {"capsule in a sphere", sphere(1), capsule(0.25f, 2, 1), 1.25f},
         {"box in a capsule", capsule(0.5f, 3, 1), box({1, 1, 1}), 1.0f},
         {"sphere in a capsule", capsule(0.5f, 3, 2), sphere(0.2f), 0.7f},
+        {"sphere in a box", box({4, 2, 6}), sphere(0.85f), 2.85f},
+        {"box in a sphere", sphere(1.35f), box({0.7f, 0.9f, 0.6f}), 1.7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
