@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers for the procedural look of arenas and traps: cartoon materials, placed
-// mesh pieces and placement matrices.
+// Small helpers for the procedural look of every template (arenas, traps, fighters, weapons,
+// bots, the menu, the test scenes): cartoon materials, placed mesh pieces and placement
+// matrices, so that a look is made one way everywhere.
 #include <string>
 
 #include "engine/core/GameObject.h"

@@ -1,7 +1,6 @@
 #include "content/bots/BotTemplates.h"
 
-#include <memory>
-
+#include "content/arenas/ArenaLooks.h"
 #include "content/bots/BotBrawlScene.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/TestFighterTemplate.h"
@@ -48,28 +47,9 @@ using engine::GameObject;
 using engine::Vector3;
 namespace r = engine::render;
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& at) {
-    GameObject* o = parent.world().CreateGameObject(name, &parent.transform());
-    o->transform().SetLocalPosition(at);
-    return o;
-}
-
-r::MaterialPtr Toon(const char* name, Color c, float outline = 0.03f) {
-    auto m = std::make_shared<r::Material>();
-    m->name = name;
-    m->color = c;
-    m->outlineWidth = outline;
-    return m;
-}
-
-GameObject* Shape(GameObject& parent, const char* name, r::MeshPtr mesh, r::MaterialPtr mat,
-                  const Vector3& at) {
-    GameObject* o = Child(parent, name, at);
-    auto* mr = o->AddComponent<r::MeshRenderer>();
-    mr->mesh = std::move(mesh);
-    mr->material = std::move(mat);
-    return o;
-}
+using looks::Child;
+using looks::Piece;
+using looks::Toon;
 
 // The colour of each animal's name over its head.
 Color NameColour(CharacterType kind) {
@@ -189,7 +169,7 @@ void BuildArena(GameObject& root) {
     auto stone = Toon("Stone", Color(0.7f, 0.62f, 0.55f, 1), 0.02f);
 
     auto slab = [&](const char* name, Vector3 centre, Vector3 size, bool walkable, r::MaterialPtr mat) {
-        GameObject* o = Shape(root, name, r::MeshBuilder::Box(size), std::move(mat), centre);
+        GameObject* o = Piece(root, name, r::MeshBuilder::Box(size), std::move(mat), centre, false);
         o->AddComponent<engine::BoxCollider>()->SetSize(size);
         auto* src = o->AddComponent<engine::nav::NavMeshSource>();
         src->walkable = walkable;

@@ -45,7 +45,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Matrix4;
 using engine::Vector3;
 namespace r = engine::render;
 using Motion = engine::ConfigurableJointMotion;
@@ -71,12 +70,10 @@ Look LookOf(CharacterType kind) {
     return {};
 }
 
+using looks::At;
+using looks::Child;
+using looks::Piece;
 using looks::Toon;
-
-Matrix4 At(const Vector3& p, const Vector3& scale = Vector3(1), const Vector3& euler = Vector3(0)) {
-    return glm::translate(Matrix4(1), p) * glm::mat4_cast(engine::math::Euler(euler)) *
-           glm::scale(Matrix4(1), scale);
-}
 
 // Meshes are shared by every fighter of a kind: built once per process.
 r::MeshPtr CachedMesh(const std::string& key, const std::function<void(r::MeshBuilder&)>& make) {
@@ -88,19 +85,9 @@ r::MeshPtr CachedMesh(const std::string& key, const std::function<void(r::MeshBu
     return cache[key] = b.Build();
 }
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& at, bool active = true) {
-    GameObject* o = parent.world().CreateGameObject(name, &parent.transform());
-    o->transform().SetLocalPosition(at);
-    o->SetActive(active);
-    return o;
-}
-
 r::MeshRenderer* Visual(GameObject& on, const char* name, r::MeshPtr mesh, r::MaterialPtr mat) {
-    GameObject* o = Child(on, name, {0, 0, 0});
-    auto* mr = o->AddComponent<r::MeshRenderer>();
-    mr->mesh = std::move(mesh);
-    mr->material = std::move(mat);
-    return mr;
+    return Piece(on, name, std::move(mesh), std::move(mat), {0, 0, 0}, false)
+        ->GetComponent<r::MeshRenderer>();
 }
 
 // ---------------------------------------------------------------- skeleton and limbs
@@ -232,26 +219,28 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
 
     // Trunk: a round pelvis and a big egg of a torso, the belly patch in front.
     bodyPart(hips, "Pelvis", mesh("pelvis", [](r::MeshBuilder& mb) {
-                 mb.AddSphere(0.3f, 20, 14, At({0, 0, 0}, {1, 0.75f, 0.9f}));
+                 mb.AddSphere(0.3f, 20, 14, At({0, 0, 0}, engine::math::Identity(), {1, 0.75f, 0.9f}));
              }));
     bodyPart(spine, "Torso", mesh("torso", [&](r::MeshBuilder& mb) {
                  const float w = kind == CharacterType::Penguin ? 0.95f : 1.0f;
-                 mb.AddSphere(0.36f, 24, 16, At({0, 0.2f, 0}, {w, 1.12f, 0.9f}));
+                 mb.AddSphere(0.36f, 24, 16, At({0, 0.2f, 0}, engine::math::Identity(), {w, 1.12f, 0.9f}));
              }));
     Visual(spine, "Belly",
            mesh("belly",
                 [&](r::MeshBuilder& mb) {
                     if (kind == CharacterType::Penguin)
-                        mb.AddSphere(0.3f, 20, 14, At({0, 0.12f, 0.11f}, {0.95f, 1.25f, 0.75f}));
+                        mb.AddSphere(0.3f, 20, 14,
+                                     At({0, 0.12f, 0.11f}, engine::math::Identity(), {0.95f, 1.25f, 0.75f}));
                     else
-                        mb.AddSphere(0.26f, 20, 14, At({0, 0.12f, 0.14f}, {0.9f, 1.1f, 0.7f}));
+                        mb.AddSphere(0.26f, 20, 14,
+                                     At({0, 0.12f, 0.14f}, engine::math::Identity(), {0.9f, 1.1f, 0.7f}));
                 }),
            m.belly);
 
     // Head, eyes.
     bodyPart(head, "Skull", mesh("skull", [&](r::MeshBuilder& mb) {
                  const float s = kind == CharacterType::Penguin ? 0.28f : 0.31f;
-                 mb.AddSphere(s, 24, 16, At({0, 0.26f, 0.02f}, {1, 0.95f, 0.95f}));
+                 mb.AddSphere(s, 24, 16, At({0, 0.26f, 0.02f}, engine::math::Identity(), {1, 0.95f, 0.95f}));
              }));
     for (float side : {-1.0f, 1.0f}) {
         const Vector3 eye(side * 0.12f, 0.32f, 0.27f);
@@ -260,18 +249,19 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
                    mesh(side < 0 ? "patchL" : "patchR",
                         [&](r::MeshBuilder& mb) {
                             mb.AddSphere(0.1f, 16, 10,
-                                         At(eye + Vector3(side * 0.01f, -0.02f, -0.03f), {1, 1.25f, 0.6f},
-                                            {0, 0, side * -25}));
+                                         At(eye + Vector3(side * 0.01f, -0.02f, -0.03f),
+                                            engine::math::Euler(0, 0, side * -25), {1, 1.25f, 0.6f}));
                         }),
                    m.accent);
         if (kind == CharacterType::Penguin)
-            Visual(
-                head, "Face",
-                mesh(side < 0 ? "faceL" : "faceR",
-                     [&](r::MeshBuilder& mb) {
-                         mb.AddSphere(0.11f, 16, 10, At(eye + Vector3(0, -0.01f, -0.05f), {1, 1.1f, 0.6f}));
-                     }),
-                m.belly);
+            Visual(head, "Face",
+                   mesh(side < 0 ? "faceL" : "faceR",
+                        [&](r::MeshBuilder& mb) {
+                            mb.AddSphere(0.11f, 16, 10,
+                                         At(eye + Vector3(0, -0.01f, -0.05f), engine::math::Identity(),
+                                            {1, 1.1f, 0.6f}));
+                        }),
+                   m.belly);
         Visual(head, "EyeWhite", mesh("eyewhite", [](r::MeshBuilder& mb) { mb.AddSphere(0.065f, 14, 10); }),
                m.eyeWhite)
             ->transform()
@@ -298,7 +288,8 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
                        mesh(name,
                             [&](r::MeshBuilder& mb) {
                                 for (auto& [p, s] : at)
-                                    mb.AddCone(0.07f * s, 0.17f * s, 10, At(p, Vector3(1), {-35, 0, 0}));
+                                    mb.AddCone(0.07f * s, 0.17f * s, 10,
+                                               At(p, engine::math::Euler(-35, 0, 0)));
                             }),
                        m.accent);
             };
@@ -307,7 +298,7 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
             spikes(head, "HeadSpikes", {{{0, 0.52f, -0.08f}, 0.8f}, {{0, 0.42f, -0.24f}, 0.9f}});
             GameObject& tail = *b.limbs.at("Tail");
             bodyPart(tail, "Tail", mesh("tail", [](r::MeshBuilder& mb) {
-                         mb.AddCone(0.17f, 0.6f, 16, At({0, 0, -0.25f}, Vector3(1), {-90, 0, 0}));
+                         mb.AddCone(0.17f, 0.6f, 16, At({0, 0, -0.25f}, engine::math::Euler(-90, 0, 0)));
                      }));
             spikes(tail, "TailSpikes", {{{0, 0.11f, -0.15f}, 0.8f}, {{0, 0.07f, -0.33f}, 0.6f}});
             break;
@@ -317,13 +308,16 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
                 Visual(head, "Ear",
                        mesh(side < 0 ? "earL" : "earR",
                             [&](r::MeshBuilder& mb) {
-                                mb.AddSphere(0.1f, 14, 10, At({side * 0.22f, 0.5f, -0.02f}, {1, 1, 0.6f}));
+                                mb.AddSphere(
+                                    0.1f, 14, 10,
+                                    At({side * 0.22f, 0.5f, -0.02f}, engine::math::Identity(), {1, 1, 0.6f}));
                             }),
                        m.accent);
             Visual(head, "Nose",
                    mesh("nose",
                         [](r::MeshBuilder& mb) {
-                            mb.AddSphere(0.09f, 14, 10, At({0, 0.2f, 0.29f}, {1.2f, 0.8f, 0.8f}));
+                            mb.AddSphere(0.09f, 14, 10,
+                                         At({0, 0.2f, 0.29f}, engine::math::Identity(), {1.2f, 0.8f, 0.8f}));
                         }),
                    m.belly);
             Visual(head, "NoseTip",
@@ -336,7 +330,9 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
             Visual(spine, "Shoulders",
                    mesh("shoulders",
                         [](r::MeshBuilder& mb) {
-                            mb.AddSphere(0.33f, 20, 12, At({0, 0.42f, -0.02f}, {1.12f, 0.42f, 0.95f}));
+                            mb.AddSphere(
+                                0.33f, 20, 12,
+                                At({0, 0.42f, -0.02f}, engine::math::Identity(), {1.12f, 0.42f, 0.95f}));
                         }),
                    m.accent);
             break;
@@ -345,7 +341,8 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
             Visual(head, "Beak",
                    mesh("beak",
                         [](r::MeshBuilder& mb) {
-                            mb.AddCone(0.08f, 0.2f, 12, At({0, 0.22f, 0.33f}, {1.3f, 1, 0.8f}, {90, 0, 0}));
+                            mb.AddCone(0.08f, 0.2f, 12,
+                                       At({0, 0.22f, 0.33f}, engine::math::Euler(90, 0, 0), {1.3f, 1, 0.8f}));
                         }),
                    m.accent);
             break;
@@ -367,14 +364,16 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
                 Visual(on, name, std::move(mp), m.limbs);
         };
         if (kind == CharacterType::Penguin) {
-            limbPart(
-                upper, "Flipper", mesh("flipperUp", [&](r::MeshBuilder& mb) {
-                    mb.AddSphere(0.16f, 16, 10, At({s * 0.02f, -0.1f, 0}, {0.45f, 1, 0.8f}, {0, 0, s * 8}));
-                }));
-            limbPart(
-                lower, "FlipperTip", mesh("flipperLow", [&](r::MeshBuilder& mb) {
-                    mb.AddSphere(0.15f, 16, 10, At({s * 0.02f, -0.1f, 0}, {0.38f, 1, 0.7f}, {0, 0, s * 8}));
-                }));
+            limbPart(upper, "Flipper", mesh("flipperUp", [&](r::MeshBuilder& mb) {
+                         mb.AddSphere(
+                             0.16f, 16, 10,
+                             At({s * 0.02f, -0.1f, 0}, engine::math::Euler(0, 0, s * 8), {0.45f, 1, 0.8f}));
+                     }));
+            limbPart(lower, "FlipperTip", mesh("flipperLow", [&](r::MeshBuilder& mb) {
+                         mb.AddSphere(
+                             0.15f, 16, 10,
+                             At({s * 0.02f, -0.1f, 0}, engine::math::Euler(0, 0, s * 8), {0.38f, 1, 0.7f}));
+                     }));
         } else {
             limbPart(upper, "UpperArm", mesh("upperArm", [](r::MeshBuilder& mb) {
                          mb.AddCapsule(0.1f, 0.3f, 14, At({0, -0.1f, 0}));
@@ -424,7 +423,8 @@ r::ParticleSystem* Particles(GameObject& on) {
 
 void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
     // Dizzy stars circling over the head.
-    GameObject* dizzy = Child(head, "DizzyEffect", {0, 0.7f, 0}, false);
+    GameObject* dizzy = Child(head, "DizzyEffect", {0, 0.7f, 0});
+    dizzy->SetActive(false);
     auto* stars = Particles(*dizzy);
     stars->rateOverTime = 6;
     stars->startSpeed = 0.4f;
@@ -439,7 +439,8 @@ void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
     c.dizzyEffectVfx = dizzy;
 
     // Sparks where a blow lands (the chest); replayed at every blow.
-    GameObject* hit = Child(root, "HitEffect", {0, 0.25f, 0.3f}, false);
+    GameObject* hit = Child(root, "HitEffect", {0, 0.25f, 0.3f});
+    hit->SetActive(false);
     auto* sparks = Particles(*hit);
     sparks->looping = false;
     sparks->rateOverTime = 0;
@@ -468,7 +469,8 @@ void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
     c.dustParticlesVfx = dust;
 
     // The killer's sparkle ring, lit with the low highlight.
-    GameObject* sparkle = Child(root, "HighlighterParticle", {0, -0.6f, 0}, false);
+    GameObject* sparkle = Child(root, "HighlighterParticle", {0, -0.6f, 0});
+    sparkle->SetActive(false);
     auto* ring = Particles(*sparkle);
     ring->rateOverTime = 10;
     ring->shapeRadius = 0.45f;
@@ -481,7 +483,8 @@ void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
     c.highlighterPaticle = sparkle;
 
     // The trail of a fighter launched by a trap.
-    GameObject* fly = Child(root, "FlyTrail", {0, 0, 0}, false);
+    GameObject* fly = Child(root, "FlyTrail", {0, 0, 0});
+    fly->SetActive(false);
     auto* trail = Particles(*fly);
     trail->rateOverTime = 40;
     trail->startSpeed = 0.1f;
@@ -497,7 +500,8 @@ void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
 }
 
 void BuildCrown(GameObject& head, Controller& c) {
-    GameObject* crownObj = Child(head, "Crown", {0, 0.62f, 0}, false);
+    GameObject* crownObj = Child(head, "Crown", {0, 0.62f, 0});
+    crownObj->SetActive(false);
     auto gold = Toon("Gold", Color(1, 0.8f, 0.15f, 1), 0.02f);
     Visual(
         *crownObj, "CrownMesh",
@@ -511,7 +515,8 @@ void BuildCrown(GameObject& head, Controller& c) {
                    }),
         gold);
     auto* crown = crownObj->AddComponent<CrownHandler>();
-    GameObject* sparkle = Child(*crownObj, "CrownSparkle", {0, 0.1f, 0}, false);
+    GameObject* sparkle = Child(*crownObj, "CrownSparkle", {0, 0.1f, 0});
+    sparkle->SetActive(false);
     auto* ps = Particles(*sparkle);
     ps->rateOverTime = 25;
     ps->startSpeed = 1.2f;
@@ -671,7 +676,8 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     }
     out.weaponSlot = Child(out.rightHand->gameObject(), "WeaponSlot", {0, -0.03f, 0.04f});
     out.weaponSlot->transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
-    out.weaponTrail = Child(*out.weaponSlot, "WeaponTrail", {0, 0, 0.45f}, false);
+    out.weaponTrail = Child(*out.weaponSlot, "WeaponTrail", {0, 0, 0.45f});
+    out.weaponTrail->SetActive(false);
     auto* trail = Particles(*out.weaponTrail);
     trail->rateOverTime = 90;
     trail->startSpeed = 0.05f;

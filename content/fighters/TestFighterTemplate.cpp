@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/arenas/ArenaLooks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -35,12 +36,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& at, bool active = true) {
-    GameObject* o = parent.world().CreateGameObject(name, &parent.transform());
-    o->transform().SetLocalPosition(at);
-    o->SetActive(active);
-    return o;
-}
+using looks::Child;
 
 // A limb: its own body, held to `to` by a joint whose drive keeps the rest pose.
 engine::ConfigurableJoint* Limb(GameObject& limb, engine::Rigidbody& to, float mass) {
@@ -153,11 +149,15 @@ void BuildTestFighterBody(GameObject& root, Controller& fighter) {
     controller->PenguinGrabbedPos = Child(root, "PenguinGrabbedPos", {0, 1.9f, 0.1f});
 
     // Effects the fighter switches on and off.
-    controller->dizzyEffectVfx = Child(root, "DizzyEffect", {0, 1.2f, 0}, false);
-    controller->hitEffectVfx = Child(root, "HitEffect", {0, 0.3f, 0.3f}, false);
+    controller->dizzyEffectVfx = Child(root, "DizzyEffect", {0, 1.2f, 0});
+    controller->dizzyEffectVfx->SetActive(false);
+    controller->hitEffectVfx = Child(root, "HitEffect", {0, 0.3f, 0.3f});
+    controller->hitEffectVfx->SetActive(false);
     controller->dustParticlesVfx = Child(root, "DustParticles", {0, -0.7f, 0});
-    controller->highlighterPaticle = Child(root, "HighlighterParticle", {0, 0, 0}, false);
-    controller->flyParticleEffect = Child(root, "FlyTrail", {0, 0, 0}, false);
+    controller->highlighterPaticle = Child(root, "HighlighterParticle", {0, 0, 0});
+    controller->highlighterPaticle->SetActive(false);
+    controller->flyParticleEffect = Child(root, "FlyTrail", {0, 0, 0});
+    controller->flyParticleEffect->SetActive(false);
     controller->collisionVFX = {engine::Prefab{kTestFighterHitVfxPath}};
     controller->meshSprites = engine::Prefab{kTestFighterSplashPath};
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/arenas/ArenaLooks.h"
 #include "content/bots/BotTemplates.h"
 #include "content/menu/UiKit.h"
 #include "engine/core/Prefabs.h"
@@ -94,24 +95,8 @@ void BuildConsentPopup(GameObject& root) {
 
 // ---------------------------------------------------------------- 3D pieces
 
-r::MaterialPtr Toon(const char* name, Color c, float outline = 0.03f) {
-    auto m = std::make_shared<r::Material>();
-    m->name = name;
-    m->color = c;
-    m->outlineWidth = outline;
-    return m;
-}
-
-GameObject* Shape(World& w, GameObject& parent, const char* name, r::MeshPtr mesh, r::MaterialPtr mat,
-                  const Vector3& at, const Vector3& euler = {0, 0, 0}) {
-    GameObject* o = w.CreateGameObject(name, &parent.transform());
-    o->transform().SetLocalPosition(at);
-    o->transform().SetLocalRotation(engine::math::Euler(euler));
-    auto* mr = o->AddComponent<r::MeshRenderer>();
-    mr->mesh = std::move(mesh);
-    mr->material = std::move(mat);
-    return o;
-}
+using looks::Piece;
+using looks::Toon;
 
 void AddIdleSway(GameObject& o, float degrees, float seconds) {
     auto* sway = o.AddComponent<engine::tween::TweenAnimation>();
@@ -149,7 +134,7 @@ GameObject* CharacterModel(World& w, GameObject& parent, CharacterType c, const 
     GameObject* pedestal = w.CreateGameObject("Pedestal", &root->transform());
     auto* pr = pedestal->AddComponent<r::MeshRenderer>();
     pr->mesh = r::MeshBuilder::Cylinder(1.05f, 0.35f);
-    pr->material = Toon("Pedestal", Color(1.0f, 0.78f, 0.3f, 1));
+    pr->material = Toon("Pedestal", Color(1.0f, 0.78f, 0.3f, 1), 0.03f);
     pedestal->transform().SetLocalPosition({0, -0.18f, 0});
 
     const std::string path = std::string("Menu/Characters/") + CharacterChoice::Name(c);
@@ -159,43 +144,43 @@ GameObject* CharacterModel(World& w, GameObject& parent, CharacterType c, const 
     } else {
         figure = w.CreateGameObject("Figure", &root->transform());
         const AnimalLook look = LookOf(c);
-        auto bodyMat = Toon("Body", look.body), bellyMat = Toon("Belly", look.belly, 0);
+        auto bodyMat = Toon("Body", look.body, 0.03f), bellyMat = Toon("Belly", look.belly, 0);
         auto eyeMat = Toon("Eye", Color(0.05f, 0.05f, 0.08f, 1), 0);
         auto accent = Toon("Accent",
                            c == CharacterType::Dino    ? Color(0.95f, 0.55f, 0.2f, 1)
                            : c == CharacterType::Panda ? Color(0.14f, 0.13f, 0.16f, 1)
                                                        : Color(1.0f, 0.62f, 0.1f, 1),
                            0.02f);
-        Shape(w, *figure, "Body", r::MeshBuilder::Capsule(0.5f, 1.35f), bodyMat, {0, 0.68f, 0});
-        Shape(w, *figure, "Belly", r::MeshBuilder().AddSphere(0.4f, 20, 12).Build(), bellyMat,
-              {0, 0.58f, 0.17f});
-        Shape(w, *figure, "Head", r::MeshBuilder::Sphere(0.44f), bodyMat, {0, 1.62f, 0.05f});
+        Piece(*figure, "Body", r::MeshBuilder::Capsule(0.5f, 1.35f), bodyMat, {0, 0.68f, 0}, false);
+        Piece(*figure, "Belly", r::MeshBuilder().AddSphere(0.4f, 20, 12).Build(), bellyMat, {0, 0.58f, 0.17f},
+              false);
+        Piece(*figure, "Head", r::MeshBuilder::Sphere(0.44f), bodyMat, {0, 1.62f, 0.05f}, false);
         for (float s : {-1.0f, 1.0f}) {
-            Shape(w, *figure, "EyeWhite", r::MeshBuilder().AddSphere(0.12f, 14, 10).Build(),
-                  Toon("EyeWhite", Color::White(), 0), {s * 0.16f, 1.7f, 0.39f});
-            Shape(w, *figure, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat,
-                  {s * 0.16f, 1.71f, 0.48f});
-            Shape(w, *figure, "Arm", r::MeshBuilder::Capsule(0.14f, 0.62f), bodyMat, {s * 0.6f, 0.8f, 0.05f},
-                  {0, 0, s * 25});
-            Shape(w, *figure, "Foot", r::MeshBuilder::RoundedBox({0.28f, 0.15f, 0.4f}, 0.06f), accent,
-                  {s * 0.22f, 0.07f, 0.12f});
+            Piece(*figure, "EyeWhite", r::MeshBuilder().AddSphere(0.12f, 14, 10).Build(),
+                  Toon("EyeWhite", Color::White(), 0), {s * 0.16f, 1.7f, 0.39f}, false);
+            Piece(*figure, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat,
+                  {s * 0.16f, 1.71f, 0.48f}, false);
+            Piece(*figure, "Arm", r::MeshBuilder::Capsule(0.14f, 0.62f), bodyMat, {s * 0.6f, 0.8f, 0.05f},
+                  false, engine::math::Euler(0, 0, s * 25));
+            Piece(*figure, "Foot", r::MeshBuilder::RoundedBox({0.28f, 0.15f, 0.4f}, 0.06f), accent,
+                  {s * 0.22f, 0.07f, 0.12f}, false);
         }
         if (c == CharacterType::Dino) {
             for (int i = 0; i < 4; ++i)
-                Shape(w, *figure, "Spike", r::MeshBuilder::Cone(0.12f, 0.28f), accent,
+                Piece(*figure, "Spike", r::MeshBuilder::Cone(0.12f, 0.28f), accent,
                       {0, 1.95f - 0.35f * static_cast<float>(i), -0.3f - 0.08f * static_cast<float>(i)},
-                      {-40, 0, 0});
-            Shape(w, *figure, "Tail", r::MeshBuilder::Cone(0.26f, 0.9f), bodyMat, {0, 0.35f, -0.6f},
-                  {-70, 0, 0});
+                      false, engine::math::Euler(-40, 0, 0));
+            Piece(*figure, "Tail", r::MeshBuilder::Cone(0.26f, 0.9f), bodyMat, {0, 0.35f, -0.6f}, false,
+                  engine::math::Euler(-70, 0, 0));
         } else if (c == CharacterType::Panda) {
             for (float s : {-1.0f, 1.0f}) {
-                Shape(w, *figure, "Ear", r::MeshBuilder::Sphere(0.15f), accent, {s * 0.3f, 2.0f, 0});
-                Shape(w, *figure, "Patch", r::MeshBuilder().AddSphere(0.15f, 12, 8).Build(), accent,
-                      {s * 0.16f, 1.69f, 0.33f});
+                Piece(*figure, "Ear", r::MeshBuilder::Sphere(0.15f), accent, {s * 0.3f, 2.0f, 0}, false);
+                Piece(*figure, "Patch", r::MeshBuilder().AddSphere(0.15f, 12, 8).Build(), accent,
+                      {s * 0.16f, 1.69f, 0.33f}, false);
             }
         } else {
-            Shape(w, *figure, "Beak", r::MeshBuilder::Cone(0.1f, 0.3f), accent, {0, 1.55f, 0.55f},
-                  {90, 0, 0});
+            Piece(*figure, "Beak", r::MeshBuilder::Cone(0.1f, 0.3f), accent, {0, 1.55f, 0.55f}, false,
+                  engine::math::Euler(90, 0, 0));
         }
     }
     // Child index 1 is the model itself (its animator, when it has one, plays the selection);
@@ -222,12 +207,12 @@ GameObject* BuildScenery(World& w, MainMenuHandler*& handlerOut) {
     sun->transform().SetRotation(engine::math::Euler(50, -30, 0));
     sun->AddComponent<r::Light>();
 
-    Shape(w, *root, "Sea", r::MeshBuilder::Plane(160, 160), Toon("Sea", Color(0.25f, 0.62f, 0.9f, 1), 0),
-          {0, -0.6f, 0});
-    Shape(w, *root, "Sand", r::MeshBuilder::Cylinder(15.5f, 1.0f),
-          Toon("Sand", Color(0.98f, 0.86f, 0.56f, 1)), {0, -0.55f, 0});
-    GameObject* grass = Shape(w, *root, "Grass", r::MeshBuilder::Cylinder(14, 1.0f),
-                              Toon("Grass", Color(0.45f, 0.82f, 0.35f, 1)), {0, -0.5f, 0});
+    Piece(*root, "Sea", r::MeshBuilder::Plane(160, 160), Toon("Sea", Color(0.25f, 0.62f, 0.9f, 1), 0),
+          {0, -0.6f, 0}, false);
+    Piece(*root, "Sand", r::MeshBuilder::Cylinder(15.5f, 1.0f),
+          Toon("Sand", Color(0.98f, 0.86f, 0.56f, 1), 0.03f), {0, -0.55f, 0}, false);
+    GameObject* grass = Piece(*root, "Grass", r::MeshBuilder::Cylinder(14, 1.0f),
+                              Toon("Grass", Color(0.45f, 0.82f, 0.35f, 1), 0.03f), {0, -0.5f, 0}, false);
     auto* floor = grass->AddComponent<engine::BoxCollider>();
     floor->SetSize({28, 1, 28});
     grass->SetTag("Ground");
@@ -236,20 +221,22 @@ GameObject* BuildScenery(World& w, MainMenuHandler*& handlerOut) {
     walk->walkable = true;
     walk->boxes = {engine::nav::NavBox{{0, 0, 0}, {26, 1, 26}}};
 
-    auto trunk = Toon("Trunk", Color(0.55f, 0.36f, 0.2f, 1));
-    auto leaves = Toon("Leaves", Color(0.22f, 0.62f, 0.28f, 1));
+    auto trunk = Toon("Trunk", Color(0.55f, 0.36f, 0.2f, 1), 0.03f);
+    auto leaves = Toon("Leaves", Color(0.22f, 0.62f, 0.28f, 1), 0.03f);
     const std::array<Vector3, 6> trees{
         {{-10, 0, 6}, {9.5f, 0, 7}, {-12, 0, -2}, {12, 0, -1}, {-6, 0, 11}, {5, 0, 12}}};
     for (const Vector3& p : trees) {
         GameObject* tree = w.CreateGameObject("Tree", &root->transform());
         tree->transform().SetLocalPosition(p);
-        Shape(w, *tree, "Trunk", r::MeshBuilder::Cylinder(0.3f, 1.6f), trunk, {0, 0.8f, 0});
-        GameObject* crown = Shape(w, *tree, "Leaves", r::MeshBuilder::Cone(1.4f, 2.6f), leaves, {0, 2.7f, 0});
+        Piece(*tree, "Trunk", r::MeshBuilder::Cylinder(0.3f, 1.6f), trunk, {0, 0.8f, 0}, false);
+        GameObject* crown =
+            Piece(*tree, "Leaves", r::MeshBuilder::Cone(1.4f, 2.6f), leaves, {0, 2.7f, 0}, false);
         AddIdleSway(*crown, 6, 2.2f);
     }
-    auto rock = Toon("Rock", Color(0.62f, 0.6f, 0.66f, 1));
+    auto rock = Toon("Rock", Color(0.62f, 0.6f, 0.66f, 1), 0.03f);
     for (const Vector3& p : {Vector3{-7, 0.2f, -6}, Vector3{7.5f, 0.2f, -5}, Vector3{2, 0.2f, 9}})
-        Shape(w, *root, "Rock", r::MeshBuilder::RoundedBox({1.4f, 0.9f, 1.1f}, 0.3f), rock, p, {0, 30, 0});
+        Piece(*root, "Rock", r::MeshBuilder::RoundedBox({1.4f, 0.9f, 1.1f}, 0.3f), rock, p, false,
+              engine::math::Euler(0, 30, 0));
 
     // Where the showcase bots stand at the start.
     const std::array<Vector3, 5> spots{
@@ -277,10 +264,10 @@ GameObject* BuildStage(World& w, GameObject& parent, std::array<CharacterSelecto
     camera->fieldOfView = 40;
     camera->priority = 5;
     camera->backgroundColor = Color(0.99f, 0.72f, 0.45f, 1);
-    Shape(w, *stage, "Floor", r::MeshBuilder::Cylinder(7, 0.4f),
-          Toon("StageFloor", Color(0.98f, 0.55f, 0.42f, 1)), {0, -0.55f, 0});
-    Shape(w, *stage, "Backdrop", r::MeshBuilder::Box({30, 14, 0.5f}),
-          Toon("Backdrop", Color(1, 0.8f, 0.5f, 1), 0), {0, 5, 6});
+    Piece(*stage, "Floor", r::MeshBuilder::Cylinder(7, 0.4f),
+          Toon("StageFloor", Color(0.98f, 0.55f, 0.42f, 1), 0.03f), {0, -0.55f, 0}, false);
+    Piece(*stage, "Backdrop", r::MeshBuilder::Box({30, 14, 0.5f}),
+          Toon("Backdrop", Color(1, 0.8f, 0.5f, 1), 0), {0, 5, 6}, false);
     for (int i = 0; i < 3; ++i) {
         const auto c = static_cast<CharacterType>(i);
         GameObject* model = CharacterModel(w, *stage, c, {(static_cast<float>(i) - 1.0f) * 2.8f, 0.2f, 0});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/arenas/ArenaLooks.h"
 #include "content/render_test/TestWaterFlow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -26,24 +27,8 @@ using engine::Vector3;
 using engine::World;
 namespace r = engine::render;
 
-r::MaterialPtr Toon(const char* name, Color c, float outline = 0.03f) {
-    auto m = std::make_shared<r::Material>();
-    m->name = name;
-    m->color = c;
-    m->outlineWidth = outline;
-    return m;
-}
-
-GameObject* Shape(World& w, GameObject* parent, const char* name, r::MeshPtr mesh, r::MaterialPtr mat,
-                  const Vector3& at, bool isStatic = false) {
-    GameObject* o = w.CreateGameObject(name, parent ? &parent->transform() : nullptr);
-    o->transform().SetLocalPosition(at);
-    auto* mr = o->AddComponent<r::MeshRenderer>();
-    mr->mesh = std::move(mesh);
-    mr->material = std::move(mat);
-    mr->isStatic = isStatic;
-    return o;
-}
+using looks::Piece;
+using looks::Toon;
 
 // A round-bodied cartoon animal: body, head, eyes, and a feature per kind.
 GameObject* Fighter(World& w, const char* name, const Vector3& at, Color body, Color belly, float yaw) {
@@ -51,17 +36,18 @@ GameObject* Fighter(World& w, const char* name, const Vector3& at, Color body, C
     root->transform().SetPosition(at);
     root->transform().SetRotation(engine::math::Euler(0, yaw, 0));
     root->transform().SetLocalScale(Vector3(1.6f));
-    auto bodyMat = Toon("Body", body), bellyMat = Toon("Belly", belly, 0);
+    auto bodyMat = Toon("Body", body, 0.03f), bellyMat = Toon("Belly", belly, 0);
     auto eyeMat = Toon("Eye", Color(0.05f, 0.05f, 0.08f, 1), 0);
-    Shape(w, root, "Body", r::MeshBuilder::Capsule(0.45f, 1.3f), bodyMat, {0, 0.65f, 0});
-    Shape(w, root, "Belly", r::MeshBuilder().AddSphere(0.36f, 20, 12).Build(), bellyMat, {0, 0.55f, 0.16f});
-    Shape(w, root, "Head", r::MeshBuilder::Sphere(0.38f), bodyMat, {0, 1.55f, 0.05f});
+    Piece(*root, "Body", r::MeshBuilder::Capsule(0.45f, 1.3f), bodyMat, {0, 0.65f, 0}, false);
+    Piece(*root, "Belly", r::MeshBuilder().AddSphere(0.36f, 20, 12).Build(), bellyMat, {0, 0.55f, 0.16f},
+          false);
+    Piece(*root, "Head", r::MeshBuilder::Sphere(0.38f), bodyMat, {0, 1.55f, 0.05f}, false);
     for (float s : {-1.0f, 1.0f}) {
-        Shape(w, root, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat,
-              {s * 0.14f, 1.62f, 0.38f});
-        Shape(w, root, "Arm", r::MeshBuilder::Capsule(0.13f, 0.6f), bodyMat, {s * 0.55f, 0.75f, 0.05f});
-        Shape(w, root, "Foot", r::MeshBuilder::RoundedBox({0.26f, 0.14f, 0.36f}, 0.06f), bellyMat,
-              {s * 0.2f, 0.07f, 0.1f});
+        Piece(*root, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat,
+              {s * 0.14f, 1.62f, 0.38f}, false);
+        Piece(*root, "Arm", r::MeshBuilder::Capsule(0.13f, 0.6f), bodyMat, {s * 0.55f, 0.75f, 0.05f}, false);
+        Piece(*root, "Foot", r::MeshBuilder::RoundedBox({0.26f, 0.14f, 0.36f}, 0.06f), bellyMat,
+              {s * 0.2f, 0.07f, 0.1f}, false);
     }
     return root;
 }
@@ -85,9 +71,12 @@ void BuildRenderTest(World& w) {
     water->textureColor = Color(0.65f, 0.9f, 1.0f, 1);
     water->texture = r::ProceduralTexture::Water;
     water->rimStrength = 0;
-    GameObject* sea =
-        Shape(w, nullptr, "Water", r::MeshBuilder().AddPlane(300, 300, 1, 60).Build(), water, {0, -1.6f, 0});
-    sea->GetComponent<r::MeshRenderer>()->castShadows = false;
+    GameObject* sea = w.CreateGameObject("Water");
+    sea->transform().SetLocalPosition({0, -1.6f, 0});
+    auto* seaRenderer = sea->AddComponent<r::MeshRenderer>();
+    seaRenderer->mesh = r::MeshBuilder().AddPlane(300, 300, 1, 60).Build();
+    seaRenderer->material = water;
+    seaRenderer->castShadows = false;
     sea->AddComponent<TestWaterFlow>()->water = water;
 
     // The floating arena: a grass floor on a rock slab, with posts at the corners.
@@ -103,14 +92,14 @@ void BuildRenderTest(World& w) {
     post->texture = r::ProceduralTexture::Stripes;
     post->textureColor = Color(1, 1, 1, 1);
     post->textureScale = 4;
-    Shape(w, arena, "Floor", r::MeshBuilder::RoundedBox({12, 0.6f, 12}, 0.25f), grass, {0, -0.3f, 0}, true);
-    Shape(w, arena, "Slab", r::MeshBuilder::Cone(6.5f, 3.0f), rock, {0, -2.1f, 0}, true)
+    Piece(*arena, "Floor", r::MeshBuilder::RoundedBox({12, 0.6f, 12}, 0.25f), grass, {0, -0.3f, 0}, true);
+    Piece(*arena, "Slab", r::MeshBuilder::Cone(6.5f, 3.0f), rock, {0, -2.1f, 0}, true)
         ->transform()
         .SetLocalRotation(engine::math::Euler(180, 0, 0));
     for (float x : {-5.5f, 5.5f})
         for (float z : {-5.5f, 5.5f}) {
-            Shape(w, arena, "Post", r::MeshBuilder::Cylinder(0.25f, 1.6f), post, {x, 0.8f, z}, true);
-            Shape(w, arena, "Ring", r::MeshBuilder::Torus(0.35f, 0.1f), post, {x, 1.6f, z}, true);
+            Piece(*arena, "Post", r::MeshBuilder::Cylinder(0.25f, 1.6f), post, {x, 0.8f, z}, true);
+            Piece(*arena, "Ring", r::MeshBuilder::Torus(0.35f, 0.1f), post, {x, 1.6f, z}, true);
         }
     r::StaticBatching::Combine(*arena);
 

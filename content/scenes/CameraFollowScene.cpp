@@ -1,7 +1,6 @@
 #include "content/scenes/CameraFollowScene.h"
 
-#include <memory>
-
+#include "content/arenas/ArenaLooks.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/scenes/CameraRig.h"
 #include "content/scenes/TestRunner.h"
@@ -26,16 +25,7 @@ using engine::GameObject;
 using engine::Vector3;
 namespace r = engine::render;
 
-r::MaterialPtr Paint(const char* name, Color c, r::ProceduralTexture tex = r::ProceduralTexture::None,
-                     Color second = Color::White(), float scale = 1) {
-    auto m = std::make_shared<r::Material>();
-    m->name = name;
-    m->color = c;
-    m->texture = tex;
-    m->textureColor = second;
-    m->textureScale = scale;
-    return m;
-}
+using looks::Toon;
 
 GameObject* Shape(engine::World& w, GameObject* parent, const char* name, r::MeshPtr mesh, r::MaterialPtr mat,
                   const Vector3& at) {
@@ -55,8 +45,8 @@ void BuildCameraFollow(engine::World& w) {
     GameObject* ground = w.CreateGameObject("Ground");
     ground->SetTag("Ground");
     Shape(w, ground, "Floor", r::MeshBuilder::Box({60, 1, 60}),
-          Paint("Grass", Color(0.38f, 0.78f, 0.3f, 1), r::ProceduralTexture::Checker,
-                Color(0.46f, 0.86f, 0.36f, 1), 30),
+          Toon("Grass", Color(0.38f, 0.78f, 0.3f, 1), 0, r::ProceduralTexture::Checker,
+               Color(0.46f, 0.86f, 0.36f, 1), 30),
           {0, -0.5f, 0})
         ->GetComponent<r::MeshRenderer>()
         ->isStatic = true;
@@ -65,7 +55,7 @@ void BuildCameraFollow(engine::World& w) {
     floorBox->SetSize({60, 1, 60});
     // Posts every 5 m: something to judge the speed and the turns against.
     auto post =
-        Paint("Post", Color(0.95f, 0.45f, 0.25f, 1), r::ProceduralTexture::Stripes, Color::White(), 4);
+        Toon("Post", Color(0.95f, 0.45f, 0.25f, 1), 0, r::ProceduralTexture::Stripes, Color::White(), 4);
     for (int x = -25; x <= 25; x += 5)
         for (int z = -25; z <= 25; z += 5) {
             if (x == 0 && z >= -5 && z <= 15) continue;  // the course's first leg
@@ -81,13 +71,13 @@ void BuildCameraFollow(engine::World& w) {
     if (engine::Transform* body = fighter->transform().Find("BodyMesh")) {
         body->GetComponent<r::MeshRenderer>()->mesh = r::MeshBuilder::Capsule(0.35f, 1.4f);
         Shape(w, &body->gameObject(), "Nose", r::MeshBuilder::Sphere(0.14f),
-              Paint("Nose", Color(1, 0.75f, 0.2f, 1)), {0, 0.35f, 0.33f});
+              Toon("Nose", Color(1, 0.75f, 0.2f, 1)), {0, 0.35f, 0.33f});
     }
 
     // A wall right behind the start: between the camera and the fighter until it turns.
     GameObject* wall = Shape(w, nullptr, "Wall", r::MeshBuilder::RoundedBox({5, 2.5f, 0.4f}, 0.1f),
-                             Paint("Wall", Color(0.7f, 0.62f, 0.55f, 1), r::ProceduralTexture::Noise,
-                                   Color(0.55f, 0.48f, 0.42f, 1)),
+                             Toon("Wall", Color(0.7f, 0.62f, 0.55f, 1), 0, r::ProceduralTexture::Noise,
+                                  Color(0.55f, 0.48f, 0.42f, 1)),
                              {0, 1.25f, -3.5f});
     wall->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>()->playerTransform = &fighter->transform();
 

@@ -26,14 +26,10 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Matrix4;
 using engine::Vector3;
 namespace r = engine::render;
 
-Matrix4 At(const Vector3& p, const Vector3& euler = {0, 0, 0}, const Vector3& scale = {1, 1, 1}) {
-    const Matrix4 m = glm::translate(Matrix4(1), p) * glm::mat4_cast(engine::math::Euler(euler));
-    return glm::scale(m, scale);
-}
+using looks::At;
 
 // Every weapon has the same thin outline.
 r::MaterialPtr Toon(const std::string& name, Color c) {
@@ -74,7 +70,7 @@ Look LookOf(int id) {
         }
         case 2: {  // Plunger: a wooden stick ending in a floppy red rubber cup.
             b.AddCylinder(0.022f, 0.56f, 10, At({0, 0.26f, 0}));
-            b.AddCone(0.13f, 0.16f, 18, At({0, 0.6f, 0}, {180, 0, 0}));
+            b.AddCone(0.13f, 0.16f, 18, At({0, 0.6f, 0}, engine::math::Euler(180, 0, 0)));
             b.AddTorus(0.12f, 0.025f, 18, 8, At({0, 0.68f, 0}));
             return {b.Build(),
                     Toon("WeaponPlunger", Color(0.85f, 0.15f, 0.25f, 1)),
@@ -83,8 +79,8 @@ Look LookOf(int id) {
                     Color(1, 0.6f, 0.7f, 0.8f)};
         }
         default: {  // Fish: a floppy blue fish held by the tail.
-            b.AddCone(0.09f, 0.14f, 12, At({0, 0.02f, 0}, {180, 0, 0}, {1, 1, 0.35f}));
-            b.AddSphere(0.12f, 18, 12, At({0, 0.32f, 0}, {0, 0, 0}, {0.8f, 2.2f, 0.55f}));
+            b.AddCone(0.09f, 0.14f, 12, At({0, 0.02f, 0}, engine::math::Euler(180, 0, 0), {1, 1, 0.35f}));
+            b.AddSphere(0.12f, 18, 12, At({0, 0.32f, 0}, engine::math::Identity(), {0.8f, 2.2f, 0.55f}));
             b.AddSphere(0.025f, 8, 6, At({0.06f, 0.5f, 0.05f}));
             b.AddSphere(0.025f, 8, 6, At({-0.06f, 0.5f, 0.05f}));
             return {b.Build(),

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/fighters/PlayerController.h"
+#include "game/bots/AnimalAiController.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
@@ -110,12 +110,22 @@ void Controller::KnockDown() {
 
 void Controller::Dead() {
     // Out of the match whichever way (a trap's landing, the zone): whoever it carried stays in.
-    PlayerController::DropCarried(*this);
+    DropCarried();
     if (!isAlreadyLeaderBoardListUpdated) {
         if (GameManager::instance) GameManager::instance->UpdateInSessionPlayers(this);
         isAlreadyLeaderBoardListUpdated = true;
     }
     Logger::Log("Dead >>>>>");
+}
+
+void Controller::DropCarried() {
+    for (Controller* held : gameObject().GetComponentsInChildren<Controller>(true)) {
+        if (held == this) continue;
+        if (auto* bot = dynamic_cast<AnimalAiController*>(held))
+            bot->DroppedByHolder();
+        else
+            held->transform().SetParent(nullptr, true);
+    }
 }
 
 engine::Routine Controller::StartReviving(float) {

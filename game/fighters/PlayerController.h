@@ -133,9 +133,6 @@ public:
 
     // Reached by name through delayed calls.
     void ThrowScenerioAfterDelay();
-    // A bot knocked down while it carried someone still holds its catch: thrown out, it lets go,
-    // and the catch lies where it is, still in the match and free to be picked up.
-    static void DropCarried(Controller& carrier);
     void TurorialCheck();
     void RolledBackDeactivate();
     void NeckActiveAfterDelay();

@@ -198,7 +198,7 @@ void PlayerController::ThrowScenerioAfterDelay() {
     if (_GrabbedOpponent) {
         if (auto* thrown = _GrabbedOpponent->GetComponent<Controller>()) {
             thrown->transform().SetParent(nullptr, true);
-            DropCarried(*thrown);
+            thrown->DropCarried();
             if (thrown->healthSystem) thrown->healthSystem->StopHealthSystemRoutines();
             if (auto* body = thrown->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
             thrown->StopAllRoutines();

@@ -61,16 +61,6 @@ void PlayerController::MarkThrownBotEliminated(Controller& thrown) {
     if (bot->myAnimator && bot->myAnimator->HasParameter("Throw")) bot->myAnimator->SetBool("Throw", true);
 }
 
-void PlayerController::DropCarried(Controller& carrier) {
-    for (Controller* held : carrier.gameObject().GetComponentsInChildren<Controller>(true)) {
-        if (held == &carrier) continue;
-        if (auto* bot = dynamic_cast<AnimalAiController*>(held))
-            bot->DroppedByHolder();
-        else
-            held->transform().SetParent(nullptr, true);
-    }
-}
-
 void PlayerController::EscapeFromHoldingBot() {
     if (auto* bot = dynamic_cast<AnimalAiController*>(grabByOther.get())) bot->OnPlayerEscapFromGrab();
 }
