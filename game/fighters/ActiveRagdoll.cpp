@@ -309,9 +309,8 @@ void ActiveRagdoll::FollowPose() {
         engine::Quaternion next = now;
         const float turn = engine::math::Magnitude(p.spin) * dt;
         if (turn > 1e-7f) next = glm::normalize(glm::angleAxis(turn, p.spin / (turn / dt)) * now);
-        t.SetLocalRotation(next);
-        t.SetLocalPosition(ease < 1 ? engine::math::Lerp(p.fromPosition, p.restPosition, ease)
-                                    : p.restPosition);
+        t.SetLocalPositionAndRotation(
+            ease < 1 ? engine::math::Lerp(p.fromPosition, p.restPosition, ease) : p.restPosition, next);
         p.previousPosition = p.lastPosition;
         p.previousRotation = p.lastRotation;
         p.lastPosition = t.position();

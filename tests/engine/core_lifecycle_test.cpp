@@ -408,6 +408,8 @@ TEST(TransformTest, WorldPoseFollowsEveryChangeUpTheChainAfterItWasAsked) {
     expectMatchesMatrix("top scaled");
     mid.SetPositionAndRotation({1, 1, 1}, math::Euler(0, 0, 45));
     expectMatchesMatrix("mid placed");
+    mid.SetLocalPositionAndRotation({0, 2, -1}, math::Euler(20, 0, 0));
+    expectMatchesMatrix("mid placed locally");
     mid.SetParent(&other, false);
     expectMatchesMatrix("mid moved to another parent");
     leaf.SetParent(nullptr, true);
