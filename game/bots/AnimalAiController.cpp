@@ -511,14 +511,9 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
     v->Dead();
     v->StopAllRoutines();
     v->transform().SetParent(nullptr, true);
-    // Whoever the victim was holding drops where it is instead of going over the edge with it.
-    for (auto* held : v->gameObject().GetComponentsInChildren<Controller>(true)) {
-        if (held == v) continue;
-        if (AnimalAiController* bot = AsBot(held))
-            bot->DroppedByHolder();
-        else
-            held->transform().SetParent(nullptr, true);
-    }
+    // Whoever the victim was holding drops where it is instead of going over the edge with it
+    // (its death did so already unless it was out before).
+    v->DropCarried();
     if (v->healthSystem) v->healthSystem->StopHealthSystemRoutines();
 
     // The fling is a change of velocity of 3 forward and 8 up for the body and each limb, so a

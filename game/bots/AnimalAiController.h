@@ -81,7 +81,7 @@ public:
     void GrabPlayerAnimation();
     void OnGrabbing();
     void OnAiBotGrab(AnimalAiController* animalAiController);
-    void DroppedByHolder();
+    void DroppedByHolder() override;
     void TakeDecisionOnPlayerGrabbed();
     engine::Routine CarryWatch();
     void TakeDecisionForThrowPlayer();

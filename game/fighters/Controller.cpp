@@ -4,7 +4,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/bots/AnimalAiController.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
@@ -119,13 +118,8 @@ void Controller::Dead() {
 }
 
 void Controller::DropCarried() {
-    for (Controller* held : gameObject().GetComponentsInChildren<Controller>(true)) {
-        if (held == this) continue;
-        if (auto* bot = dynamic_cast<AnimalAiController*>(held))
-            bot->DroppedByHolder();
-        else
-            held->transform().SetParent(nullptr, true);
-    }
+    for (Controller* held : gameObject().GetComponentsInChildren<Controller>(true))
+        if (held != this) held->DroppedByHolder();
 }
 
 engine::Routine Controller::StartReviving(float) {

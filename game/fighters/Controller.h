@@ -128,9 +128,11 @@ public:
     void StopForTrapLaunch();
 
     void PlayerGrabbingPositions(Controller* grabbed);
-    // A bot knocked down while it carried someone still holds its catch: thrown out, it lets go,
-    // and the catch lies where it is, still in the match and free to be picked up.
+    // A fighter knocked out while it carried someone still holds its catch: out of the match, it
+    // lets go, and the catch lies where it is, still in the match and free to be picked up.
     void DropCarried();
+    // Let go of by whoever carried it: it leaves the holder's hierarchy where it is.
+    virtual void DroppedByHolder() { transform().SetParent(nullptr, true); }
     // Where the fighter's origin goes to stand on `place`, a point on the ground: the origin is
     // the middle of its upright capsule, so placed on the point it would stand half in the floor.
     engine::Vector3 StandingAt(const engine::Vector3& place) const;
