@@ -129,8 +129,9 @@ void BuildStartCinematic(GameObject& driverObject, GameManager& driver) {
 
     auto* dummies = root->AddComponent<DummySpawnManager>();
     dummies->mainCinematics = root;
-    // Over by then: "Fight!" comes about 10.7 s after the match began, the controls at 11.
-    dummies->cinematicDestroyTime = 12;
+    // Cleared well after "Fight!" (about 10.7 s after the match began), which its camera keeps
+    // to: a slow start (the fade counts frames) must not cut the camera off before it.
+    dummies->cinematicDestroyTime = 16;
     // The first fighter once the bots are in (2 s) and the view over the arena is done.
     dummies->startTime = 2.9f;
     dummies->repeatTime = 0.7f;

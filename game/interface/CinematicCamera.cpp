@@ -176,5 +176,8 @@ void CinematicCamera::HandOver() {
         transform().SetPositionAndRotation(p.position, p.rotation);
     }
     if (camera_) camera_->SetEnabled(false);
+    // The show is over: the fight needs no spotlights.
+    for (auto& spot : spotlights)
+        if (spot) spot->SetActive(false);
     engine::Transcript::Say("cinematic", "the follow camera takes over");
 }

@@ -39,7 +39,7 @@ public:
     float closeHeight = 1.6f;
     float closeTurnSpeed = 9;
     // The cinematic's spotlights, one per fighter in the order of `FighterShown`; the camera
-    // shows the fighter of the last one switched on.
+    // shows the fighter of the last one switched on, and puts them out when it hands over.
     std::vector<engine::Ref<engine::GameObject>> spotlights;
 
     // The fighter the k-th spotlight is for: bot k in the order the bots came, then the player;

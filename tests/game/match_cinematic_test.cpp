@@ -123,7 +123,10 @@ TEST_F(CinematicTest, OverTheArenaToEachFighterThenBehindThePlayerOnFight) {
     EXPECT_TRUE(Said("sound cinematicSwoop"));
     EXPECT_TRUE(Said("sound cinematicDrumRoll"));
     EXPECT_TRUE(Said("sound cinematicRise"));
-    world->Advance(12.2 - world->time());
+    for (auto& spot : director->spotlights) EXPECT_FALSE(spot->activeSelf()) << "put out on \"Fight!\"";
+    world->Advance(15.9 - world->time());
+    EXPECT_TRUE(cinematic);
+    world->Advance(0.2);
     EXPECT_FALSE(cinematic);
 }
 
@@ -150,6 +153,17 @@ TEST_F(CinematicTest, SpotlightsComeOnOneByOneOverTheFighters) {
     }
 }
 
+TEST_F(CinematicTest, ASlowStartStillHandsOverOnFight) {
+    StartMatch(false);
+    // At ten frames a second the fade, which counts frames, takes two seconds: "Fight!" comes
+    // after the controls, and the cinematic keeps to it.
+    world->Advance(14, 0.1f);
+    const double fight = TimeOf("text CountDownText: Fight!");
+    ASSERT_GT(fight, 11.5);
+    EXPECT_DOUBLE_EQ(TimeOf("cinematic the follow camera takes over"), fight);
+    EXPECT_LT(TimeOf("cinematic behind the player"), fight - 1.5);
+}
+
 TEST_F(CinematicTest, TheTutorialHasNoCinematic) {
     StartMatch(true);
     EXPECT_FALSE(cinematic->activeSelf());
@@ -172,7 +186,7 @@ TEST_F(CinematicTest, APauseHoldsTheCinematicWithTheCountDown) {
     EXPECT_EQ(Lines("cinematic").size(), shots);
     EXPECT_EQ(Lines("text").size(), texts);
     world->SetTimeScale(1);
-    world->Advance(6);  // "Fight!" about 10.7 s into the match, the clean-up at 12 s of game time
+    world->Advance(10);  // "Fight!" about 10.7 s into the match, the clean-up at 16 s of game time
     ASSERT_TRUE(director);
     EXPECT_TRUE(director->handedOver());
     EXPECT_TRUE(Said("text CountDownText: Fight!"));
