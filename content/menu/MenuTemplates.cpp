@@ -23,6 +23,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetAnimator.h"
+#include "game/bots/CharacterDetection.h"
 #include "game/bots/MainMenuHandler.h"
 #include "game/interface/CharacterSelector.h"
 #include "game/interface/GDPRpopup.h"
@@ -415,20 +416,12 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
     std::array<ui::Text*, 3> names{};
     ui::Button* selectButton =
         ChunkyButton(*select, "SelectButton", BottomCentre, {180, -110}, {440, 150}, Green, "SELECT", 72);
-    ui::Text* selectLabel = selectButton->gameObject()
-                                .transform()
-                                .children()[0]
-                                ->gameObject()
-                                .transform()
-                                .children()
-                                .back()
-                                ->gameObject()
-                                .GetComponent<ui::Text>();
+    // The select button counts down the presses a character asks for before it is taken.
+    auto* detection = selectButton->gameObject().AddComponent<CharacterDetection>();
+    static constexpr std::array<int, 3> kSelectPresses{0, 1, 2};
     ui::Button* back =
         ChunkyButton(*select, "BackButton", BottomCentre, {-300, -110}, {340, 150}, Red, "BACK", 64);
     back->cancel = true;
-    // The character picked in the view, shared by its buttons.
-    auto picked = std::make_shared<int>(0);
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 470.0f;  // Dino left, as on the stage
         ui::Button* tap =
@@ -442,20 +435,13 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
             LabelAt(*select, "Name", Centre, {x, 330}, {400, 90},
                     CharacterChoice::Name(static_cast<CharacterType>(i)), 64, Cream);
         engine::Ref<CharacterSelector> selector(selectors[static_cast<size_t>(i)]);
-        engine::Ref<ui::Text> label(selectLabel);
-        tap->AddListener([selector, label, picked, i] {
-            *picked = i;
+        engine::Ref<CharacterDetection> select(detection);
+        tap->AddListener([selector, select, i] {
             if (selector) selector->OnTapped();
-            if (label) label->SetText("SELECT");
+            if (select) select->ShowCharacter(i, kSelectPresses[static_cast<size_t>(i)]);
         });
     }
-    {
-        engine::Ref<ui::Text> label(selectLabel);
-        selectButton->AddListener([picked, label] {
-            PreferenceManager::setCharacter(*picked);
-            if (label) label->SetText("SELECTED");
-        });
-    }
+    detection->ShowCharacter(0, kSelectPresses[0]);
     On<MainMenuhud>(*back, *menu, [](MainMenuhud& m) { m.disableCharacterSelection(); });
 
     menu->allPanels = {ratePanel, dataPanel, adsPanel, select, stage};

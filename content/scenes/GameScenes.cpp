@@ -6,6 +6,7 @@
 #include "content/levels/LevelCatalog.h"
 #include "content/menu/MenuTemplates.h"
 #include "content/scenes/CameraRig.h"
+#include "content/scenes/StartCinematic.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
 #include "engine/audio/AudioSource.h"
@@ -104,6 +105,7 @@ void BuildMainScene(World& w) {
     // The follow rig, its trap close-up camera (the driver's propHitCamera) and the autopilot.
     BuildCameraRig(*driverObj, *driver);
     BuildAutopilot(*driverObj);
+    BuildStartCinematic(*driverObj, *driver);
 
     BuildMainMenu(w, *driverObj);
 

@@ -7,9 +7,9 @@
 namespace engine::input {
 
 const char* KeyName(Key k) {
-    static const char* names[] = {"Unknown", "W",     "A",      "S",      "D",  "Q",    "E",
-                                  "C",       "J",     "K",      "L",      "Up", "Down", "Left",
-                                  "Right",   "Space", "Escape", "Return", "F11"};
+    static const char* names[] = {"Unknown", "W",     "A",      "S",      "D",   "Q",    "E",
+                                  "C",       "J",     "K",      "L",      "Up",  "Down", "Left",
+                                  "Right",   "Space", "Escape", "Return", "F11", "G"};
     const auto i = static_cast<size_t>(k);
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "Unknown";
 }

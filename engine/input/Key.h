@@ -22,6 +22,7 @@ enum class Key {
     Escape,
     Return,
     F11,
+    G,
     Count
 };
 

@@ -45,6 +45,8 @@ Key FromScancode(SDL_Scancode s) {
             return Key::Return;
         case SDL_SCANCODE_F11:
             return Key::F11;
+        case SDL_SCANCODE_G:
+            return Key::G;
         default:
             return Key::Unknown;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bots/CharacterDetection.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/Autopilot.h"
 #include "game/interface/TriggerWithPlayerInTutorial.h"
@@ -126,7 +127,13 @@ void FrontEndAutoplay::Think() {
             const int pick = engine::Random::Range(0, 3);
             if (Tap(taps[static_cast<size_t>(pick)], select)) characterStep_ = 1;
         } else if (characterStep_ == 1) {
-            if (Tap("SelectButton", select)) characterStep_ = 2;
+            // A character may ask for a few presses before it is taken: press until it is.
+            GameObject* button = Shown("SelectButton", select);
+            auto* detection = button ? button->GetComponent<CharacterDetection>() : nullptr;
+            if (detection && detection->selected())
+                characterStep_ = 2;
+            else
+                Tap("SelectButton", select);
         } else if (Tap("BackButton", select)) {
             characterChosen_ = true;
         }

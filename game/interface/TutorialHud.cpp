@@ -1,10 +1,14 @@
 #include "game/interface/TutorialHud.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 #include "engine/core/Callables.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/WidgetAnimator.h"
 #include "game/fighters/PlayerController.h"
+#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchReport.h"
 #include "game/match/PreferenceManager.h"
@@ -46,15 +50,41 @@ void TutorialHud::NextBtn() {
     GameplayHud::NextBtn();
 }
 
+namespace {
+// The text's characters, each a whole UTF-8 sequence: typing never shows half of an "é".
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t n = lead < 0x80           ? 1
+                   : (lead >> 5) == 0x6  ? 2
+                   : (lead >> 4) == 0xE  ? 3
+                   : (lead >> 3) == 0x1E ? 4
+                                         : 1;
+        // A sequence cut short by the end of the text is taken as it is.
+        n = std::min(n, text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+}  // namespace
+
 engine::Routine TutorialHud::TypeProceduralText(engine::Ref<engine::ui::Text> text, std::string dataText,
                                                 float Time) {
-    const size_t n = dataText.size();
+    const std::vector<std::string> characters = Characters(dataText);
+    const size_t n = characters.size();
     for (size_t i = 0; i < n; ++i) {
         if (!text) co_return;
-        text->SetText(text->text() + dataText[i]);
+        try {
+            text->SetText(text->text() + characters[i]);
+        } catch (const std::exception&) {
+            // A character the label cannot take is left out; the whole text is set at the end.
+        }
+        // Real time: the instruction types on while the game is paused.
         if (i + 1 < n) co_await engine::WaitForSecondsRealtime(Time / static_cast<float>(n));
     }
-    engine::Log::Info("Instruction " + dataText);
+    Logger::Log("Instruction " + dataText);
     if (text) text->SetText(dataText);
     co_await engine::NextFrame();
 }

@@ -4,12 +4,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 
 ENGINE_CALLABLE(DummySpawnManager, enablePlayers);
 
 void DummySpawnManager::Start() {
     InvokeRepeating("enablePlayers", startTime, repeatTime);
     if (mainCinematics) engine::Destroy(mainCinematics.get(), cinematicDestroyTime);
+}
+
+void DummySpawnManager::Update() {
+    if (auto* in = world().FindSystem<engine::input::InputSystem>();
+        in && in->GetKeyDown(engine::input::Key::G))
+        canspawnPlayers = true;
+    if (playerSpawned == playerTospawn) canspawnPlayers = false;
 }
 
 void DummySpawnManager::enablePlayers() {

@@ -1,6 +1,7 @@
 #pragma once
 // Stages the dummy characters of a cinematic: switches them on one by one and clears the
-// cinematic away after its time.
+// cinematic away after its time. A debug aid stays: G allows `spawnPlayers` to stage extra
+// dummies until `playerTospawn` of them stand.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,4 +30,5 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 };

@@ -120,6 +120,7 @@ void GameManager::InSessionPlayersFunc(Controller* controllerAdd) {
 }
 
 void GameManager::CountDownStart() {
+    countDownStartTime = engine::Time::time();
     StartRoutine(CountDownRoutine());
 }
 

@@ -58,6 +58,9 @@ public:
     int countDown = 0;
     float totalCountDownDelay = 0;
     engine::Ref<engine::GameObject> startCinematic;
+    // Game time at which the count-down began, negative before: the opening cinematic keeps
+    // to it, so that it lands behind the player on "Fight!" however long the fade took.
+    double countDownStartTime = -1;
     // Every fighter that entered, in entry order.
     std::vector<FighterRecord> matchRecord;
 

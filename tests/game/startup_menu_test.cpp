@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -214,6 +215,30 @@ protected:
         for (const char* name : {"Dino", "Panda", "Penguin"})
             driver->players.push_back(engine::Prefab{std::string("Test/Players/") + name});
     }
+    std::string SelectLabel() {
+        GameObject* b = world->Find("SelectButton");
+        auto* t = b ? b->GetComponentInChildren<engine::ui::Text>() : nullptr;
+        return t ? t->text() : "<no label>";
+    }
+    // Moves the menu's focus with `step` until the select button has it.
+    bool FocusSelect(const std::function<void()>& step) {
+        auto& ui = world->GetSystem<engine::ui::UiSystem>();
+        for (int i = 0; i < 8; ++i) {
+            if (ui.focused() && ui.focused()->gameObject().name == "SelectButton") return true;
+            step();
+        }
+        return false;
+    }
+    void KeyPress(engine::input::Key k) {
+        script->PressKey(k);
+        script->ReleaseKey(k);
+        world->AdvanceFrames(2);
+    }
+    void Pad(engine::input::PadButton b) {
+        script->Push(engine::input::InputEvent::PadPress(b, true));
+        script->Push(engine::input::InputEvent::PadPress(b, false));
+        world->AdvanceFrames(2);
+    }
     std::string Played() {
         LoadMenu();
         Menu().playGame();
@@ -228,8 +253,21 @@ TEST_F(CharacterChoiceTest, TheSelectedCharacterIsTheOnePlayed) {
     ASSERT_TRUE(Press("CharactersButton"));
     ASSERT_TRUE(Press("PenguinTap"));
     EXPECT_EQ(engine::Prefs::Instance().GetInt("Character", -1), 2);
+    // The penguin asks for two count-down presses before the one that takes it.
+    EXPECT_EQ(SelectLabel(), "Select 2");
+    for (const char* after : {"Select 1", "Select 0"}) {
+        ASSERT_TRUE(Press("SelectButton"));
+        EXPECT_EQ(SelectLabel(), after);
+        EXPECT_FALSE(engine::Prefs::Instance().HasKey("selectedCharacter"));
+    }
     ASSERT_TRUE(Press("SelectButton"));
+    EXPECT_EQ(SelectLabel(), "Selected");
     EXPECT_EQ(engine::Prefs::Instance().GetInt("selectedCharacter", -1), 2);
+    // Another animal shows its own count; back on the penguin it is the choice.
+    ASSERT_TRUE(Press("PandaTap"));
+    EXPECT_EQ(SelectLabel(), "Select 1");
+    ASSERT_TRUE(Press("PenguinTap"));
+    EXPECT_EQ(SelectLabel(), "Selected");
     ASSERT_TRUE(Press("BackButton"));
     EXPECT_TRUE(world->Find("PlayButton"));
     ASSERT_TRUE(Press("PlayButton"));
@@ -238,6 +276,34 @@ TEST_F(CharacterChoiceTest, TheSelectedCharacterIsTheOnePlayed) {
     EXPECT_EQ(GameManager::instance->playerController->name(), "PlayerPenguin");
     // And on the next match too.
     EXPECT_EQ(Played(), "PlayerPenguin");
+}
+
+TEST_F(CharacterChoiceTest, KeyboardAndControllerPressTheSelectButtonThroughTheFocus) {
+    using engine::input::Key;
+    using engine::input::PadButton;
+    struct Case {
+        const char* name;
+        std::function<void()> move, press;
+    };
+    const Case cases[] = {
+        {"keyboard", [&] { KeyPress(Key::Down); }, [&] { KeyPress(Key::Return); }},
+        {"controller", [&] { Pad(PadButton::DPadDown); }, [&] { Pad(PadButton::A); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::Instance().DeleteKey("selectedCharacter");
+        LoadMenu();
+        ASSERT_TRUE(Press("CharactersButton"));
+        ASSERT_TRUE(Press("PandaTap"));
+        ASSERT_EQ(SelectLabel(), "Select 1");
+        ASSERT_TRUE(FocusSelect(c.move));
+        c.press();
+        EXPECT_EQ(SelectLabel(), "Select 0");
+        EXPECT_FALSE(engine::Prefs::Instance().HasKey("selectedCharacter"));
+        c.press();
+        EXPECT_EQ(SelectLabel(), "Selected");
+        EXPECT_EQ(engine::Prefs::Instance().GetInt("selectedCharacter", -1), 1);
+    }
 }
 
 TEST_F(CharacterChoiceTest, UnchosenIsRandomOutOfRangeIsTheDefaultSaidOnce) {
