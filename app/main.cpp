@@ -144,7 +144,9 @@ int Play(const CommandLine& line) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Any command may be the first to read a data asset (the level list, say, when `--level` is
+// checked): a bad or missing one ends the program with its message and status 1, never an abort.
+int main(int argc, char** argv) try {
     engine::Log::SetProgramName("wobbleton");
     engine::platform::SetProduct({"Wobbleton", "wobbleton", "WOBBLETON"});
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
@@ -169,4 +171,7 @@ int main(int argc, char** argv) {
     }
     if (!ChooseLevelForNextMatch(line.level)) return 2;
     return Play(line);
+} catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return 1;
 }

@@ -115,12 +115,13 @@ void BuildPunchLanding(World& w) {
 
 void BuildSpinAttack(World& w) {
     const Pair pair = BuildStage(w);
-    // The switch is read when a fighter is created; this scene's dino has it on.
-    pair.attacker->isRotationActive = true;
     auto* show = w.CreateGameObject("Choreography")->AddComponent<Choreography>();
     show->attacker = pair.attacker;
     show->victim = pair.victim;
     show->steps = {
+        // A fighter copies the remote switch (off here) as it wakes, which is after this builder
+        // has run: the dino's own switch is turned on at the first frame instead.
+        {0.0f, [](PlayerController& a, PlayerController&) { a.isRotationActive = true; }},
         {0.5f, [](PlayerController& a, PlayerController&) { a.PlayerAttack(); }},
         {1.5f, [](PlayerController& a, PlayerController&) { a.PlayerAttack(); }},
     };

@@ -56,7 +56,8 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
         n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
                 "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps"});
     auto data = std::make_shared<LevelData>();
-    data->name = n.String("name");
+    if (!n.Has("name")) n.FailField("name", "a level name");
+    data->name = n["name"].Name(LevelData::kMaxNameLength);
     data->levelType = n.Enum<LevelType>(
         "levelType", {{"Gameplay", LevelType::Gameplay}, {"Tutorial", LevelType::Tutorial}}, type);
     if (data->levelType != type)

@@ -78,34 +78,35 @@ std::shared_ptr<const AnimationClip> AnimationClip::Read(const asset::Node& j) {
         return v;
     };
 
-    if (auto curves = j.Find("curves")) {
-        for (const asset::Node& c : curves->Items()) {
-            c.Only({"path", "property", "interpolation", "keys"});
-            AnimationCurve curve;
-            curve.path = c.String("path", "");
-            curve.property =
-                c.Enum<CurveProperty>("property", {{"localPosition", CurveProperty::LocalPosition},
-                                                   {"localRotation", CurveProperty::LocalRotation},
-                                                   {"localScale", CurveProperty::LocalScale}});
-            curve.interpolation = c.Enum<Interpolation>("interpolation",
-                                                        {{"linear", Interpolation::Linear},
-                                                         {"step", Interpolation::Step},
-                                                         {"smooth", Interpolation::Smooth}},
-                                                        Interpolation::Linear);
-            const asset::Node keys = c["keys"];
-            if (keys.size() == 0) keys.Fail("at least one key");
-            for (const asset::Node& k : keys.Items()) {
-                k.Only({"time", "value"});
-                Keyframe key;
-                key.time = timeOf(k);
-                if (!curve.keys.empty() && key.time <= curve.keys.back().time)
-                    k["time"].Fail("a time after the previous key's " + Seconds(curve.keys.back().time));
-                key.value = k.Vec3("value");
-                key.rotation = math::Euler(key.value);
-                curve.keys.push_back(key);
-            }
-            clip->curves.push_back(std::move(curve));
+    // A clip without curves moves nothing: the fighter would stand frozen in its rest pose.
+    if (!j.Has("curves")) j.FailField("curves", "a list of at least one curve");
+    const asset::Node curves = j["curves"];
+    if (curves.size() == 0) curves.Fail("a list of at least one curve");
+    for (const asset::Node& c : curves.Items()) {
+        c.Only({"path", "property", "interpolation", "keys"});
+        AnimationCurve curve;
+        curve.path = c.String("path", "");
+        curve.property = c.Enum<CurveProperty>("property", {{"localPosition", CurveProperty::LocalPosition},
+                                                            {"localRotation", CurveProperty::LocalRotation},
+                                                            {"localScale", CurveProperty::LocalScale}});
+        curve.interpolation = c.Enum<Interpolation>("interpolation",
+                                                    {{"linear", Interpolation::Linear},
+                                                     {"step", Interpolation::Step},
+                                                     {"smooth", Interpolation::Smooth}},
+                                                    Interpolation::Linear);
+        const asset::Node keys = c["keys"];
+        if (keys.size() == 0) keys.Fail("at least one key");
+        for (const asset::Node& k : keys.Items()) {
+            k.Only({"time", "value"});
+            Keyframe key;
+            key.time = timeOf(k);
+            if (!curve.keys.empty() && key.time <= curve.keys.back().time)
+                k["time"].Fail("a time after the previous key's " + Seconds(curve.keys.back().time));
+            key.value = k.Vec3("value");
+            key.rotation = math::Euler(key.value);
+            curve.keys.push_back(key);
         }
+        clip->curves.push_back(std::move(curve));
     }
 
     if (auto events = j.Find("events")) {

@@ -107,7 +107,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Read(const asset::
                 const std::string clipFile = field.String();
                 auto it = clipsByFile.find(clipFile);
                 if (it == clipsByFile.end()) {
-                    const std::filesystem::path p = baseDir / clipFile;
+                    // A clip sits beside its controller or below it; a path out of the folder
+                    // would read some other asset as a clip and report that file's faults.
+                    const std::filesystem::path p = field.FileIn(baseDir);
                     // Asked without throwing: a name the file system refuses (too long, say) is
                     // this field's error like a missing file; a folder or a device is no clip.
                     std::error_code ec;

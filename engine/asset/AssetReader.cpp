@@ -153,7 +153,38 @@ Node Node::Load(const std::filesystem::path& file) {
     return Parse(text.str(), file.string());
 }
 
+std::optional<size_t> LineNestedTooDeep(std::string_view text) {
+    int depth = 0;
+    size_t line = 1;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\')
+                ++i;  // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return line;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+void CheckNesting(std::string_view text, const std::string& fileName) {
+    if (const auto line = LineNestedTooDeep(text))
+        throw AssetError(fileName, "",
+                         "expected lists and objects nested at most " + std::to_string(kMaxNesting) +
+                             " deep, found deeper nesting at line " + std::to_string(*line));
+}
+
 Node Node::Parse(std::string_view text, std::string fileName) {
+    CheckNesting(text, fileName);
     auto doc = std::make_shared<Document>();
     doc->file = std::move(fileName);
     Builder builder(doc->file);
@@ -305,6 +336,26 @@ int Node::Int() const {
 bool Node::Bool() const {
     if (!IsBool()) Fail("true or false");
     return J(value_).get<bool>();
+}
+
+std::string Node::Name(size_t maxChars) const {
+    const std::string expected = "a name of 1 to " + std::to_string(maxChars) + " characters";
+    if (!IsString()) Fail(expected);
+    const auto& s = J(value_).get_ref<const std::string&>();
+    size_t chars = 0;
+    for (unsigned char c : s) chars += (c & 0xC0) != 0x80;  // continuation bytes are no new character
+    if (chars == 0 || chars > maxChars) Fail(expected);
+    return s;
+}
+
+std::filesystem::path Node::FileIn(const std::filesystem::path& dir) const {
+    const std::string expected = "a file path inside " + dir.string() + " (relative, without \"..\")";
+    if (!IsString()) Fail(expected);
+    const std::filesystem::path p = J(value_).get<std::string>();
+    if (p.empty() || p.has_root_path()) Fail(expected);
+    for (const auto& part : p)
+        if (part == "..") Fail(expected);
+    return dir / p;
 }
 
 Vector3 Node::Vec3() const {

@@ -9,6 +9,10 @@
 // expected and found. Numbers that do not fit a double (1e400) are caught while parsing and named
 // the same way. Objects keep the order of the file; a key given twice in one object is an error.
 //
+// Lists and objects nested deeper than `kMaxNesting` are refused before anything is parsed or
+// printed, naming the file: no data asset needs more, and a value nested 100,000 deep would
+// otherwise exhaust the stack when it is printed or freed.
+//
 // Nodes share their document, so they stay valid however long they are kept. The JSON library is
 // an implementation detail: nothing of it is visible here.
 #include <cstddef>
@@ -25,6 +29,16 @@
 #include "engine/core/Math.h"
 
 namespace engine::asset {
+
+// How deep lists and objects may be nested in any JSON text the game reads.
+constexpr int kMaxNesting = 256;
+
+// The line of `text` where lists and objects first nest deeper than `kMaxNesting`, if they do. A
+// scan of the brackets outside strings: nothing is built, so it is safe on any input, valid JSON
+// or not.
+std::optional<size_t> LineNestedTooDeep(std::string_view text);
+// Throws AssetError naming `fileName` and that line when there is one.
+void CheckNesting(std::string_view text, const std::string& fileName);
 
 class Node {
 public:
@@ -62,6 +76,11 @@ public:
     float Float() const;    // finite and within a float's range
     int Int() const;        // a whole number within 32 bits
     bool Bool() const;
+    // A name: a string of 1 to `maxChars` characters (UTF-8 characters, not bytes).
+    std::string Name(size_t maxChars) const;
+    // A file named relative to `dir` that stays inside it: not absolute, no ".." part. A path that
+    // leads elsewhere is this field's error, before anything there is read.
+    std::filesystem::path FileIn(const std::filesystem::path& dir) const;
     Vector3 Vec3() const;  // [x, y, z]
     float FloatIn(float lo, float hi) const;
     int IntIn(int lo, int hi) const;

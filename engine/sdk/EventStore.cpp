@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/asset/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SqliteFile.h"
 #include "engine/prefs/CommitLog.h"
@@ -159,7 +160,11 @@ std::vector<StoredEvent> EventStore::Query(const char* sql) const {
         s.session = text(2);
         s.event.kind = text(3);
         s.event.name = text(4);
-        auto j = nlohmann::json::parse(text(5), nullptr, false);
+        // The store's own flat records; anything nested past the reader's limit (a tampered file)
+        // is left out rather than printed, which would recurse that deep.
+        const std::string fields = text(5);
+        auto j = asset::LineNestedTooDeep(fields) ? nlohmann::json()
+                                                  : nlohmann::json::parse(fields, nullptr, false);
         if (j.is_object())
             for (auto& [k, v] : j.items())
                 s.event.fields[k] = v.is_string() ? v.get<std::string>() : v.dump();

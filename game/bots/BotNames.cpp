@@ -13,9 +13,7 @@ BotNames FromNode(const engine::asset::Node& root) {
     if (list.size() == 0) list.Fail("a list of at least one name");
     BotNames n;
     for (const auto& item : list.Items()) {
-        std::string name = item.String();
-        if (name.empty()) item.Fail("a name that is not empty");
-        n.names.push_back(std::move(name));
+        n.names.push_back(item.Name(BotNames::kMaxNameLength));
     }
     return n;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The display names drawn for bots (assets/bots/BotNames.json). Names may repeat within a
-// match; the list must not be empty.
+// match; the list must not be empty, and each name is 1 to `kMaxNameLength` characters, short
+// enough to sit over a fighter's head and on one leaderboard row.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 class BotNames {
 public:
+    static constexpr size_t kMaxNameLength = 32;
     std::vector<std::string> names;
 
     // A bad file throws engine::asset::AssetError naming file and field.

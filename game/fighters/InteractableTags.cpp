@@ -42,7 +42,18 @@ InteractableTags InteractableTags::Load(const std::filesystem::path& file,
 }
 
 std::vector<std::string> InteractableTags::LoadKnownTags(const std::filesystem::path& file) {
-    return TagList(engine::asset::Node::Load(file), "tags");
+    const engine::asset::Node root = engine::asset::Node::Load(file);
+    std::vector<std::string> tags = TagList(root, "tags");
+    // Checked here, or the fault would surface as an unknown tag in whichever file is read next.
+    const engine::asset::Node list = root["tags"];
+    if (tags.empty()) list.Fail("a list of at least one tag name");
+    for (size_t i = 0; i < tags.size(); ++i) {
+        if (tags[i].empty()) list[i].Fail("a tag name that is not empty");
+        if (std::find(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(i), tags[i]) !=
+            tags.begin() + static_cast<std::ptrdiff_t>(i))
+            list[i].Fail("a tag not listed before, \"" + tags[i] + "\" is repeated");
+    }
+    return tags;
 }
 
 const std::vector<std::string>& InteractableTags::KnownTags() {

@@ -30,9 +30,17 @@ bool StateHandler::ApplyState(CharacterStates state, bool forced, const StatePro
 
 StateHandler StateHandler::Read(const engine::asset::Node& root) {
     if (!root.Has("States")) root.FailField("States", "a list of state entries");
+    const engine::asset::Node list = root["States"];
+    // Without entries no state could ever be applied; a state given twice would make the second
+    // entry dead text, since lookups stop at the first.
+    if (list.size() == 0) list.Fail("a list of at least one state entry");
     StateHandler h;
-    for (const engine::asset::Node& entry : root["States"].Items())
-        h.States.push_back(StateProperty::Read(entry));
+    for (const engine::asset::Node& entry : list.Items()) {
+        StateProperty p = StateProperty::Read(entry);
+        if (h.GetState(p.state))
+            entry["state"].Fail("a state not listed before, \"" + ToString(p.state) + "\" is repeated");
+        h.States.push_back(std::move(p));
+    }
     root.Only({"States"});
     return h;
 }

@@ -27,8 +27,9 @@ StateProperty StateProperty::Read(const engine::asset::Node& entry) {
     if (!entry.Has("nemesisStates")) entry.FailField("nemesisStates", "a list of state names (may be empty)");
     for (const engine::asset::Node& n : entry["nemesisStates"].Items())
         p.nemesisStates.push_back(StateNamed(n));
-    p.movementSpeed = entry.Float("movementSpeed");
-    p.movementFactor = entry.Float("movementFactor");
+    // A negative speed or factor would run the fighter backwards from its input.
+    p.movementSpeed = entry.FloatIn("movementSpeed", 0, 100);
+    p.movementFactor = entry.FloatIn("movementFactor", 0, 10);
     p.canJump = entry.Bool("canJump");
     p.canDecode = entry.Bool("canDecode");
     if (!entry.Has("stateParameter")) entry.FailField("stateParameter", "an animator parameter name or \"\"");

@@ -512,10 +512,12 @@ TEST(AppCli, BadServiceFilesStopTheGameWithOneMessage) {
         {R"({"remoteConfigDelay": 1e309})", "",
          "services.json: setting remoteConfigDelay must be a finite number"},
         {"/", "", "services.json: cannot be read"},
+        {R"({"adFailures": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+         "services.json: expected lists and objects nested at most 256 deep"},
         {"", "--remote-config /nonexistent/rc.json", "--remote-config /nonexistent/rc.json: no such file"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.services + " " + c.args);
+        SCOPED_TRACE(c.services.substr(0, 60) + " " + c.args);
         testing_support::TempDir dir;
         if (c.services == "/")
             std::filesystem::create_directory(dir.path() / "services.json");
@@ -540,6 +542,35 @@ TEST(AppCli, ANumberTooLargeInTheRemoteConfigurationIsNamedAndTheDefaultsStand) 
             ": field \"rotateAttack\": expected a finite number, found 1e400; the built-in defaults stand"),
         std::string::npos)
         << r.out;
+}
+
+// JSON nested 100,000 deep, which would overflow the stack if it were printed in a message: a data
+// asset stops the game (status 1), the remote configuration is reported and the defaults stand.
+TEST(AppCli, JsonNestedTooDeepIsOneMessageNamingTheFile) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    testing_support::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(std::filesystem::path(WOBBLETON_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "bots" / "BotNames.json") << R"({"names": )" + deep + "}";
+    const Result asset = RunShell("WOBBLETON_ASSETS=" + assets.string() + " " + WOBBLETON_BINARY +
+                                  " --headless --seconds 1 --data-dir " + (dir.path() / "p1").string());
+    EXPECT_EQ(asset.code, 1) << asset.out.substr(0, 2000);
+    EXPECT_NE(asset.out.find("wobbleton: " + (assets / "bots" / "BotNames.json").string() +
+                             ": expected lists and objects nested at most 256 deep"),
+              std::string::npos)
+        << asset.out.substr(0, 2000);
+
+    const auto profile = dir.path() / "p2";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "remote_config.json") << R"({"rotateAttack": )" + deep + "}";
+    const Result remote = RunGame("--headless --autoplay --seconds 6 --data-dir " + profile.string());
+    EXPECT_EQ(remote.code, 0) << remote.out.substr(0, 2000);
+    EXPECT_NE(remote.out.find("wobbleton: remote configuration " + (profile / "remote_config.json").string() +
+                              ": expected lists and objects nested at most 256 deep, found deeper nesting at "
+                              "line 1; the built-in defaults stand"),
+              std::string::npos)
+        << remote.out.substr(0, 2000);
 }
 
 TEST(AppCli, AnInstalledCopyPlaysWithTheSourceTreeOutOfReach) {

@@ -83,6 +83,76 @@ TEST(AppLevels, ChosenLevelIsTheOneReported) {
         << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
 }
 
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every command that reads the level list (checking `--level` reads it too) stops on a bad level
+// or arena file with the file's one message and status 1, as a plain run does.
+TEST(AppLevels, ABadLevelOrArenaFileStopsEveryCommandWithItsMessage) {
+    struct Spoil {
+        const char* file;
+        std::string from, to;
+        std::string says;
+    };
+    const Spoil spoils[] = {
+        {"levels/Levels.json", "\"numberOfBots\": 3", "\"numberOfBots\": 99",
+         "Levels.json: field \"gameplayLevels[0].numberOfBots\": expected an integer from 0 to 7, found 99"},
+        {"arenas/EnvironmentThree.json", "\"spawnPoints\": [", "\"spawnPoints\": [[40, 0, 2], ",
+         "EnvironmentThree.json: field \"spawnPoints[0]\""},
+    };
+    const char* commands[] = {"--headless --seconds 1", "--headless --seconds 1 --level 2", "levels",
+                              "levels --json", "screenshot --scene MainScene --level 2 --out "};
+    for (const Spoil& s : spoils) {
+        testing_support::TempDir dir;
+        const auto assets = dir.path() / "assets";
+        std::filesystem::copy(engine::platform::AssetsDir(), assets,
+                              std::filesystem::copy_options::recursive);
+        std::string text = ReadText(assets / s.file);
+        ASSERT_NE(text.find(s.from), std::string::npos) << s.file;
+        text.replace(text.find(s.from), s.from.size(), s.to);
+        std::ofstream(assets / s.file) << text;
+        for (const std::string command : commands) {
+            SCOPED_TRACE(std::string(s.file) + ": " + command);
+            const std::string shot =
+                command.rfind("screenshot", 0) == 0 ? (dir.path() / "shot.png").string() : "";
+            const Result r = RunWith("WOBBLETON_ASSETS=" + assets.string() + " ",
+                                     command + shot + " --data-dir " + (dir.path() / "profile").string());
+            EXPECT_EQ(r.code, 1) << r.out;
+            EXPECT_EQ(r.out.rfind("wobbleton: ", 0), 0u) << r.out;
+            EXPECT_NE(r.out.find(s.says), std::string::npos) << r.out;
+            EXPECT_EQ(Count(r.out, "\n"), 1u) << "one message: " << r.out;
+        }
+    }
+}
+
+// A game that finds no assets says so once, whichever command asked for them.
+TEST(AppLevels, CommandsThatFindNoAssetsSaySoAndExitOne) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + (dir.path() / "profile").string();
+    for (const char* command : {"levels", "--headless --seconds 1 --level 2"}) {
+        SCOPED_TRACE(command);
+        const Result given =
+            RunWith("WOBBLETON_ASSETS=" + (dir.path() / "nothing").string() + " ", command + data);
+        EXPECT_EQ(given.code, 1) << given.out;
+        EXPECT_EQ(given.out.rfind("wobbleton: " + (dir.path() / "nothing").string(), 0), 0u) << given.out;
+    }
+    // A copy of the game with no assets beside it, and none given.
+    const auto alone = dir.path() / "bin" / "wobbleton";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(WOBBLETON_BINARY, alone);
+    const std::string cmd = "env -u WOBBLETON_ASSETS " + alone.string() + " levels" + data + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_EQ(out.rfind("wobbleton: cannot find the game's data assets", 0), 0u) << out;
+}
+
 TEST(AppLevels, BadArenaAssetStopsAtStartNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";

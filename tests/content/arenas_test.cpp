@@ -194,6 +194,13 @@ TEST_F(ArenaTest, BadLevelListsNameTheFileTheFieldAndTheValue) {
          "gameplayLevels[0].traps[0].at", "30"},
         {"unknown field", Catalog(Replace(good, "\"numberOfBots\"", "\"bots\": 3, \"numberOfBots\"")),
          "gameplayLevels[0].bots", "known field"},
+        {"empty name", Catalog(Replace(good, "\"name\": \"L\"", "\"name\": \"\"")), "gameplayLevels[0].name",
+         "expected a name of 1 to 32 characters, found \"\""},
+        {"name far too long",
+         Catalog(Replace(good, "\"name\": \"L\"", "\"name\": \"" + std::string(100000, 'L') + "\"")),
+         "gameplayLevels[0].name", "expected a name of 1 to 32 characters"},
+        {"no name", Catalog(Replace(good, "\"name\": \"L\", ", "")), "gameplayLevels[0].name",
+         "found nothing"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,15 @@ public:
     }
 };
 
-json Clip(const std::string& name, float length, json curves = json::array(), json events = json::array()) {
+// Every clip animates something; this one holds the rigged object at its own scale.
+json HoldCurve() {
+    return {{"path", ""},
+            {"property", "localScale"},
+            {"keys", json::array({{{"time", 0}, {"value", {1, 1, 1}}}})}};
+}
+
+json Clip(const std::string& name, float length, json curves = json::array({HoldCurve()}),
+          json events = json::array()) {
     return {{"name", name}, {"length", length}, {"curves", curves}, {"events", events}};
 }
 
@@ -186,8 +194,8 @@ TEST_F(AnimatorTest, DefaultParameterValuesAndFloats) {
 
 TEST_F(AnimatorTest, AnEventFiresOncePerLoopWhateverTheFrameTime) {
     // Event at 0.1 s of a 0.25 s looping clip: 12 passes over it in 3 s.
-    Write("loop.json",
-          Clip("Loop", 0.25f, json::array(), json::array({{{"time", 0.1}, {"function", "Step"}}})));
+    Write("loop.json", Clip("Loop", 0.25f, json::array({HoldCurve()}),
+                            json::array({{{"time", 0.1}, {"function", "Step"}}})));
     json ctl = {
         {"layers",
          json::array(
@@ -220,7 +228,7 @@ TEST_F(AnimatorTest, AnEventFiresOncePerLoopWhateverTheFrameTime) {
 }
 
 TEST_F(AnimatorTest, EventArgumentsReachTheReceivers) {
-    Write("args.json", Clip("Args", 1.0f, json::array(),
+    Write("args.json", Clip("Args", 1.0f, json::array({HoldCurve()}),
                             json::array({{{"time", 0.0}, {"function", "Step"}},
                                          {{"time", 0.2}, {"function", "WithInt"}, {"int", 7}},
                                          {{"time", 0.4}, {"function", "WithFloat"}, {"float", 0.5}},
@@ -236,7 +244,7 @@ TEST_F(AnimatorTest, EventArgumentsReachTheReceivers) {
 }
 
 TEST_F(AnimatorTest, AnEventNoComponentRegistersFailsNamingTheObjectsClassesAndTheClip) {
-    Write("deaf.json", Clip("Deaf", 1.0f, json::array(),
+    Write("deaf.json", Clip("Deaf", 1.0f, json::array({HoldCurve()}),
                             json::array({{{"time", 0.0}, {"function", "Step"}},
                                          {{"time", 0.5}, {"function", "NobodyListens"}}})));
     json ctl = {
@@ -449,6 +457,31 @@ TEST_F(BlendStateTest, APassTakesTheWeightedLengthOfTheMotions) {
 
 // ------------------------------------------------------------------ bad input
 
+// A clip path that leads out of the controller's folder is the controller's fault, named as such,
+// before the file it leads to (another asset here) is read as a clip.
+TEST_F(AnimatorTest, AClipPathOutOfTheControllersFolderIsRefusedAsSuch) {
+    std::filesystem::create_directories(dir.path() / "anim" / "fighters");
+    std::filesystem::create_directories(dir.path() / "levels");
+    Write("levels/Levels.json", json{{"gameplayLevels", json::array()}});
+    Write("anim/fighters/idle.json", Clip("Idle", 1.0f));
+    json ctl = {
+        {"layers",
+         json::array(
+             {{{"defaultState", "Idle"},
+               {"states", json::array({{{"name", "Idle"}, {"clip", "idle.json"}},
+                                       {{"name", "Other"}, {"clip", "../../levels/Levels.json"}}})}}})}};
+    const auto file = Write("anim/fighters/bad.controller.json", ctl);
+    try {
+        AnimatorController::Load(file);
+        FAIL() << "loaded";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.file(), file.lexically_normal().string()) << e.what();
+        EXPECT_EQ(e.field(), "layers[0].states[1].clip") << e.what();
+        EXPECT_NE(std::string(e.what()).find("without \"..\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("../../levels/Levels.json"), std::string::npos) << e.what();
+    }
+}
+
 struct BadAsset {
     const char* name;
     std::function<void(json& controller, json& clip)> spoil;
@@ -522,6 +555,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"NegativeClipLength", [](json&, json& k) { k["length"] = -0.5; }, "clip.json", "length"},
         BadAsset{"EventAfterTheEnd", [](json&, json& k) { k["events"][0]["time"] = 2.0; }, "clip.json",
                  "events[0].time"},
+        // A clip that moves nothing would leave the rig frozen in its rest pose.
+        BadAsset{"ClipWithNoCurves", [](json&, json& k) { k["curves"] = json::array(); }, "clip.json",
+                 "curves"},
+        BadAsset{"ClipWithoutCurvesField", [](json&, json& k) { k.erase("curves"); }, "clip.json", "curves"},
         BadAsset{"UnknownProperty", [](json&, json& k) { k["curves"][0]["property"] = "colour"; },
                  "clip.json", "curves[0].property"},
         BadAsset{"UnknownTransform", [](json&, json& k) { k["curves"][0]["path"] = "Tail"; }, "clip.json",

@@ -109,7 +109,81 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"short vector", R"({"at": [1, 2]})", [](const Node& r) { r.Vec3("at"); },
                   "assets/f.json: field \"at\": expected a list of three numbers [x, y, z], found [1,2]"},
         ErrorCase{"list index past the end", R"({"xs": [1]})", [](const Node& r) { r["xs"][3]; },
-                  "assets/f.json: field \"xs[3]\": expected a value, found nothing (the list has 1 items)"}));
+                  "assets/f.json: field \"xs[3]\": expected a value, found nothing (the list has 1 items)"},
+        ErrorCase{"empty name", R"({"name": ""})", [](const Node& r) { r["name"].Name(8); },
+                  "assets/f.json: field \"name\": expected a name of 1 to 8 characters, found \"\""},
+        ErrorCase{"name too long", R"({"name": "Ninechars"})", [](const Node& r) { r["name"].Name(8); },
+                  "assets/f.json: field \"name\": expected a name of 1 to 8 characters, found \"Ninechars\""},
+        ErrorCase{
+            "path out of its folder", R"({"clip": "../levels/Levels.json"})",
+            [](const Node& r) { r["clip"].FileIn("anim"); },
+            "assets/f.json: field \"clip\": expected a file path inside anim (relative, without \"..\"), "
+            "found \"../levels/Levels.json\""},
+        ErrorCase{
+            "absolute path", R"({"clip": "/etc/passwd"})", [](const Node& r) { r["clip"].FileIn("anim"); },
+            "assets/f.json: field \"clip\": expected a file path inside anim (relative, without \"..\"), "
+            "found \"/etc/passwd\""}));
+
+TEST(AssetReaderTest, NamesCountCharactersAndPathsStayInTheirFolder) {
+    // Eight two-byte characters are eight characters, not sixteen.
+    EXPECT_EQ(Node::Parse(R"({"n": "éééééééé"})", "n.json")["n"].Name(8), "éééééééé");
+    const Node p = Node::Parse(R"({"a": "sub/clip.json", "b": "x..y.json"})", "p.json");
+    EXPECT_EQ(p["a"].FileIn("anim"), std::filesystem::path("anim/sub/clip.json"));
+    EXPECT_EQ(p["b"].FileIn("anim"), std::filesystem::path("anim/x..y.json"));
+}
+
+std::string Nested(size_t depth, const std::string& inner = "") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// Values nested so deep that printing or freeing them would overflow the stack are refused
+// before anything is parsed; brackets inside strings are text and do not count.
+TEST(AssetReaderTest, NestingPastTheLimitIsRefusedNamingTheFile) {
+    const size_t limit = engine::asset::kMaxNesting;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"100,000 deep in a field", "{\"a\": " + Nested(100000) + "}", true},
+        {"one past the limit", Nested(limit + 1), true},
+        {"past the limit and never closed", "{\"a\":\n" + std::string(100000, '['), true},
+        {"objects past the limit",
+         [&] {
+             std::string s;
+             for (size_t i = 0; i <= limit; ++i) s += "{\"k\": ";
+             return s + "1" + std::string(limit + 1, '}');
+         }(),
+         true},
+        {"at the limit", Nested(limit), false},
+        {"brackets inside a string", "{\"a\": [\"" + std::string(100000, '[') + "\"]}", false},
+        {"an escaped quote does not end the string", "{\"a\": \"\\\"" + std::string(limit + 5, '{') + "\"}",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Node root = Node::Parse(c.text, "deep.json");
+            EXPECT_FALSE(c.refused) << "accepted";
+            EXPECT_FALSE(root.Shown().empty());
+        } catch (const AssetError& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(e.file(), "deep.json");
+            EXPECT_EQ(e.field(), "");
+            EXPECT_NE(std::string(e.what()).find("nested at most " + std::to_string(limit) + " deep"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // Line numbers point at where it goes too deep.
+    try {
+        Node::Parse("{\n\"a\":\n" + Nested(limit + 1), "deep.json");
+        FAIL();
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("at line 3"), std::string::npos) << e.what();
+    }
+}
 
 TEST(AssetReaderTest, InvalidJsonAndUnreadableFilesNameTheFile) {
     try {

@@ -109,9 +109,12 @@ TEST_F(ServiceSettingsTest, BadFileValuesNameTheFileAndTheSetting) {
         {R"({"adFillRate": -1e400})", "setting adFillRate must be a finite number, got -1e400"},
         {R"({"adFailures": ["NoFill", 1e999]})", "setting adFailures must be a finite number, got 1e999"},
         {R"({"adLatency": 1, "adLatency": 2})", "setting adLatency appears twice"},
+        // Refused unread: printed in a message it would overflow the stack.
+        {R"({"adFailures": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "expected lists and objects nested at most 256 deep"},
     };
     for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 60));
         WriteFile(text);
         const std::string msg = ErrorOf();
         EXPECT_NE(msg.find(expected), std::string::npos) << msg;

@@ -84,20 +84,26 @@ TEST(BotAssetsTest, ABadBrainNamesTheFileAndTheField) {
     EXPECT_NO_THROW(AnimalAiBotBrain::Parse(Brain("[0, 0]", one), "brain.json"));
 }
 
-TEST(BotAssetsTest, AnEmptyOrBlankNamesListIsRefused) {
+TEST(BotAssetsTest, AnEmptyListOrABlankOrOverlongNameIsRefused) {
     const struct {
         std::string text, field;
-    } cases[] = {
-        {R"({"names": []})", "names"}, {R"({"names": ["Rocky", ""]})", "names[1]"}, {R"({})", "names"}};
+    } cases[] = {{R"({"names": []})", "names"},
+                 {R"({"names": ["Rocky", ""]})", "names[1]"},
+                 {R"({})", "names"},
+                 // Past the length limit: no label over a head or leaderboard row holds it.
+                 {R"({"names": ["Rocky", ")" + std::string(100000, 'x') + R"("]})", "names[1]"},
+                 {R"({"names": [")" + std::string(BotNames::kMaxNameLength + 1, 'x') + R"("]})", "names[0]"}};
     for (const auto& c : cases) {
         try {
             BotNames::Parse(c.text, "names.json");
-            ADD_FAILURE() << c.text << ": accepted";
+            ADD_FAILURE() << c.text.substr(0, 80) << ": accepted";
         } catch (const engine::asset::AssetError& e) {
             EXPECT_EQ(e.file(), "names.json");
             EXPECT_EQ(e.field(), c.field) << e.what();
         }
     }
+    const std::string longest(BotNames::kMaxNameLength, 'x');
+    EXPECT_EQ(BotNames::Parse(R"({"names": [")" + longest + R"("]})", "names.json").names.at(0), longest);
 }
 
 TEST(BotAssetsTest, TheGameStopsWithTheMessageWhenTheBrainIsBad) {

@@ -339,6 +339,33 @@ TEST_F(CombatTest, SpinAttackModeTurnsTheFacingOnEveryAttack) {
     EXPECT_EQ(plain->physicsJoint->targetRotation, still);
 }
 
+// The inspection scene named after the spin shows it: its dino whirls round on the punch at 0.5 s,
+// where the same punch in "PunchLanding" leaves the facing alone.
+TEST_F(CombatTest, TheSpinAttackSceneSpinsTheDinoOnItsFirstPunch) {
+    for (const char* scene : {"PunchLanding", "SpinAttack"}) {
+        SCOPED_TRACE(scene);
+        world.reset();  // a fresh clock: the scenes' blows are timed from the start
+        world = std::make_unique<World>();
+        world->LoadScene(scene);
+        world->Advance(0.4);
+        GameObject* dino = world->Find("Dino");
+        ASSERT_NE(dino, nullptr);
+        auto* fighter = dino->GetComponent<PlayerController>();
+        // The turn summed frame by frame, so whole turns count too.
+        float turned = 0;
+        Quaternion last = fighter->physicsJoint->targetRotation;
+        for (int frame = 0; frame < 60; ++frame) {
+            world->AdvanceFrames(1);
+            turned += math::Angle(last, fighter->physicsJoint->targetRotation);
+            last = fighter->physicsJoint->targetRotation;
+        }
+        if (std::string(scene) == "SpinAttack")
+            EXPECT_GT(turned, 180) << "the dino did not spin";
+        else
+            EXPECT_LT(turned, 1);
+    }
+}
+
 TEST_F(CombatTest, AttackButtonsFireTheirAnimationsOnlyWhenTheFighterCanAct) {
     PlayerController* player = Player();
     world->Advance(0.2);

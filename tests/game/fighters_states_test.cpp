@@ -130,7 +130,17 @@ TEST_F(AssetFiles, MalformedStateTablesStopWithFileAndField) {
         {"[1, 2]", ""},
         {R"({"States": 5})", "States"},
         {R"({"Entries": []})", "States"},
-        {R"({"States": [], "Extra": 1})", "Extra", "is not a known field (known: States)"},
+        {R"({"States": [{"state": "Chase", )" + good + R"(}], "Extra": 1})", "Extra",
+         "is not a known field (known: States)"},
+        // No state could ever be applied from an empty table.
+        {R"({"States": []})", "States", "expected a list of at least one state entry, found []"},
+        // The second entry of a state would never be read.
+        {R"({"States": [{"state": "Chase", )" + good + R"(}, {"state": "Chase", )" + good + "}]}",
+         "States[1].state", "\"Chase\" is repeated"},
+        {R"({"States": [{"state": "Chase", "nemesisStates": [], "movementSpeed": -3, "movementFactor": 1, "canJump": true, "canDecode": false, "stateParameter": ""}]})",
+         "States[0].movementSpeed", "expected a number from 0 to 100, found -3"},
+        {R"({"States": [{"state": "Chase", "nemesisStates": [], "movementSpeed": 1, "movementFactor": -0.5, "canJump": true, "canDecode": false, "stateParameter": ""}]})",
+         "States[0].movementFactor", "expected a number from 0 to 10, found -0.5"},
         {R"({"States": [7]})", "States[0]"},
         {R"({"States": [{"state": "Flying", )" + std::string(kGoodEntry) + "}]}", "States[0].state"},
         {R"({"States": [{"state": "Chase", "movementSpeed": 1, "movementFactor": 1, "canJump": true, "canDecode": false, "stateParameter": ""}]})",
@@ -160,6 +170,30 @@ TEST_F(AssetFiles, MalformedStateTablesStopWithFileAndField) {
     EXPECT_THROW(StateHandler::Load(dir.path() / "missing.json"), engine::asset::AssetError);
     const auto ok = Write("ok.json", R"({"States": [{"state": "Chase", )" + good + "}]}");
     EXPECT_EQ(StateHandler::Load(ok).States.size(), 1u);
+}
+
+// A fault in the tag vocabulary is that file's, not the first tag list read against it.
+TEST_F(AssetFiles, ABadTagVocabularyIsReportedAgainstItsOwnFile) {
+    const std::vector<BadAsset> cases = {
+        {R"({"tags": []})", "tags", "expected a list of at least one tag name, found []"},
+        {R"({"tags": ["Player", ""]})", "tags[1]", "expected a tag name that is not empty"},
+        {R"({"tags": ["Player", "Ground", "Player"]})", "tags[2]", "\"Player\" is repeated"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto file = Write("Tags" + std::to_string(n++) + ".json", c.text);
+        try {
+            InteractableTags::LoadKnownTags(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::asset::AssetError& e) {
+            EXPECT_EQ(e.file(), file.string()) << e.what();
+            EXPECT_EQ(e.field(), c.field) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(InteractableTags::LoadKnownTags(Write("good.json", R"({"tags": ["Player", "Ground"]})")).size(),
+              2u);
 }
 
 TEST_F(AssetFiles, TagListsAcceptOnlyKnownTagsAndMatchExactly) {

@@ -103,9 +103,12 @@ TEST_F(RemoteConfigSourceTest, ABrokenFileIsNamedAndTheDefaultsStand) {
         {"{\"rotateAttack\": [1]}", "field \"rotateAttack\": expected a string, a number or a boolean"},
         {"{\"rotateAttack\": 1e400}", "field \"rotateAttack\": expected a finite number, found 1e400"},
         {"{\"a\": 1, \"a\": 2}", "field \"a\": appears twice"},
+        // Refused unread: printed in a message it would overflow the stack.
+        {"{\"rotateAttack\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "expected lists and objects nested at most 256 deep"},
     };
     for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 60));
         engine::sdk::GameAnalytics::Reset();
         const auto file = Write(text);
         std::vector<std::string> errors;
