@@ -189,15 +189,13 @@ TEST_F(SpringCycleTest, TheSpringLaunchesTheNextFighterOnceItsGloveIsBack) {
     setup.springForce = 40;
     auto* spring = content::BuildTrap(*traps, setup)->GetComponentInChildren<SpringTrap>();
     auto* first = testing_support::MakeTrapTestFighter(*world, {0, 2.0f, 0});
-    ASSERT_TRUE(
-        [&] {
-            for (int i = 0; i < 90; ++i) {
-                world->AdvanceFrames(1);
-                if (first->punches > 0) return true;
-            }
-            return false;
-        }())
-        << "the first fighter is launched";
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 90; ++i) {
+            world->AdvanceFrames(1);
+            if (first->punches > 0) return true;
+        }
+        return false;
+    }()) << "the first fighter is launched";
     world->Advance(0.3);
     EXPECT_FALSE(spring->hitCollider->enabled()) << "off for a cycle after a hit";
     first->transform().SetPosition({15, 0.7f, 15});
