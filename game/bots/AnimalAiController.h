@@ -101,6 +101,7 @@ public:
     engine::Routine _Dead() override;
     bool SharkHasToSpawn() override;
     void SharkElimination(engine::Transform* trans) override;
+    // Flung 20 along the blow and 20 up, as hard as the player: a spinner throws every fighter alike.
     void RodOnHit(engine::Transform* rodTransform, engine::Vector3 bounceDirection) override;
     void PunchFromGroundHit(int angle, float springForce) override;
     void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 rollbackObjetPos,

@@ -109,6 +109,7 @@ public:
     engine::Routine _Dead() override;
     void SharkElimination(engine::Transform* mouth) override;
     bool SharkHasToSpawn() override;
+    // Flung 20 away from the bar, level, and 20 up: the rod's forward turns with it and threw sideways.
     void RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection) override;
     void PunchFromGroundHit(int angle, float springForce) override;
     void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,
@@ -180,6 +181,7 @@ private:
     void EndTrapCloseUp();
     void WatchTrapCloseUp();
     float closeUpFor_ = 0;
+    // Controls back once up after a spinner or glove flight: left off, the player stood frozen.
     engine::Routine ControlsBackAfterTrap();
     engine::RoutineHandle _undoTrapCapsule;
     engine::RoutineHandle _controlsBack;

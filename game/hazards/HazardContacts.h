@@ -31,6 +31,7 @@ bool StrikeUp(const engine::Collision& collision, int angle, float springForce, 
 
 // Hides the player's controls and switches on the match driver's close-up camera; the
 // camera gives a short shake when it has one.
+// Every trap's close-up is set off the player and aimed at it: left where it was, it missed the flight.
 void PropHitCloseUp();
 
 }  // namespace hazards

@@ -4,6 +4,7 @@
 // side of the fighter, and shown again once the camera has moved round. The test is by
 // direction only (the angle at the fighter between the camera and the piece is under 90
 // degrees), so it suits pieces round the arena's edge.
+// Hidden on the camera's side, not the far one: only a piece there can block the view of the fighter.
 //
 // `playerTransform` may be set on the object; when it is not, the player's fighter of the
 // match is taken as soon as there is one.
