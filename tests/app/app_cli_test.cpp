@@ -529,11 +529,12 @@ TEST(AppCli, AProfileIsUsedByOneGameAtATime) {
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
     const pid_t first = Spawn(std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay" + data,
                               dir.path() / "first.log");
-    // The first game holds the profile once its pid is in the lock file.
-    const std::string pid = std::to_string(first);
-    for (int i = 0; i < 600 && Contents(profile / "profile.lock") != pid + "\n"; ++i)
+    // The first game has the profile before it loads anything, so surely once it plays.
+    for (int i = 0; i < 600 && LastStamp(Contents(dir.path() / "first.log")) < 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(Contents(profile / "profile.lock"), pid + "\n") << Contents(dir.path() / "first.log");
+    ASSERT_GE(LastStamp(Contents(dir.path() / "first.log")), 0) << Contents(dir.path() / "first.log");
+    const std::string pid = std::to_string(first);
+    EXPECT_EQ(Contents(profile / "profile.lock"), pid + "\n");
 
     // A second game and a write are refused with one line, and neither writes anything.
     const std::string inUse =
@@ -581,6 +582,10 @@ struct UnsearchableProfile {
                                         std::string& skip)>
         make;
 };
+
+void PrintTo(const UnsearchableProfile& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class AppCliUnsearchableProfile : public testing::TestWithParam<UnsearchableProfile> {};
 
