@@ -47,8 +47,18 @@ SessionOptions SessionOf(const CommandLine& line) {
     return options;
 }
 
+// The reading commands say so when nothing in the profile can be looked up, rather than show it
+// as empty.
+bool ProfileCanBeRead(const std::filesystem::path& dir) {
+    const std::string why = engine::platform::WhyDirCannotBeSearched(dir);
+    if (why.empty()) return true;
+    engine::Log::Error("the data directory " + dir.string() + " cannot be read: " + why);
+    return false;
+}
+
 // `prefs`: reads the store without creating or changing anything.
 int PrintPrefs(const CommandLine& line) {
+    if (!ProfileCanBeRead(SessionOf(line).dataDir)) return 1;
     std::unique_ptr<engine::Prefs> prefs;
     try {
         prefs = engine::Prefs::Snapshot(SessionOf(line).dataDir / "prefs.db");
@@ -161,8 +171,10 @@ int main(int argc, char** argv) {
         case Command::SetPref:
             return SetPref(line);
         case Command::Events:
+            if (!ProfileCanBeRead(SessionOf(line).dataDir)) return 1;
             return RunEventsCommand(SessionOf(line).dataDir, line.eventsJson);
         case Command::Notifications:
+            if (!ProfileCanBeRead(SessionOf(line).dataDir)) return 1;
             return RunNotificationsCommand(SessionOf(line).dataDir);
         case Command::Levels:
             return RunLevelsCommand(line.levelsJson);

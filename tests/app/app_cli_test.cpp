@@ -598,6 +598,15 @@ TEST_P(AppCliUnsearchableProfile, TheGamePlaysOnWithDefaultsAndSaysWhyOnce) {
     // configuration is looked for 2 s after start.
     const Result r = RunShell(prefix + WOBBLETON_BINARY + " --headless --autoplay --seconds 6 --data-dir " +
                               profile.string());
+    // The reading commands say it too, rather than show an empty profile.
+    for (const char* command : {"prefs", "events", "notifications"}) {
+        SCOPED_TRACE(command);
+        const Result read =
+            RunShell(prefix + WOBBLETON_BINARY + " " + command + " --data-dir " + profile.string());
+        EXPECT_EQ(read.code, 1);
+        EXPECT_EQ(read.out, "wobbleton: the data directory " + profile.string() +
+                                " cannot be read: " + GetParam().why + "\n");
+    }
     std::error_code ec;  // let the temporary directory go
     std::filesystem::permissions(profile, std::filesystem::perms::owner_all, ec);
     EXPECT_EQ(r.code, 0) << r.out;
