@@ -522,6 +522,14 @@ TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignalWithItsProfil
     }
 }
 
+// Ends a spawned game however the test ends, so that a failed check leaves no unbounded run behind.
+struct KillAtEnd {
+    pid_t pid;  // 0 once the game was waited for
+    ~KillAtEnd() {
+        if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+    }
+};
+
 TEST(AppCli, AProfileIsUsedByOneGameAtATime) {
     testing_support::TempDir dir;
     const auto profile = dir.path() / "p";
@@ -529,6 +537,7 @@ TEST(AppCli, AProfileIsUsedByOneGameAtATime) {
     ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
     const pid_t first = Spawn(std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay" + data,
                               dir.path() / "first.log");
+    KillAtEnd end{first};
     // The first game has the profile before it loads anything, so surely once it plays.
     for (int i = 0; i < 600 && LastStamp(Contents(dir.path() / "first.log")) < 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -563,7 +572,9 @@ TEST(AppCli, AProfileIsUsedByOneGameAtATime) {
 
     // Killed, the first game leaves its lock file behind, but not its lock.
     kill(first, SIGKILL);
-    ASSERT_TRUE(WaitForExit(first, std::chrono::seconds(30)).has_value());
+    const auto ended = WaitForExit(first, std::chrono::seconds(30));
+    end.pid = 0;
+    ASSERT_TRUE(ended.has_value());
     EXPECT_TRUE(std::filesystem::exists(profile / "profile.lock"));
     const Result set = RunGame("prefs set TotalCoins 77" + data);
     EXPECT_EQ(set.code, 0) << set.out;
