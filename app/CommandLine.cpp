@@ -24,11 +24,19 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// Where the digits of a number start: every number may carry one leading "+" ("+7", "+1.5"),
+// which from_chars does not take.
+const char* AfterPlus(const std::string& text) {
+    const char* begin = text.data();
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') ++begin;
+    return begin;
+}
+
 // A finite number; every other text (nan, inf, 1e999, "3s") is a usage error.
 double FiniteNumber(const std::string& option, const std::string& text, const std::string& expected) {
     double v = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    const auto [ptr, ec] = std::from_chars(AfterPlus(text), end, v);
     if (text.empty() || ec == std::errc::result_out_of_range)
         Usage(option + " must be " + expected + ", got " + Quoted(text));
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
@@ -36,13 +44,14 @@ double FiniteNumber(const std::string& option, const std::string& text, const st
     return v;
 }
 
+// An integer in [lo, hi], written in decimal digits with an optional sign; every integer option
+// and value goes through here, so that they all take the same texts.
 template <class Int>
 Int Integer(const std::string& option, const std::string& text, Int lo, Int hi, const std::string& expected) {
     Int v = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
     // from_chars takes no sign for unsigned types: "-1" must not pass as a huge seed.
-    if (begin != end && *begin == '+') ++begin;
+    const char* begin = AfterPlus(text);
+    const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(begin, end, v);
     if (begin == end || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
         Usage(option + " must be " + expected + ", got " + Quoted(text));
@@ -51,14 +60,19 @@ Int Integer(const std::string& option, const std::string& text, Int lo, Int hi, 
     return v;
 }
 
+std::string LongestRunText() {
+    return std::to_string(static_cast<int>(kLongestRunSeconds));
+}
+
 std::vector<double> ScreenshotTimes(const std::string& text) {
-    const std::string expected = "a list of increasing times in seconds, 0 or more (e.g. 1,1.5,2)";
+    const std::string expected =
+        "a list of increasing times in seconds, from 0 to " + LongestRunText() + " (e.g. 1,1.5,2)";
     std::vector<double> times;
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
         const double t = FiniteNumber("--at", item, expected);
-        if (t < 0 || (!times.empty() && t <= times.back()))
+        if (t < 0 || t > kLongestRunSeconds || (!times.empty() && t <= times.back()))
             Usage("--at must be " + expected + ", got " + Quoted(text));
         times.push_back(t);
     }
@@ -104,9 +118,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     CLI::App app{"Wobbleton: a party brawler. Without a subcommand the game starts."};
     app.set_help_all_flag("--help-all", "Show every subcommand's options");
     CommandLine line;
-    std::string seconds, seed, level, dataDir, remoteConfig, matches;
+    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height;
     app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+    auto* secondsOpt = app.add_option("--seconds", seconds,
+                                      "Stop after this many seconds of game time (at most 86400, a day)")
                            ->type_name("SECONDS");
     auto* seedOpt =
         app.add_option("--seed", seed, "Seed of the random generator (0 to 2^64-1), for repeatable runs")
@@ -117,7 +132,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--autoplay-double", line.autoplayDouble,
                  "Autoplay, also taking the doubled reward whenever the leaderboard offers it");
     auto* matchesOpt =
-        app.add_option("--matches", matches, "Stop once this many matches have ended (the tutorial counts)");
+        app.add_option("--matches", matches, "Stop once this many matches have ended (the tutorial counts)")
+            ->type_name("N");
     app.add_flag("--json", line.json,
                  "Print one JSON object per finished match on standard output (the transcript goes to "
                  "standard error)");
@@ -125,7 +141,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "--profile", line.profile,
         "At exit, print the share of wall time per system and the slowest frames (F3 shows it live)");
     auto* dataDirOpt =
-        app.add_option("--data-dir", dataDir, "Profile directory (default: $XDG_DATA_HOME/wobbleton)")
+        app.add_option("--data-dir", dataDir,
+                       "Profile directory (default: $XDG_DATA_HOME/wobbleton, else "
+                       "$HOME/.local/share/wobbleton, else .wobbleton in the current directory)")
             ->type_name("DIR");
     auto* remoteOpt = app.add_option("--remote-config", remoteConfig, "Remote-configuration file (JSON)")
                           ->type_name("FILE");
@@ -134,7 +152,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* prefsSet = prefs->add_subcommand("set", "Store an integer preference of the game");
     std::string valueText;
     prefsSet->add_option("KEY", line.prefKey, "Preference key (" + KeyList() + ")")->required();
-    prefsSet->add_option("VALUE", valueText, "Integer value")->required();
+    prefsSet->add_option("VALUE", valueText, "Integer value")->required()->type_name("N");
     auto* events =
         app.add_subcommand("events", "Print the profile's analytics events (delivered, then queued)");
     events->add_flag("--json", line.eventsJson, "Print them as JSON");
@@ -147,19 +165,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->type_name("NAME");
     screenshot
         ->add_option("--at", shotAt,
-                     "Seconds of game time before the frame is taken; several times (1,1.5,2) "
-                     "give numbered files")
+                     "Seconds of game time (0 to 86400) before the frame is taken; several times "
+                     "(1,1.5,2) give numbered files")
         ->type_name("T1[,T2,...]");
     screenshot->add_option("--out", shotOut, "Output PNG file")->required()->type_name("FILE.png");
     screenshot->add_flag("--stats", line.shotStats, "Print draw calls, triangles and CPU frame time");
-    screenshot
-        ->add_option("--frames", line.shotFrames,
-                     "Draw this many frames up to each shot; --stats then also gives the mean and the "
-                     "slowest whole frame's CPU time over them")
-        ->check(CLI::Range(1, 100000));
-    screenshot->add_option("--width", line.shotWidth, "Picture width in pixels")->check(CLI::Range(64, 4096));
-    screenshot->add_option("--height", line.shotHeight, "Picture height in pixels")
-        ->check(CLI::Range(64, 4096));
+    auto* framesOpt =
+        screenshot
+            ->add_option("--frames", frames,
+                         "Draw this many frames (1 to 100000, default 1) up to each shot; --stats "
+                         "then also gives the mean and the slowest whole frame's CPU time over them")
+            ->type_name("N");
+    auto* widthOpt =
+        screenshot->add_option("--width", width, "Picture width in pixels (64 to 4096, default 1280)")
+            ->type_name("N");
+    auto* heightOpt =
+        screenshot->add_option("--height", height, "Picture height in pixels (64 to 4096, default 720)")
+            ->type_name("N");
     auto* levels = app.add_subcommand("levels", "List the levels: environment, bots, trap set and traps");
     levels->add_flag("--json", line.levelsJson, "Print them as JSON");
     for (auto* sub : {events, notifications, screenshot, levels}) sub->fallthrough();
@@ -194,11 +216,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             line.shotTimes = ScreenshotTimes(shotAt);
             line.shotOut = shotOut;
             if (shotOut.empty()) Usage("--out must name a file, got \"\"");
+            if (*framesOpt)
+                line.shotFrames =
+                    Integer<int>("--frames", frames, 1, 100000, "a number of frames from 1 to 100000");
+            if (*widthOpt)
+                line.shotWidth =
+                    Integer<int>("--width", width, 64, 4096, "a width in pixels from 64 to 4096");
+            if (*heightOpt)
+                line.shotHeight =
+                    Integer<int>("--height", height, 64, 4096, "a height in pixels from 64 to 4096");
             usage = &app;
         }
         if (*secondsOpt) {
-            const double s = FiniteNumber("--seconds", seconds, "a number of seconds above 0");
-            if (s <= 0) Usage("--seconds must be a number of seconds above 0, got " + Quoted(seconds));
+            // A run longer than a day of game time would not end in any sensible time.
+            const std::string expected = "a number of seconds above 0, at most " + LongestRunText();
+            const double s = FiniteNumber("--seconds", seconds, expected);
+            if (s <= 0 || s > kLongestRunSeconds)
+                Usage("--seconds must be " + expected + ", got " + Quoted(seconds));
             line.seconds = s;
         }
         if (*seedOpt)
@@ -227,5 +261,5 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         err << "wobbleton: " << e.message << "\n\n" << usage->help();
         return {std::nullopt, 2};
     }
-    return {line, 0};
+    return {line, 0, app.help()};
 }

@@ -15,7 +15,7 @@ struct CommandLine {
     Command command = Command::Play;
     // The game and screenshots.
     bool headless = false;
-    std::optional<double> seconds;  // game time of a bounded run
+    std::optional<double> seconds;  // game time of a bounded run, up to kLongestRunSeconds
     std::optional<uint64_t> seed;
     bool autoplay = false;
     bool autoplayDouble = false;  // autoplay, and take the doubled reward when offered
@@ -34,11 +34,11 @@ struct CommandLine {
     bool eventsJson = false;
     // screenshot
     std::string shotScene;
-    std::vector<double> shotTimes;  // increasing, finite, 0 or more
+    std::vector<double> shotTimes;  // increasing, from 0 to kLongestRunSeconds
     std::filesystem::path shotOut;
     bool shotStats = false;
-    int shotFrames = 1;  // drawn up to each shot
-    int shotWidth = 1280, shotHeight = 720;
+    int shotFrames = 1;                      // drawn up to each shot, 1 to 100000
+    int shotWidth = 1280, shotHeight = 720;  // 64 to 4096 each
     // levels --json
     bool levelsJson = false;
 };
@@ -46,7 +46,13 @@ struct CommandLine {
 struct ParsedCommandLine {
     std::optional<CommandLine> line;  // absent: stop with `exitCode` (help printed, or a usage error)
     int exitCode = 0;
+    // With a line: the usage, for a usage error found later (a level past the last one).
+    std::string usage;
 };
+
+// The most game time a run (`--seconds`) or a screenshot (`--at`) may ask for: a day, far
+// longer than any match, and still a run that ends.
+inline constexpr double kLongestRunSeconds = 86400;
 
 // Parses the arguments; prints help to `out` and usage errors (with the usage) to `err`.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

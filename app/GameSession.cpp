@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/ProfileLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/EventStore.h"
 #include "game/bots/AnimalAiBotBrain.h"
@@ -39,11 +40,33 @@ std::unique_ptr<engine::Prefs> StoredPreferences(const std::filesystem::path& fi
 
 }  // namespace
 
+bool GameSession::LockProfile() {
+    try {
+        lock_ = engine::platform::ProfileLock::Acquire(options_.dataDir);
+        return true;
+    } catch (const engine::platform::ProfileInUse&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Unlocked, this run's writes could be lost to another game's: it keeps none.
+        engine::Log::Warn(std::string(e.what()) +
+                          "; the game goes on with what the profile holds, but keeps nothing of this run");
+        return false;
+    }
+}
+
 GameSession::GameSession(const SessionOptions& options) : options_(options) {
     const auto& dir = options_.dataDir;
-    if (options_.readOnlyProfile) {
+    if (const std::string why = engine::platform::WhyDirCannotBeSearched(dir); !why.empty()) {
+        // Not even the stored preferences can be read: one message, and the defaults.
+        profileReadable_ = false;
+        engine::Log::Warn("the data directory " + dir.string() + " cannot be used: " + why +
+                          (options_.readOnlyProfile
+                               ? "; default preferences are used"
+                               : "; the game plays with default preferences and keeps nothing of this run"));
+        engine::Prefs::SetInstance(engine::Prefs::InMemory());
+    } else if (options_.readOnlyProfile) {
         engine::Prefs::SetInstance(engine::Prefs::Snapshot(dir / "prefs.db"));
-    } else if (!UsableProfile(dir)) {
+    } else if (!UsableProfile(dir) || !LockProfile()) {
         // Nothing can be written there: the game goes on with what the profile holds, once said.
         engine::Prefs::SetInstance(StoredPreferences(dir / "prefs.db"));
     } else {
@@ -79,4 +102,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
 
 GameSession::~GameSession() {
     engine::sdk::GameAnalytics::SetBackend(nullptr);
+    events_.reset();
+    // The next game may take the profile as soon as the lock goes: its stores are closed first.
+    if (lock_) engine::Prefs::SetInstance(engine::Prefs::InMemory());
 }

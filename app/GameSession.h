@@ -10,6 +10,9 @@
 namespace engine::sdk {
 class EventStore;
 }
+namespace engine::platform {
+class ProfileLock;
+}
 
 struct SessionOptions {
     std::filesystem::path dataDir;
@@ -25,7 +28,10 @@ struct SessionOptions {
 
 class GameSession {
 public:
-    // Throws std::runtime_error with a message for the player when the profile is unusable.
+    // Takes the profile for the run, unless the run only reads it (a screenshot). Throws
+    // engine::platform::ProfileInUse, touching nothing, when another game has it, and
+    // std::runtime_error with a message for the player when the data assets are unusable. A
+    // profile that cannot be written (or even read) is said once and the game plays on.
     explicit GameSession(const SessionOptions& options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -33,8 +39,17 @@ public:
     const SessionOptions& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return options_.dataDir; }
     std::shared_ptr<engine::sdk::EventStore> events() const { return events_; }
+    // False when nothing in the profile can be looked up: its other files are not read either.
+    bool profileReadable() const { return profileReadable_; }
+    // True when this run holds the profile and keeps what it does there.
+    bool holdsProfile() const { return lock_ != nullptr; }
 
 private:
+    bool LockProfile();
+
     SessionOptions options_;
+    bool profileReadable_ = true;
+    // Released last, after the stores are closed.
+    std::unique_ptr<engine::platform::ProfileLock> lock_;
     std::shared_ptr<engine::sdk::EventStore> events_;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/ExitCodes.h"
 #include "content/Content.h"
 #include "content/render_test/RenderTestScene.h"
 #include "engine/core/Log.h"
@@ -63,7 +64,7 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
         const auto& r = results[i];
         if (r.interrupted) {
             engine::Log::Error(r.error);
-            return 130;
+            return kExitInterrupted;
         }
         if (!r.ok) {
             engine::Log::Error(r.error);

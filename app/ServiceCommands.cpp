@@ -1,7 +1,5 @@
 #include "app/ServiceCommands.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
@@ -59,9 +57,11 @@ nlohmann::json ToJson(const std::vector<engine::sdk::StoredEvent>& events) {
 }  // namespace
 
 engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir,
-                                                 const std::optional<std::filesystem::path>& remoteConfig) {
-    auto settings =
-        engine::sdk::ServiceSettings::Load(dataDir, [](const char* name) { return std::getenv(name); });
+                                                 const std::optional<std::filesystem::path>& remoteConfig,
+                                                 bool profileReadable) {
+    const auto getenv = [](const char* name) { return std::getenv(name); };
+    auto settings = profileReadable ? engine::sdk::ServiceSettings::Load(dataDir, getenv)
+                                    : engine::sdk::ServiceSettings::FromEnvironment(getenv);
     if (remoteConfig) {
         // A file the player named must be there; only the default one may be missing.
         std::error_code ec;
@@ -75,15 +75,15 @@ engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& da
 }
 
 ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings,
-                         bool headless) {
+                         bool headless, bool keepInProfile) {
     engine::sdk::Network::SetReachability(settings.reachability);
     engine::sdk::AdViewSystem::SetAutopilot(headless ? engine::sdk::AdViewSystem::Autopilot::WatchToEnd
                                                      : engine::sdk::AdViewSystem::Autopilot::None);
     settings.ads.gameClock = headless;
     ads_ = std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads);
     engine::sdk::MobileAds::SetService(ads_);
-    // A profile where nothing can be written was reported by the session already.
-    if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
+    // A profile the run cannot keep anything in was reported by the session already.
+    if (!keepInProfile) {
         engine::sdk::Notifications::SetService(std::make_shared<engine::sdk::MemoryNotifications>());
     } else {
         try {

@@ -12,11 +12,13 @@ class OfflineAdNetwork;
 class RemoteConfigSource;
 }  // namespace engine::sdk
 
-// Reads "services.json" in the profile and the WOBBLETON_* environment variables; an explicit
-// `remoteConfig` (--remote-config) wins and must exist. Throws engine::sdk::ServiceSettingsError
-// naming the setting when a value is not acceptable.
+// Reads "services.json" in the profile (unless the profile cannot be read, which was said
+// already) and the WOBBLETON_* environment variables; an explicit `remoteConfig`
+// (--remote-config) wins and must exist. Throws engine::sdk::ServiceSettingsError naming the
+// setting when a value is not acceptable.
 engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& dataDir,
-                                                 const std::optional<std::filesystem::path>& remoteConfig);
+                                                 const std::optional<std::filesystem::path>& remoteConfig,
+                                                 bool profileReadable = true);
 
 // Starts the services for a run and stops them when destroyed. A profile that cannot hold
 // the reminders gives one message on stderr and the run goes on without stored reminders.
@@ -25,7 +27,9 @@ public:
     // Headless runs: ads play themselves out, and the ad network and the remote configuration
     // answer on the game's clock so that a seeded run repeats exactly. Windowed runs: the player
     // closes the ad view, and the services answer on real time.
-    ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings, bool headless);
+    // The reminders are kept in the profile only when `keepInProfile` (the run holds it).
+    ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings, bool headless,
+                bool keepInProfile);
     ~ServiceHost();
     ServiceHost(const ServiceHost&) = delete;
     ServiceHost& operator=(const ServiceHost&) = delete;

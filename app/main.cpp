@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
 #include "app/LevelsCommand.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Product.h"
+#include "engine/platform/ProfileLock.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
@@ -23,7 +25,8 @@ void OnSignal(int) {
     stopRequested = true;
 }
 // Ctrl+C and SIGTERM end runs and screenshots between two frames, so that the stores are
-// closed and the private display is stopped.
+// closed and the private display is stopped; the exit code is then kExitInterrupted. Set before
+// the profile is opened, so that a signal while the game loads ends it the same way.
 void StopOnSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -44,8 +47,18 @@ SessionOptions SessionOf(const CommandLine& line) {
     return options;
 }
 
+// The reading commands say so when nothing in the profile can be looked up, rather than show it
+// as empty.
+bool ProfileCanBeRead(const std::filesystem::path& dir) {
+    const std::string why = engine::platform::WhyDirCannotBeSearched(dir);
+    if (why.empty()) return true;
+    engine::Log::Error("the data directory " + dir.string() + " cannot be read: " + why);
+    return false;
+}
+
 // `prefs`: reads the store without creating or changing anything.
 int PrintPrefs(const CommandLine& line) {
+    if (!ProfileCanBeRead(SessionOf(line).dataDir)) return 1;
     std::unique_ptr<engine::Prefs> prefs;
     try {
         prefs = engine::Prefs::Snapshot(SessionOf(line).dataDir / "prefs.db");
@@ -57,11 +70,12 @@ int PrintPrefs(const CommandLine& line) {
     return 0;
 }
 
-// `prefs set KEY VALUE`: one committed write to the profile's store.
+// `prefs set KEY VALUE`: one committed write to the profile's store, refused while a game has it.
 int SetPref(const CommandLine& line) {
     const auto dir = SessionOf(line).dataDir;
     try {
         engine::platform::EnsureWritableDir(dir);
+        const auto lock = engine::platform::ProfileLock::Acquire(dir);
         std::string notice;
         auto prefs = engine::Prefs::Open(dir / "prefs.db", &notice);
         if (!notice.empty()) engine::Log::Warn(notice);
@@ -76,6 +90,7 @@ int SetPref(const CommandLine& line) {
 int Screenshot(const CommandLine& line) {
     SessionOptions options = SessionOf(line);
     options.readOnlyProfile = true;
+    StopOnSignals();
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(options);
@@ -83,7 +98,6 @@ int Screenshot(const CommandLine& line) {
         engine::Log::Error(e.what());
         return 1;
     }
-    StopOnSignals();
     ScreenshotRequest request;
     request.scene = line.shotScene;
     request.times = line.shotTimes;
@@ -100,6 +114,7 @@ int Screenshot(const CommandLine& line) {
 
 int Play(const CommandLine& line) {
     const SessionOptions options = SessionOf(line);
+    StopOnSignals();
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(options);
@@ -109,14 +124,13 @@ int Play(const CommandLine& line) {
     }
     engine::sdk::ServiceSettings services;
     try {
-        services = LoadServiceSettings(options.dataDir, line.remoteConfig);
+        services = LoadServiceSettings(options.dataDir, line.remoteConfig, session->profileReadable());
     } catch (const engine::sdk::ServiceSettingsError& e) {
         engine::Log::Error(e.what());
         return 2;
     }
     if (options.seed) services.ads.seed = *options.seed;
 
-    StopOnSignals();
     bool headless = line.headless;
     if (!headless && !HaveDisplay()) {
         engine::Log::Warn("no display found; running headless");
@@ -124,7 +138,7 @@ int Play(const CommandLine& line) {
     }
     try {
         // The services must outlive the world of the run.
-        ServiceHost serviceHost(options.dataDir, services, headless);
+        ServiceHost serviceHost(options.dataDir, services, headless, session->holdsProfile());
         if (!headless) return RunWindowed(line.seconds, line.profile);
         HeadlessOptions run;
         run.seconds = line.seconds;
@@ -134,7 +148,8 @@ int Play(const CommandLine& line) {
         run.json = line.json;
         run.profile = line.profile;
         run.seed = options.seed.value_or(0x5eed);  // the generator's own seed when none is given
-        return RunHeadless(run, stopRequested);
+        const int status = RunHeadless(run, stopRequested);
+        return stopRequested ? kExitInterrupted : status;
     } catch (const std::exception& e) {
         // A bad data asset (or any other fault found while running) stops the game with its message.
         engine::Log::Error(e.what());
@@ -158,19 +173,23 @@ int main(int argc, char** argv) try {
         case Command::SetPref:
             return SetPref(line);
         case Command::Events:
+            if (!ProfileCanBeRead(SessionOf(line).dataDir)) return 1;
             return RunEventsCommand(SessionOf(line).dataDir, line.eventsJson);
         case Command::Notifications:
+            if (!ProfileCanBeRead(SessionOf(line).dataDir)) return 1;
             return RunNotificationsCommand(SessionOf(line).dataDir);
         case Command::Levels:
             return RunLevelsCommand(line.levelsJson);
         case Command::Screenshot:
-            if (!ChooseLevelForNextMatch(line.level)) return 2;
-            return Screenshot(line);
         case Command::Play:
             break;
     }
-    if (!ChooseLevelForNextMatch(line.level)) return 2;
-    return Play(line);
+    // A level past the last one is a usage error like any other, found once the levels are read.
+    if (!ChooseLevelForNextMatch(line.level)) {
+        std::cerr << "\n" << parsed.usage;
+        return 2;
+    }
+    return line.command == Command::Screenshot ? Screenshot(line) : Play(line);
 } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return 1;

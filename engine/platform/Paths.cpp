@@ -1,8 +1,11 @@
 #include "engine/platform/Paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +18,27 @@ std::filesystem::path DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / name;
     if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share" / name;
     return std::filesystem::current_path() / ("." + name);
+}
+
+std::string WhyDirCannotBeSearched(const std::filesystem::path& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        // A file in its way: it cannot be made, which creating it says.
+        if (errno == ENOTDIR) return {};
+        if (errno != ENOENT) return std::strerror(errno);
+        // Not there yet: the search stops at the first missing part, before it sees that a later
+        // part is too long for the file system to hold.
+        std::filesystem::path existing = dir.parent_path();
+        while (existing.has_relative_path() && ::stat(existing.c_str(), &st) != 0)
+            existing = existing.parent_path();
+        const long nameMax = ::pathconf(existing.empty() ? "." : existing.c_str(), _PC_NAME_MAX);
+        for (const auto& part : dir)
+            if (nameMax > 0 && static_cast<long>(part.native().size()) > nameMax)
+                return std::strerror(ENAMETOOLONG);
+        return {};
+    }
+    if (S_ISDIR(st.st_mode) && ::access(dir.c_str(), X_OK) != 0) return std::strerror(errno);
+    return {};
 }
 
 void EnsureWritableDir(const std::filesystem::path& dir) {

@@ -182,4 +182,10 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& dataDir,
     return s;
 }
 
+ServiceSettings ServiceSettings::FromEnvironment(const std::function<const char*(const char*)>& getenv) {
+    ServiceSettings s;
+    ApplyEnvironment(s, getenv);
+    return s;
+}
+
 }  // namespace engine::sdk

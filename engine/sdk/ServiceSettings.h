@@ -29,6 +29,9 @@ struct ServiceSettings {
     // and what was expected. `getenv` is the environment lookup (tests pass their own).
     static ServiceSettings Load(const std::filesystem::path& dataDir,
                                 const std::function<const char*(const char*)>& getenv);
+    // The settings of the environment alone, for a profile that cannot be read: no
+    // "services.json" and no remote configuration file unless the environment names one.
+    static ServiceSettings FromEnvironment(const std::function<const char*(const char*)>& getenv);
 };
 
 }  // namespace engine::sdk

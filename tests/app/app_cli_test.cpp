@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -66,6 +67,9 @@ TEST(AppCli, BadArgumentsPrintOneMessageAndTheUsageAndExitTwo) {
         {"--seed 1.5", "--seed must be an integer"},
         {"--level 0", "--level is out of range"},
         {"--level two", "--level must be a level number"},
+        // Past the last level: found once the levels are read, and said the same way.
+        {"--level 13", "--level must be a gameplay level from 1 to 12, got 13"},
+        {shot + " --level 13", "--level must be a gameplay level from 1 to 12, got 13"},
         {"--data-dir \"\"", "--data-dir must name a directory"},
         {"--remote-config \"\"", "--remote-config must name a file"},
         {"screenshot --scene \"\" --out " + (dir.path() / "x.png").string(), "--scene must name a scene"},
@@ -75,7 +79,8 @@ TEST(AppCli, BadArgumentsPrintOneMessageAndTheUsageAndExitTwo) {
         {shot + " --at 1,1", "--at must be a list of increasing times"},
         {shot + " --at 1,", "--at must be a list of increasing times"},
         {shot + " --at 1,inf", "--at must be a list of increasing times"},
-        {shot + " --frames 0", "--frames"},
+        {shot + " --frames 0", "--frames is out of range: a number of frames from 1 to 100000"},
+        {shot + " --width 0x100", "--width must be a width in pixels from 64 to 4096"},
         {"prefs set TutorialLevel one" + data, "VALUE must be an integer"},
         {"prefs set TutorialLevel 2147483648" + data, "VALUE is out of range"},
         {"prefs set TutorialLevel -2147483649" + data, "VALUE is out of range"},
@@ -439,7 +444,7 @@ TEST(AppCli, CtrlCAndSigtermStopAScreenshotAndItsPrivateDisplay) {
         testing_support::TempDir dir;
         const auto log = dir.path() / "log";
         const pid_t game = Spawn(
-            kNoLeakCheck + "exec " + WOBBLETON_BINARY + " screenshot --scene MainScene --at 100000 --out " +
+            kNoLeakCheck + "exec " + WOBBLETON_BINARY + " screenshot --scene MainScene --at 86400 --out " +
                 (dir.path() / "x.png").string() + " --data-dir " + (dir.path() / "p").string(),
             log);
         // Wait until the private display is up and the scene is being advanced.
@@ -472,33 +477,192 @@ double LastStamp(const std::string& transcript) {
     return last;
 }
 
-TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
-    testing_support::TempDir dir;
-    const auto log = dir.path() / "log";
-    // A gameplay match, reached through the menus by autoplay: its count-down prints a line a
-    // second for ten seconds.
-    ASSERT_EQ(RunGame("prefs set TutorialLevel 1 --data-dir " + (dir.path() / "p").string()).code, 0);
-    const pid_t game = Spawn(std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay --data-dir " +
-                                 (dir.path() / "p").string(),
-                             log);
-    // From the first timed line on (start-up may be slow on a loaded machine), give it two seconds.
-    for (int i = 0; i < 600 && LastStamp(Contents(log)) < 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto start = std::chrono::steady_clock::now();
-    const double firstStamp = LastStamp(Contents(log));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    kill(game, SIGTERM);
-    const auto code = WaitForExit(game, std::chrono::seconds(30));
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(*code, 0);
-    const std::string out = Contents(log);
-    // No more game time went by than real time (an unthrottled loop is minutes ahead after two
-    // seconds, past the count-down's "Fight!" at eleven).
-    ASSERT_GE(firstStamp, 0) << out;
-    EXPECT_LE(LastStamp(out), firstStamp + real + 0.5) << out;
-    EXPECT_EQ(out.find("Fight!"), std::string::npos) << out;
+TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignalWithItsProfileClosed) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        testing_support::TempDir dir;
+        const auto log = dir.path() / "log";
+        const auto profile = dir.path() / "p";
+        // A gameplay match, reached through the menus by autoplay: its count-down prints a line a
+        // second for ten seconds.
+        ASSERT_EQ(RunGame("prefs set TutorialLevel 1 --data-dir " + profile.string()).code, 0);
+        const pid_t game = Spawn(
+            std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay --data-dir " + profile.string(),
+            log);
+        // From the first timed line on (start-up may be slow on a loaded machine), give it two seconds.
+        for (int i = 0; i < 600 && LastStamp(Contents(log)) < 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        const double firstStamp = LastStamp(Contents(log));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(game, signal);
+        const auto code = WaitForExit(game, std::chrono::seconds(30));
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, 130) << Contents(log);
+        const std::string out = Contents(log);
+        // No more game time went by than real time (an unthrottled loop is minutes ahead after two
+        // seconds, past the count-down's "Fight!" at eleven).
+        ASSERT_GE(firstStamp, 0) << out;
+        EXPECT_LE(LastStamp(out), firstStamp + real + 0.5) << out;
+        EXPECT_EQ(out.find("Fight!"), std::string::npos) << out;
+        // Every store was closed: SQLite folds its write-ahead log back and removes it only then.
+        for (const auto& name : Files(profile)) {
+            EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
+            EXPECT_EQ(name.find("-shm"), std::string::npos) << name;
+        }
+        // What the run stored is there, and the profile is free for the next game.
+        const Result prefs = RunGame("prefs --data-dir " + profile.string());
+        EXPECT_EQ(prefs.code, 0) << prefs.out;
+        EXPECT_NE(prefs.out.find("GDPR=1\n"), std::string::npos) << prefs.out;
+        EXPECT_NE(prefs.out.find("TutorialLevel=1\n"), std::string::npos) << prefs.out;
+        EXPECT_NE(RunGame("events --data-dir " + profile.string()).out.find("design splash"),
+                  std::string::npos);
+        EXPECT_EQ(RunGame("prefs set TotalCoins 3 --data-dir " + profile.string()).code, 0);
+    }
 }
+
+// Ends a spawned game however the test ends, so that a failed check leaves no unbounded run behind.
+struct KillAtEnd {
+    pid_t pid;  // 0 once the game was waited for
+    ~KillAtEnd() {
+        if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST(AppCli, AProfileIsUsedByOneGameAtATime) {
+    testing_support::TempDir dir;
+    const auto profile = dir.path() / "p";
+    const std::string data = " --data-dir " + profile.string();
+    ASSERT_EQ(RunGame("prefs set TutorialLevel 1" + data).code, 0);
+    const pid_t first = Spawn(std::string("exec ") + WOBBLETON_BINARY + " --headless --autoplay" + data,
+                              dir.path() / "first.log");
+    KillAtEnd end{first};
+    // The first game has the profile before it loads anything, so surely once it plays.
+    for (int i = 0; i < 600 && LastStamp(Contents(dir.path() / "first.log")) < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GE(LastStamp(Contents(dir.path() / "first.log")), 0) << Contents(dir.path() / "first.log");
+    const std::string pid = std::to_string(first);
+    EXPECT_EQ(Contents(profile / "profile.lock"), pid + "\n");
+
+    // A second game and a write are refused with one line, and neither writes anything.
+    const std::string inUse =
+        "wobbleton: the profile " + profile.string() + " is in use by another Wobbleton (pid " + pid + ")\n";
+    for (const std::string args :
+         {"--headless --seconds 1", "--headless --autoplay --matches 1", "", "prefs set TotalCoins 77"}) {
+        SCOPED_TRACE(args);
+        const Result r =
+            RunShell("WOBBLETON_COMMIT_LOG=1 " + std::string(WOBBLETON_BINARY) + " " + args + data);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, inUse);
+    }
+    // Reading the profile, and a picture (which never writes it), still work.
+    for (const std::string args : {"prefs", "events", "notifications"}) {
+        SCOPED_TRACE(args);
+        const Result r = RunGame(args + data);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.out.find("in use"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(RunGame("prefs" + data).out.find("TotalCoins=77"), std::string::npos);
+    const Result shot = RunShell(kScreenshot + "--scene MainScene --at 0.5 --out " +
+                                 (dir.path() / "shot.png").string() + data);
+    EXPECT_EQ(shot.code, 0) << shot.out;
+    EXPECT_TRUE(IsPng(dir.path() / "shot.png"));
+    EXPECT_TRUE(Running(first)) << Contents(dir.path() / "first.log");
+
+    // Killed, the first game leaves its lock file behind, but not its lock.
+    kill(first, SIGKILL);
+    const auto ended = WaitForExit(first, std::chrono::seconds(30));
+    end.pid = 0;
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(std::filesystem::exists(profile / "profile.lock"));
+    const Result set = RunGame("prefs set TotalCoins 77" + data);
+    EXPECT_EQ(set.code, 0) << set.out;
+    EXPECT_NE(RunGame("prefs" + data).out.find("TotalCoins=77\n"), std::string::npos);
+    const Result next = RunGame("--headless --autoplay --seconds 2" + data);
+    EXPECT_EQ(next.code, 0) << next.out;
+    EXPECT_EQ(next.out.find("in use"), std::string::npos) << next.out;
+}
+
+// A data directory nothing in can be looked up: the game says once why and plays with defaults.
+struct UnsearchableProfile {
+    const char* name;
+    std::string why;  // as the system says it
+    // Makes the directory under `base`; returns it (empty: the case cannot be made here, `skip` says why).
+    std::function<std::filesystem::path(const std::filesystem::path& base, std::string& prefix,
+                                        std::string& skip)>
+        make;
+};
+
+void PrintTo(const UnsearchableProfile& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class AppCliUnsearchableProfile : public testing::TestWithParam<UnsearchableProfile> {};
+
+TEST_P(AppCliUnsearchableProfile, TheGamePlaysOnWithDefaultsAndSaysWhyOnce) {
+    testing_support::TempDir dir;
+    std::string prefix, skip;
+    const auto profile = GetParam().make(dir.path(), prefix, skip);
+    if (profile.empty()) GTEST_SKIP() << skip;
+    // Autoplay gets past the consent pop-up (defaults: a fresh profile), and the remote
+    // configuration is looked for 2 s after start.
+    const Result r = RunShell(prefix + WOBBLETON_BINARY + " --headless --autoplay --seconds 6 --data-dir " +
+                              profile.string());
+    // The reading commands say it too, rather than show an empty profile.
+    for (const char* command : {"prefs", "events", "notifications"}) {
+        SCOPED_TRACE(command);
+        const Result read =
+            RunShell(prefix + WOBBLETON_BINARY + " " + command + " --data-dir " + profile.string());
+        EXPECT_EQ(read.code, 1);
+        EXPECT_EQ(read.out, "wobbleton: the data directory " + profile.string() +
+                                " cannot be read: " + GetParam().why + "\n");
+    }
+    std::error_code ec;  // let the temporary directory go
+    std::filesystem::permissions(profile, std::filesystem::perms::owner_all, ec);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("design GDPRpopup:show"), std::string::npos) << r.out;
+    std::istringstream lines(r.out);
+    std::vector<std::string> messages;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("wobbleton: ", 0) == 0) messages.push_back(line);
+    ASSERT_EQ(messages.size(), 1u) << r.out;
+    EXPECT_EQ(messages[0], "wobbleton: warning: the data directory " + profile.string() +
+                               " cannot be used: " + GetParam().why +
+                               "; the game plays with default preferences and keeps nothing of this run");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, AppCliUnsearchableProfile,
+    testing::Values(UnsearchableProfile{"NameTooLong", "File name too long",
+                                        [](const std::filesystem::path& base, std::string&, std::string&) {
+                                            return base / "missing" / std::string(300, 'a');
+                                        }},
+                    UnsearchableProfile{
+                        "NoPermissions", "Permission denied",
+                        [](const std::filesystem::path& base, std::string& prefix, std::string& skip) {
+                            const auto locked = base / "locked";
+                            std::filesystem::create_directory(locked);
+                            std::filesystem::permissions(locked, std::filesystem::perms::none);
+                            if (::geteuid() != 0) return locked;
+                            // Root searches every directory whatever its mode; as the unmapped user of a
+                            // user namespace of its own, it is refused like anyone else.
+                            if (RunShell("unshare -U ls " + locked.string()).code == 0) {
+                                skip = "root reads a directory of mode 000, even in a user namespace";
+                                return std::filesystem::path();
+                            }
+                            if (RunShell("unshare -U true").code != 0) {
+                                skip = "running as root and no user namespace to run the game unprivileged";
+                                return std::filesystem::path();
+                            }
+                            // The unprivileged game must reach the directory and its assets.
+                            std::filesystem::permissions(base, std::filesystem::perms::owner_all |
+                                                                   std::filesystem::perms::group_exec |
+                                                                   std::filesystem::perms::others_exec);
+                            prefix = "unshare -U ";
+                            return locked;
+                        }}),
+    [](const testing::TestParamInfo<UnsearchableProfile>& info) { return std::string(info.param.name); });
 
 TEST(AppCli, BadServiceFilesStopTheGameWithOneMessage) {
     struct Case {

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CommandLine& line = *parsed.line;
     fuzz::Require(parsed.exitCode == 0 && err.str().empty(), "an accepted command line with a message");
     if (line.seconds)
-        fuzz::Require(std::isfinite(*line.seconds) && *line.seconds > 0, "bad --seconds accepted");
+        fuzz::Require(
+            std::isfinite(*line.seconds) && *line.seconds > 0 && *line.seconds <= kLongestRunSeconds,
+            "bad --seconds accepted");
     if (line.level) fuzz::Require(*line.level >= 1, "bad --level accepted");
     if (line.remoteConfig) fuzz::Require(!line.remoteConfig->empty(), "empty --remote-config accepted");
     if (line.command == Command::SetPref) {
@@ -46,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       "an incomplete screenshot accepted");
         for (size_t i = 0; i < line.shotTimes.size(); ++i)
             fuzz::Require(std::isfinite(line.shotTimes[i]) && line.shotTimes[i] >= 0 &&
+                              line.shotTimes[i] <= kLongestRunSeconds &&
                               (i == 0 || line.shotTimes[i] > line.shotTimes[i - 1]),
                           "bad --at accepted");
+        fuzz::Require(line.shotFrames >= 1 && line.shotFrames <= 100000, "bad --frames accepted");
+        fuzz::Require(line.shotWidth >= 64 && line.shotWidth <= 4096 && line.shotHeight >= 64 &&
+                          line.shotHeight <= 4096,
+                      "bad --width or --height accepted");
         const auto files = ScreenshotFileNames(line.shotOut, line.shotTimes.size());
         fuzz::Require(files.size() == line.shotTimes.size(), "not one file per time");
         for (size_t i = 1; i < files.size(); ++i)
