@@ -297,6 +297,13 @@ void GameManager::SetPlayerPositionAndRotation(engine::Transform* trans) {
     if (!trans || !playerController) return;
     playerController->transform().SetPositionAndRotation(playerController->StandingAt(trans->position()),
                                                          trans->rotation());
+    FollowCameraStartsAgain();
+}
+
+void GameManager::FollowCameraStartsAgain() {
+    // A placement is no walk: read as one, the jump turned the follow camera round to look the
+    // way the fighter was carried, and the stick's "up" with it.
+    if (playerCamera) engine::Callables::Call(*playerCamera, "ResetCamera", engine::CallArg::None());
 }
 
 PlayerController* GameManager::RespawnPlayer(engine::Transform* place) {
@@ -329,6 +336,7 @@ PlayerController* GameManager::RespawnPlayer(engine::Transform* place) {
     for (size_t i = 0; i < recordedFighters_.size(); ++i)
         if (matchRecord[i].type == PlayerType::Player) recordedFighters_[i] = controller;
     CameraRequests::RequestFollow(&controller->transform(), true);
+    FollowCameraStartsAgain();
     return controller;
 }
 

@@ -98,6 +98,8 @@ protected:
 
 private:
     void CrownTo(Controller& leader);
+    // The follow camera takes the player's fighter where it stands now as its starting point.
+    void FollowCameraStartsAgain();
     FighterRecord* RecordOf(const Controller& fighter);
     void RecordElimination(Controller& fighter);
     std::vector<engine::Ref<Controller>> recordedFighters_;  // parallel to matchRecord

@@ -478,10 +478,16 @@ TEST_F(TutorialIslandTest, TheStartFacesIntoTheIslandWithNoThrowPointOrEdgeNearI
             << "a throw point at " << p->transform().position().x << ", " << p->transform().position().z;
     }
     // The fighter stands on it, and the stick held up for three seconds, as a new player's first
-    // try, keeps it on the island (wherever the camera looks, the sea is further than that).
+    // try, takes it to the first marker and keeps it on the island.
     EXPECT_LT(
         engine::math::Distance(player->transform().position(), start->position() + Vector3{0, 0.72f, 0}),
         0.1f);
+    // The view looks the same way, into the island: being put on the start is no walk the
+    // follow camera should turn round for.
+    world->Advance(1.5, 0.02f);
+    Vector3 view = engine::render::Camera::main()->transform().forward();
+    view.y = 0;
+    EXPECT_GT(glm::dot(engine::math::Normalized(view), engine::math::Normalized(facing)), 0.9f);
     script->Push(InputEvent::Stick(engine::input::PadAxis::LeftY, -1));
     for (int i = 0; i < 150; ++i) {
         world->Advance(0.02, 0.02f);
@@ -489,9 +495,9 @@ TEST_F(TutorialIslandTest, TheStartFacesIntoTheIslandWithNoThrowPointOrEdgeNearI
             << "after " << (i + 1) * 0.02 << " s";
     }
     script->Push(InputEvent::Stick(engine::input::PadAxis::LeftY, 0));
-    Vector3 walked = player->transform().position() - start->position();
-    walked.y = 0;
-    EXPECT_GT(engine::math::Magnitude(walked), 3.0f) << "it walked";
+    // Straight on to the walking lesson's marker.
+    EXPECT_FALSE(level->transform().FindDeep("WayPoint")->gameObject().activeSelf())
+        << "the marker was reached";
 }
 
 // Into the sea (the shark takes it), twice in a row, and out by a blow that kills outright: each
@@ -539,6 +545,10 @@ TEST_F(TutorialIslandTest, AFighterThatLeavesTheIslandStartsAgainInTheLessonItWa
         EXPECT_FALSE(player->isDead || player->isKnockDown || player->isEliminated || !player->isActive);
         EXPECT_FALSE(player->transform().parent());
         EXPECT_EQ(player->name(), "YOU");
+        // The view turned back to look into the island, as at the start.
+        Vector3 view = engine::render::Camera::main()->transform().forward();
+        view.y = 0;
+        EXPECT_GT(glm::dot(engine::math::Normalized(view), start->forward()), 0.8f);
         // The lesson is where it was.
         EXPECT_TRUE(way->gameObject().activeSelf());
         EXPECT_EQ(Hud().InstructionText->text(), lessonText);
