@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "content/arenas/ArenaLooks.h"
@@ -44,6 +45,49 @@ std::vector<const ArenaLayout*> ArenasOf(EnvironmentNo n, const std::vector<Aren
 void OnGroundOfAll(const std::vector<const ArenaLayout*>& arenas, const Node& node,
                    const engine::Vector3& p) {
     for (const ArenaLayout* a : arenas) RequireOnGround(*a, node, p);
+}
+
+std::string Metres(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+// A new player's first press of the stick goes wherever the camera happens to look: within
+// `clearance` of the tutorial's start there is island all round, at the start's own height,
+// and no throw point or trap.
+void ClearAroundOfAll(const std::vector<const ArenaLayout*>& arenas, const std::vector<TrapSpec>& traps,
+                      const Node& node, const engine::Vector3& p, float clearance) {
+    const std::string expected = "a start with " + Metres(clearance) +
+                                 " m of level island all round and no throw point or trap that near";
+    auto fail = [&](const std::string& what, float metres) {
+        node.Fail(expected + " (" + what + " " + Metres(metres) + " m away)");
+    };
+    auto distance = [&p](const engine::Vector3& q) {
+        return glm::length(engine::Vector2(q.x - p.x, q.z - p.z));
+    };
+    for (const TrapSpec& t : traps) {
+        std::vector<engine::Vector3> at = t.points;
+        if (t.kind != TrapKind::GroundPunchers) at.push_back(t.at);
+        for (const engine::Vector3& q : at)
+            if (distance(q) < clearance) fail("a trap of this level is", distance(q));
+    }
+    for (const ArenaLayout* a : arenas) {
+        for (const ThrowPointSpec& t : a->throwPoints) {
+            const float d = distance(t.at);
+            if (d < clearance) fail("a throw point of " + a->file + " is", d);
+        }
+        constexpr int kDirections = 32;
+        for (int i = 0; i < kDirections; ++i) {
+            const float angle = 2 * 3.14159265f * static_cast<float>(i) / kDirections;
+            for (float r = 0.5f; r <= clearance + 1e-3f; r += 0.5f) {
+                const float x = p.x + r * std::sin(angle), z = p.z + r * std::cos(angle);
+                const auto h = a->GroundHeightAt(x, z);
+                if (!h || std::abs(*h - p.y) > kOnGroundTolerance)
+                    fail("the island of " + a->file + (h ? " changes height" : " ends"), r);
+            }
+        }
+    }
 }
 
 LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vector<ArenaLayout>& layouts,
@@ -112,6 +156,8 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
         for (std::string_view key :
              {"playerSpawnPoint", "wayPoint", "triggerAttack", "endingPoint", "trainingDummy"})
             OnGroundOfAll(arenas, p[key], p[key].Vec3());
+        ClearAroundOfAll(arenas, e.traps, p["playerSpawnPoint"], places->playerSpawnPoint,
+                         kTutorialStartClearance);
         for (const Node& c : p["checkPoints"].Items()) {
             places->checkPoints.push_back(c.Vec3());
             OnGroundOfAll(arenas, c, places->checkPoints.back());
@@ -156,7 +202,10 @@ engine::GameObject* TutorialTrigger(engine::GameObject& root, const std::string&
 }
 
 void BuildTutorialLevel(engine::GameObject& root, const TutorialPlaces& p) {
-    looks::Child(root, "PlayerSpawnPoint", p.playerSpawnPoint, looks::Yaw(0));
+    // The start faces the walking lesson's waypoint: into the island, the first thing to reach.
+    const engine::Vector3 toWay = p.wayPoint - p.playerSpawnPoint;
+    looks::Child(root, "PlayerSpawnPoint", p.playerSpawnPoint,
+                 looks::Yaw(glm::degrees(std::atan2(toWay.x, toWay.z))));
     TutorialTrigger(root, "WayPoint", p.wayPoint, {3, 2, 3});
     TutorialTrigger(root, "TriggerAttack", p.triggerAttack, {3, 2, 3});
     TutorialTrigger(root, "EndingPoint", p.endingPoint, {3, 2, 3})->SetActive(false);

@@ -28,6 +28,9 @@ struct LevelCatalog {
     std::vector<LevelEntry> tutorial;
 };
 
+// How far round the tutorial's start the island must be level and free of throw points and traps.
+inline constexpr float kTutorialStartClearance = 8.0f;
+
 // Checks a level list against the arena layouts (One to Five, in order).
 LevelCatalog ParseLevelCatalog(const engine::asset::Node& root, const std::vector<ArenaLayout>& layouts);
 LevelCatalog LoadLevelCatalog(const std::filesystem::path& file, const std::vector<ArenaLayout>& layouts);

@@ -24,7 +24,9 @@ void AudioSystem::SetDefaultDevice(std::shared_ptr<AudioDevice> device) {
     DefaultDevice() = std::move(device);
 }
 
-AudioSystem::AudioSystem(World& world) : world_(world), device_(DefaultDevice()) {}
+AudioSystem::AudioSystem(World& world) : world_(world), device_(DefaultDevice()) {
+    if (world_.suspended()) Suspended(true);
+}
 
 float AudioSystem::Attenuation(float distance, float minDistance, float maxDistance) {
     minDistance = std::max(minDistance, 0.01f);
@@ -49,6 +51,11 @@ void AudioSystem::Spatialise(const AudioSource& source, float volume, float& gai
     const float d = math::Magnitude(offset);
     gain = volume * Attenuation(d, source.minDistance, source.maxDistance);
     if (d > 1e-4f) pan = std::clamp(glm::dot(offset / d, ear->right()), -1.0f, 1.0f) * 0.8f;
+}
+
+void AudioSystem::Suspended(bool on) {
+    suspended_ = on;
+    if (device_) device_->SetPaused(on);
 }
 
 void AudioSystem::Play(AudioSource& source, const AudioClipPtr& clip, float volume) {

@@ -36,6 +36,8 @@ public:
         (void)pan;
         Play(clip, gain);
     }
+    // Paused, the device is silent and what it was playing waits where it was.
+    virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 class AudioSystem : public System {
@@ -43,10 +45,15 @@ public:
     ProfileGroup profileGroup() const override { return ProfileGroup::Sound; }
     explicit AudioSystem(World& world);
     void Play(AudioSource& source, const AudioClipPtr& clip, float volume);
+    // The world held (a full-screen ad over the game): its sounds pause with it.
+    void Suspended(bool on) override;
     // The sounds played lately, oldest first: the last playedLogLength at least.
     const std::vector<PlayedSound>& played() const { return played_; }
     static constexpr size_t playedLogLength = 1000;
-    void SetDevice(std::shared_ptr<AudioDevice> device) { device_ = std::move(device); }
+    void SetDevice(std::shared_ptr<AudioDevice> device) {
+        device_ = std::move(device);
+        if (device_ && suspended_) device_->SetPaused(true);
+    }
     // The device every new world's audio system starts with (null: log only).
     static void SetDefaultDevice(std::shared_ptr<AudioDevice> device);
     AudioDevice* device() const { return device_.get(); }
@@ -62,6 +69,7 @@ private:
     World& world_;
     std::shared_ptr<AudioDevice> device_;
     std::vector<PlayedSound> played_;
+    bool suspended_ = false;
 };
 
 }  // namespace engine::audio

@@ -21,6 +21,7 @@ void Mixer::Add(const AudioClipPtr& clip, float gain, float pan) {
 void Mixer::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
     std::lock_guard lock(mutex_);
+    if (paused_) return;
     for (auto& v : voices_) {
         const auto& s = v.clip->samples;
         const double n = static_cast<double>(s.size());
@@ -42,6 +43,16 @@ void Mixer::Mix(float* out, int frames) {
         const float x = out[i] * masterGain;
         out[i] = std::clamp(x, -1.0f, 1.0f);
     }
+}
+
+void Mixer::SetPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+bool Mixer::paused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
 }
 
 size_t Mixer::activeVoices() const {

@@ -19,6 +19,9 @@ public:
     // Writes `frames` interleaved stereo frames (overwriting `out`), clipped to [-1, 1].
     void Mix(float* out, int frames);
     size_t activeVoices() const;
+    // Paused, Mix writes silence and every voice stays where it was.
+    void SetPaused(bool paused);
+    bool paused() const;
     float masterGain = 0.8f;
 
 private:
@@ -32,6 +35,7 @@ private:
     size_t maxVoices_;
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    bool paused_ = false;
 };
 
 }  // namespace engine::audio

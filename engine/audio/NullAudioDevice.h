@@ -18,7 +18,9 @@ public:
     void Play(const AudioClipPtr& clip, float gain, float pan) override {
         log.push_back(Entry{clip ? clip->name : std::string(), gain, pan});
     }
+    void SetPaused(bool p) override { paused = p; }
     std::vector<Entry> log;
+    bool paused = false;
 };
 
 }  // namespace engine::audio

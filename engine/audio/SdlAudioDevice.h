@@ -18,6 +18,7 @@ public:
 
     void Play(const AudioClipPtr& clip, float gain) override { mixer_.Add(clip, gain, 0); }
     void Play(const AudioClipPtr& clip, float gain, float pan) override { mixer_.Add(clip, gain, pan); }
+    void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
     Mixer& mixer() { return mixer_; }
 
 private:

@@ -85,6 +85,9 @@ public:
 
     // Where the profile counts this component's hooks (game code: decisions, unless it says).
     virtual ProfileGroup profileGroup() const { return ProfileGroup::Decisions; }
+    // Whether Update and LateUpdate still run while the world is suspended (World::SetSuspended):
+    // what covers the game, and whoever is at its controls, not the game itself.
+    virtual bool runsWhileSuspended() const { return false; }
 
     // Hooks.
     virtual void Awake() {}

@@ -26,6 +26,8 @@ public:
     virtual void EndOfFrame() {}
     // A scene has been built (the new scene's objects exist and are awake).
     virtual void SceneLoaded(int /*buildIndex*/) {}
+    // The world was suspended or goes on again (World::SetSuspended).
+    virtual void Suspended(bool /*on*/) {}
 };
 
 }  // namespace engine

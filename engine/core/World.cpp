@@ -317,13 +317,15 @@ void Timed(FrameProfile& profile, ProfileGroup group, Fn&& fn) {
 }
 
 // One hook of the components listed for it, each timed into its group when the profile is on.
-// Components listed during the phase wait for the next one.
+// Components listed during the phase wait for the next one. Suspended, only the components
+// that run while suspended take part.
 template <class Hook>
-void RunHook(FrameProfile& profile, const std::vector<Component*>& list, Hook hook) {
+void RunHook(FrameProfile& profile, const std::vector<Component*>& list, Hook hook, bool suspended = false) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started()) continue;
+        if (suspended && !c->runsWhileSuspended()) continue;
         if (!profile.enabled()) {
             (c->*hook)();
             continue;
@@ -342,11 +344,13 @@ void World::Frame(float dt) {
     inFrame_ = true;
     unscaledDeltaTime_ = dt;
     realTime_ += dt;
-    const float scaled = std::min(dt, config_.maximumDeltaTime) * timeScale_;
+    const bool held = suspended();
+    const float scaled = held ? 0.0f : std::min(dt, config_.maximumDeltaTime) * timeScale_;
     deltaTime_ = scaled;
     time_ += scaled;
     ++frameCount_;
-    scheduler_.SetClock(time_, realTime_);
+    if (!held) routineRealTime_ += dt;
+    scheduler_.SetClock(time_, routineRealTime_);
 
     fixedAccumulator_ += scaled;
     int steps = 0;
@@ -369,14 +373,21 @@ void World::Frame(float dt) {
 
     for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->Input(); });
     RunPendingStarts();
-    RunHook(profile_, updateList_, &Component::Update);
-    scheduler_.RunFrame();
+    RunHook(profile_, updateList_, &Component::Update, held);
+    if (!held) scheduler_.RunFrame();
     for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s, scaled] { s->Animate(scaled); });
-    RunHook(profile_, lateList_, &Component::LateUpdate);
+    RunHook(profile_, lateList_, &Component::LateUpdate, held);
     for (System* s : Systems()) Timed(profile_, s->profileGroup(), [s] { s->Render(); });
     EndOfFrame();
     inFrame_ = false;
     if (profiling) profile_.EndFrame();
+}
+
+void World::SetSuspended(bool on) {
+    const bool was = suspended();
+    suspendCount_ = std::max(0, suspendCount_ + (on ? 1 : -1));
+    if (suspended() == was) return;
+    for (System* s : Systems()) s->Suspended(suspended());
 }
 
 void World::Advance(double seconds, float frameTime) {

@@ -106,6 +106,14 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     long frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Holds the game as a phone holds an app that something covers (a full-screen ad): no
+    // scaled time passes (no physics step, no timed wait, no delayed call), no routine resumes,
+    // not even those waiting on real seconds, components get no Update or LateUpdate (unless
+    // they run while suspended) and the systems see frames of no time (sound holds). Frames go
+    // on for input, the interface, rendering and what runs on real time of its own (the ad
+    // view); unscaledTime() keeps counting. Counted: each SetSuspended(true) needs its false.
+    void SetSuspended(bool on);
+    bool suspended() const { return suspendCount_ > 0; }
     static constexpr float fixedDeltaTime = 0.02f;
 
     RoutineScheduler& scheduler() { return scheduler_; }
@@ -193,6 +201,8 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
+    int suspendCount_ = 0;
+    double routineRealTime_ = 0;  // the real time routines see: it stands while suspended
     long frameCount_ = 0;
     bool inFixedStep_ = false;
     bool inFrame_ = false;

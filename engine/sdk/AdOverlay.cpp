@@ -46,6 +46,9 @@ engine::GameObject* AdOverlay::Build(engine::World& w, AdViewSystem& system, con
     close->AddComponent<ui::RectTransform>()->SetAnchored({1, 0}, {-90, 90}, {120, 120});
     close->AddComponent<ui::Image>()->color = Color(0.9f, 0.9f, 0.9f, 1);
     auto* button = close->AddComponent<ui::Button>();
+    button->focusable = true;
+    button->defaultFocus = true;
+    button->cancel = true;
     engine::GameObject* cross = Child(w, *close, "Label");
     cross->AddComponent<ui::RectTransform>()->SetStretched();
     auto* crossText = cross->AddComponent<ui::Text>();

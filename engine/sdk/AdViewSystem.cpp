@@ -37,9 +37,13 @@ void AdViewSystem::Present(const AdPresentation& presentation,
         "ads", std::string(Kind(presentation.format)) + " on screen (" + presentation.adapterClassName + ")");
     session_ = std::make_unique<AdViewSession>(presentation, std::move(done));
     overlay_ = AdOverlay::Build(world_, *this, *session_);
+    // The game under the ad holds, as a phone holds an app that an ad covers: nothing in it
+    // moves, counts down or sounds until the ad is closed.
+    world_.SetSuspended(true);
 }
 
 void AdViewSystem::EndSession() {
+    if (session_) world_.SetSuspended(false);
     session_.reset();
     if (overlay_) world_.Destroy(overlay_.get());
     overlay_.reset();

@@ -21,6 +21,12 @@ void MainMenuHandler::Awake() {
     BrainAssigning();
 }
 
+void MainMenuHandler::OnDestroy() {
+    for (auto& bot : activatedAnimalAi)
+        if (bot && !bot->gameObject().destroyPending()) world().Destroy(&bot->gameObject());
+    activatedAnimalAi.clear();
+}
+
 void MainMenuHandler::InstantiateAiBots() {
     if (animalAiControllers.empty()) return;
     for (int i = 0; i < noOfBots; ++i) {

@@ -31,4 +31,7 @@ public:
 
 protected:
     void Awake() override;
+    // The showcase bots go with the menu's scenery, also those no longer under it: a bot let go
+    // by the one that carried it stands free in the scene, and would stay on into the match.
+    void OnDestroy() override;
 };

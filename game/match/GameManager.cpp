@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
+#include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
@@ -55,7 +56,8 @@ void GameManager::Awake() {
     }
 
     if (!players.empty()) {
-        GameObject* player = engine::Instantiate(players[PlayerTemplateIndex()]);
+        playerTemplate_ = players[PlayerTemplateIndex()].path;
+        GameObject* player = engine::Instantiate(playerTemplate_);
         if (player) {
             playerController = player->GetComponent<PlayerController>();
             if (playerController) {
@@ -296,6 +298,47 @@ void GameManager::SetPlayerPositionAndRotation(engine::Transform* trans) {
     if (!trans || !playerController) return;
     playerController->transform().SetPositionAndRotation(playerController->StandingAt(trans->position()),
                                                          trans->rotation());
+    FollowCameraStartsAgain();
+}
+
+void GameManager::FollowCameraStartsAgain() {
+    // A placement is no walk: read as one, the jump turned the follow camera round to look the
+    // way the fighter was carried, and the stick's "up" with it.
+    if (playerCamera) engine::Callables::Call(*playerCamera, "ResetCamera", engine::CallArg::None());
+}
+
+PlayerController* GameManager::RespawnPlayer(engine::Transform* place) {
+    if (!place || playerTemplate_.empty()) return nullptr;
+    PlayerController* old = playerController.get();
+    GameObject* fresh = engine::Instantiate(playerTemplate_, place->position(), place->rotation());
+    auto* controller = fresh ? fresh->GetComponent<PlayerController>() : nullptr;
+    if (!controller) {
+        if (fresh) engine::Destroy(fresh);
+        return nullptr;
+    }
+    fresh->transform().SetPositionAndRotation(controller->StandingAt(place->position()), place->rotation());
+    if (old) {
+        // The level's weapon damage, given once at the start of the match, carries over.
+        if (old->meleeWeapon && controller->meleeWeapon)
+            controller->meleeWeapon->damage = old->meleeWeapon->damage;
+        old->DropCarried();
+        if (!old->gameObject().destroyPending()) engine::Destroy(&old->gameObject());
+    }
+    playerController = controller;
+    // In its old place in the lists (a fighter the shark took is an empty reference by now).
+    bool listed = false;
+    for (auto& c : inSessionPlayersList)
+        if (c.get() == old) {
+            c = controller;
+            listed = true;
+            break;
+        }
+    if (!listed) inSessionPlayersList.emplace_back(controller);
+    for (size_t i = 0; i < recordedFighters_.size(); ++i)
+        if (matchRecord[i].type == PlayerType::Player) recordedFighters_[i] = controller;
+    CameraRequests::RequestFollow(&controller->transform(), true);
+    FollowCameraStartsAgain();
+    return controller;
 }
 
 void GameManager::TrapsEnableDelay() {

@@ -84,6 +84,12 @@ public:
     // as its way out; any other (fallen in, or put out by the death zone under the water) was
     // taken by the shark.
     void TakenByShark(Controller& fighter);
+    // A fresh fighter of the player's own animal, standing on `place`, takes the place of the
+    // player's fighter, which goes (with whatever it carried let go first). The tutorial's way
+    // back for a player who left its island: the sea, the shark or a fall leave a fighter in
+    // states no lesson undoes. Components holding the player's fighter read `playerController`
+    // again; the camera is told to follow the new one.
+    PlayerController* RespawnPlayer(engine::Transform* place);
 
 protected:
     void Awake() override;
@@ -95,9 +101,12 @@ protected:
 
 private:
     void CrownTo(Controller& leader);
+    // The follow camera takes the player's fighter where it stands now as its starting point.
+    void FollowCameraStartsAgain();
     FighterRecord* RecordOf(const Controller& fighter);
     void RecordElimination(Controller& fighter);
     std::vector<engine::Ref<Controller>> recordedFighters_;  // parallel to matchRecord
+    std::string playerTemplate_;                             // what the player's fighter was made from
     double matchStart_ = 0;
     engine::Routine AdsRequests();
     engine::Routine CountDownRoutine();

@@ -166,11 +166,11 @@ const char* kGoodLevel = R"({"name": "L", "environmentNumber": "One", "numberOfB
 const char* kTutorial =
     R"({"name": "T", "levelType": "Tutorial", "environmentNumber": "One", "numberOfBots": 0,
     "template": "Levels/Tutorial Levels/Tutorial0", "trapSet": "Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1",
-    "places": {"playerSpawnPoint": [0, 0, -10], "wayPoint": [0, 0, -4], "triggerAttack": [4, 0, 1],
+    "places": {"playerSpawnPoint": [0, 0, -6.5], "wayPoint": [0, 0, -0.5], "triggerAttack": [4, 0, 1],
                "endingPoint": [13, 0, -4], "trainingDummy": [1.5, 0, -12], "checkPoints": []}})";
 
-std::string Catalog(const std::string& level) {
-    return std::string(R"({"gameplayLevels": [)") + level + R"(], "tutorialLevels": [)" + kTutorial + "]}";
+std::string Catalog(const std::string& level, const std::string& tutorial = kTutorial) {
+    return std::string(R"({"gameplayLevels": [)") + level + R"(], "tutorialLevels": [)" + tutorial + "]}";
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
@@ -201,6 +201,16 @@ TEST_F(ArenaTest, BadLevelListsNameTheFileTheFieldAndTheValue) {
          "gameplayLevels[0].name", "expected a name of 1 to 32 characters"},
         {"no name", Catalog(Replace(good, "\"name\": \"L\", ", "")), "gameplayLevels[0].name",
          "found nothing"},
+        // The tutorial's start: the first press of the stick must not walk a new player off.
+        {"tutorial start near a throw point",
+         Catalog(good, Replace(kTutorial, "[0, 0, -6.5]", "[0, 0, -10]")),
+         "tutorialLevels[0].places.playerSpawnPoint", "a throw point of"},
+        {"tutorial start near the edge", Catalog(good, Replace(kTutorial, "[0, 0, -6.5]", "[7.5, 0, -7.5]")),
+         "tutorialLevels[0].places.playerSpawnPoint", "ends"},
+        {"tutorial start near a trap",
+         Catalog(good, Replace(kTutorial, "\"places\"",
+                               R"("traps": [{"kind": "Bouncer", "at": [0, 0, -3]}], "places")")),
+         "tutorialLevels[0].places.playerSpawnPoint", "a trap of this level is 3.5 m away"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -118,5 +119,37 @@ TEST(AudioSystemTest, LogOfPlayedSoundsKeepsTheLatestAndStaysBounded) {
         const size_t play = plays - 1 - k;
         EXPECT_EQ(sys.played()[sys.played().size() - 1 - k].clip, clips[play % 3]->name) << k;
     }
+}
+}  // namespace
+
+namespace {
+// A held world (an ad over the game) holds its sound: the device is silent, and a sound cut off
+// by the pause plays on from where it was once the world goes on.
+TEST(AudioSystemTest, ASuspendedWorldPausesItsSoundWhereItWas) {
+    Mixer m;
+    m.masterGain = 1;
+    m.Add(Constant("a", 0.25f, 100), 1.0f);
+    std::vector<float> out(2 * 60);
+    m.Mix(out.data(), 60);
+    m.SetPaused(true);
+    m.Mix(out.data(), 60);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0; }));
+    EXPECT_EQ(m.activeVoices(), 1u);
+    m.SetPaused(false);
+    m.Mix(out.data(), 60);
+    EXPECT_NEAR(out[2 * 39], 0.25f, 1e-4);  // the 100th sample: still the clip
+    EXPECT_NEAR(out[2 * 40], 0.0f, 1e-4);   // over
+    EXPECT_EQ(m.activeVoices(), 0u);
+
+    engine::World world;
+    auto device = std::make_shared<NullAudioDevice>();
+    world.GetSystem<AudioSystem>().SetDevice(device);
+    world.SetSuspended(true);
+    EXPECT_TRUE(device->paused);
+    auto later = std::make_shared<NullAudioDevice>();
+    world.GetSystem<AudioSystem>().SetDevice(later);  // a device set while held starts paused
+    EXPECT_TRUE(later->paused);
+    world.SetSuspended(false);
+    EXPECT_FALSE(later->paused);
 }
 }  // namespace

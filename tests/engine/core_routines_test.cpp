@@ -240,3 +240,77 @@ TEST_F(RoutineTest, RoutinesDieWithTheirComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its hooks; `overlay` stands for what covers a suspended game and keeps running.
+class Hooks : public Behaviour {
+public:
+    bool overlay = false;
+    int updates = 0, lates = 0, fixeds = 0;
+    bool runsWhileSuspended() const override { return overlay; }
+
+protected:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+    void FixedUpdate() override { ++fixeds; }
+};
+
+class SuspendWatch : public System {
+public:
+    explicit SuspendWatch(World&) {}
+    std::vector<bool> calls;
+    std::vector<float> animateDt;
+    void Suspended(bool on) override { calls.push_back(on); }
+    void Animate(float dt) override { animateDt.push_back(dt); }
+};
+
+TEST_F(RoutineTest, ASuspendedWorldHoldsItsGameAndGoesOnWhereItWas) {
+    auto* game = world.CreateGameObject("Game")->AddComponent<Hooks>();
+    auto* cover = world.CreateGameObject("Cover")->AddComponent<Hooks>();
+    cover->overlay = true;
+    auto& watch = world.GetSystem<SuspendWatch>();
+    timer->StartRoutine(timer->WaitScaled(0.5));
+    timer->StartRoutine(timer->WaitReal(0.5));
+    timer->StartRoutine(timer->Forever());
+    timer->Invoke("Ping", 0.5f);
+    world.Advance(0.25);
+    const double time = world.time(), real = world.unscaledTime();
+    const int ticks = timer->ticks, updates = game->updates, lates = game->lates, fixeds = game->fixeds;
+    const int coverUpdates = cover->updates;
+
+    world.SetSuspended(true);
+    world.SetSuspended(true);  // counted: a second holder
+    world.Advance(2.0);
+    world.SetSuspended(false);  // one holder still there
+    world.Advance(1.0);
+    EXPECT_TRUE(world.suspended());
+    EXPECT_EQ(world.time(), time);
+    EXPECT_NEAR(world.unscaledTime(), real + 3.0, 1e-6);
+    EXPECT_TRUE(timer->events.empty()) << timer->events.front().first << " went on";
+    EXPECT_EQ(timer->ticks, ticks);
+    EXPECT_EQ(game->updates, updates);
+    EXPECT_EQ(game->lates, lates);
+    EXPECT_EQ(game->fixeds, fixeds);
+    EXPECT_EQ(cover->updates, coverUpdates + 180) << "what covers the game runs every frame";
+    EXPECT_EQ(watch.animateDt.back(), 0.0f);
+    EXPECT_EQ(watch.calls, std::vector<bool>{true});
+
+    world.SetSuspended(false);
+    EXPECT_FALSE(world.suspended());
+    EXPECT_EQ(watch.calls, (std::vector<bool>{true, false}));
+    world.Advance(0.3);
+    // Each wait had a quarter of a second left: the held three seconds did not count.
+    EXPECT_EQ(Count("scaled"), 1u);
+    EXPECT_EQ(Count("real"), 1u);
+    EXPECT_EQ(Count("ping"), 1u);
+    EXPECT_GT(timer->ticks, ticks);
+    EXPECT_GT(game->updates, updates);
+    EXPECT_GT(game->fixeds, fixeds);
+    for (const auto& [what, at] : timer->events)
+        if (what == "real") {
+            EXPECT_NEAR(at, real + 3.25, 1.0 / 60 + 1e-6);
+        }
+}
+
+}  // namespace

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/AdViewSession.h"
 #include "engine/sdk/AdViewSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using engine::sdk::AdFormat;
 using engine::sdk::AdPresentation;
@@ -143,6 +151,82 @@ TEST(AdViewSystemLifetime, AWorldThatGoesAwayEndsItsAdUnwatched) {
     }
     EXPECT_EQ(out.calls, 1);
     EXPECT_FALSE(out.watched);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own button under the ad, answering to the pause key as the HUD's does.
+struct UnderTheAd {
+    explicit UnderTheAd(engine::World& world) {
+        auto* root = world.CreateGameObject("Hud");
+        root->AddComponent<engine::ui::Canvas>();
+        root->AddComponent<engine::ui::RectTransform>()->SetStretched();
+        auto* pause = world.CreateGameObject("PauseButton", &root->transform());
+        pause->AddComponent<engine::ui::RectTransform>()->SetAnchored({1, 0}, {-90, 90}, {120, 120});
+        auto* button = pause->AddComponent<engine::ui::Button>();
+        button->shortcut = engine::input::InputAction::Pause;
+        button->AddListener([this] { ++presses; });
+    }
+    int presses = 0;
+};
+
+// Esc, Enter and a controller's B close the ad once its close button shows, as a click or a
+// finger on the button does; before that they do nothing, and never reach the game under it.
+TEST_F(AdViewSystemTest, TheCloseButtonAnswersToEscEnterAndTheControllersB) {
+    AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::None);
+    auto script = std::make_shared<engine::input::ScriptedInputSource>();
+    world.GetSystem<engine::input::InputSystem>().AddSource(script);
+    world.GetSystem<engine::ui::UiSystem>();
+    UnderTheAd game(world);
+    auto Press = [&](engine::input::Key k) {
+        script->PressKey(k);
+        world.AdvanceFrames(1);
+        script->ReleaseKey(k);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"Esc", [&] { Press(engine::input::Key::Escape); }},
+        {"Enter", [&] { Press(engine::input::Key::Return); }},
+        {"the controller's B",
+         [&] {
+             script->Push(engine::input::InputEvent::PadPress(engine::input::PadButton::B));
+             world.AdvanceFrames(1);
+             script->Push(engine::input::InputEvent::PadPress(engine::input::PadButton::B, false));
+         }},
+        {"a finger on the button",
+         [&] {
+             auto* overlay = world.FindObjectOfType<engine::sdk::AdOverlay>();
+             engine::ui::Rect r;
+             ASSERT_TRUE(world.GetSystem<engine::ui::UiSystem>().ScreenRect(*overlay->closeButton, r));
+             script->Tap(r.center());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Outcome out;
+        world.GetSystem<AdViewSystem>().Present(AdPresentation{AdFormat::Interstitial, "a", 1, 10},
+                                                out.Sink());
+        world.AdvanceFrames(2);
+        EXPECT_TRUE(world.suspended());
+        if (std::string(c.how) != "a finger on the button") {
+            c.press();  // too early: no close button yet
+            world.AdvanceFrames(3);
+            EXPECT_EQ(out.calls, 0);
+        }
+        world.Advance(1.0);
+        c.press();
+        world.AdvanceFrames(3);
+        EXPECT_EQ(out.calls, 1);
+        EXPECT_TRUE(out.watched);
+        EXPECT_EQ(world.GetSystem<AdViewSystem>().current(), nullptr);
+        EXPECT_FALSE(world.suspended()) << "the game goes on once the ad is closed";
+    }
+    EXPECT_EQ(game.presses, 0) << "the keys never reached the game's own buttons under the ad";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bots/AnimalAiController.h"
 #include "game/bots/MainMenuHandler.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GDPRpopup.h"
@@ -141,6 +142,33 @@ TEST_F(StartUpMenuTest, MenuShowsOncePerLaunchWithItsShowcaseBots) {
     EXPECT_FALSE(world->FindObjectOfType<MainMenuHandler>());
     ASSERT_TRUE(GameManager::instance);
     EXPECT_TRUE(GameManager::instance->gameObject().activeInHierarchy());
+}
+
+// A showcase bot that another carried and let go stands free in the scene, no longer under the
+// menu's scenery; it goes with the menu all the same, into neither the tutorial nor a match.
+TEST_F(StartUpMenuTest, NoShowcaseBotFollowsIntoTheTutorialOrAMatch) {
+    for (const int tutorialLevel : {0, 1}) {
+        SCOPED_TRACE(tutorialLevel);
+        engine::Prefs::Instance().SetInt("TutorialLevel", tutorialLevel);
+        engine::Prefs::Instance().SetInt("mainMenuEnabler", 0);
+        world->LoadScene("MainScene");
+        world->AdvanceFrames(3);
+        auto* handler = world->FindObjectOfType<MainMenuHandler>();
+        ASSERT_TRUE(handler);
+        ASSERT_GE(handler->activatedAnimalAi.size(), 2u);
+        std::vector<engine::Ref<GameObject>> showcase;
+        for (auto& bot : handler->activatedAnimalAi) showcase.emplace_back(&bot->gameObject());
+        handler->activatedAnimalAi[0]->DroppedByHolder();
+        ASSERT_FALSE(showcase[0]->transform().parent());
+        world->Advance(1.0);
+        ASSERT_TRUE(Press("PlayButton"));
+        world->Advance(3.0);  // past the match's own bots (if any) arriving
+        for (size_t i = 0; i < showcase.size(); ++i) EXPECT_FALSE(showcase[i]) << "showcase bot " << i;
+        // The tutorial has no bots of its own (its training dummy comes with its last lesson).
+        if (tutorialLevel == 0) {
+            EXPECT_TRUE(world->FindObjectsOfType<AnimalAiController>(true).empty());
+        }
+    }
 }
 
 TEST_F(StartUpMenuTest, PanelsAndTheirEvents) {

@@ -456,3 +456,119 @@ TEST_F(TutorialThrowLessonTest, ADummyLostWithoutThePlayersThrowStandsOnItsPlace
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial level as the game lays it out, from its first frame: the start, and the way back
+// for a player who leaves the island.
+using TutorialIslandTest = TutorialThrowLessonTest;
+
+TEST_F(TutorialIslandTest, TheStartFacesIntoTheIslandWithNoThrowPointOrEdgeNearIt) {
+    engine::Transform* start = level->transform().FindDeep("PlayerSpawnPoint");
+    ASSERT_TRUE(start);
+    Vector3 facing = start->forward();
+    facing.y = 0;
+    Vector3 inward = -start->position();
+    inward.y = 0;
+    EXPECT_GT(glm::dot(engine::math::Normalized(facing), engine::math::Normalized(inward)), 0.9f);
+    for (auto* p : world->FindObjectsOfType<ThrowPointForPlayer>()) {
+        Vector3 d = p->transform().position() - start->position();
+        d.y = 0;
+        EXPECT_GE(engine::math::Magnitude(d), 8.0f)
+            << "a throw point at " << p->transform().position().x << ", " << p->transform().position().z;
+    }
+    // The fighter stands on it, and the stick held up for three seconds, as a new player's first
+    // try, takes it to the first marker and keeps it on the island.
+    EXPECT_LT(
+        engine::math::Distance(player->transform().position(), start->position() + Vector3{0, 0.72f, 0}),
+        0.1f);
+    // The view looks the same way, into the island: being put on the start is no walk the
+    // follow camera should turn round for.
+    world->Advance(1.5, 0.02f);
+    Vector3 view = engine::render::Camera::main()->transform().forward();
+    view.y = 0;
+    EXPECT_GT(glm::dot(engine::math::Normalized(view), engine::math::Normalized(facing)), 0.9f);
+    script->Push(InputEvent::Stick(engine::input::PadAxis::LeftY, -1));
+    for (int i = 0; i < 150; ++i) {
+        world->Advance(0.02, 0.02f);
+        ASSERT_FALSE(level->GetComponent<TutorialHandler>()->HasLeftTheIsland(gm->playerController.get()))
+            << "after " << (i + 1) * 0.02 << " s";
+    }
+    script->Push(InputEvent::Stick(engine::input::PadAxis::LeftY, 0));
+    // Straight on to the walking lesson's marker.
+    EXPECT_FALSE(level->transform().FindDeep("WayPoint")->gameObject().activeSelf())
+        << "the marker was reached";
+}
+
+// Into the sea (the shark takes it), twice in a row, and out by a blow that kills outright: each
+// time the fighter stands on the start again, on its feet, at full health and under the player's
+// control, and the lesson it was on goes on.
+TEST_F(TutorialIslandTest, AFighterThatLeavesTheIslandStartsAgainInTheLessonItWasOn) {
+    auto* handler = level->GetComponent<TutorialHandler>();
+    engine::Transform* start = level->transform().FindDeep("PlayerSpawnPoint");
+    engine::Transform* way = level->transform().FindDeep("WayPoint");
+    ASSERT_TRUE(handler && start && way);
+    // The walking lesson, as a new player begins it.
+    const std::string lessonText = Hud().InstructionText->text();
+    ASSERT_EQ(lessonText, content::kTutorialMessages[0]);
+    ASSERT_TRUE(Hud().joystick->gameObject().activeSelf());
+    const std::vector<std::string> eventsBefore = TutorialEvents();
+    struct Case {
+        const char* how;
+        void (*leave)(PlayerController&);
+    };
+    const Case cases[] = {
+        {"walked into the sea",
+         [](PlayerController& p) {
+             p.transform().SetPosition({0, 0.7f, -21});
+         }},
+        {"into the sea again",
+         [](PlayerController& p) {
+             p.transform().SetPosition({19, 0.7f, 3});
+         }},
+        {"knocked out for good", [](PlayerController& p) { p.Dead(); }},
+    };
+    int times = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::Ref<GameObject> lost(&gm->playerController->gameObject());
+        c.leave(*gm->playerController);
+        world->Advance(3, 0.02f);
+        EXPECT_FALSE(lost) << "the lost fighter is gone";
+        ASSERT_TRUE(gm->playerController);
+        player = gm->playerController.get();
+        EXPECT_EQ(handler->timesPutBack, ++times);
+        EXPECT_LT(
+            engine::math::Distance(player->transform().position(), start->position() + Vector3{0, 0.72f, 0}),
+            0.15f);
+        EXPECT_FLOAT_EQ(player->healthSystem->currentHealth, 100);
+        EXPECT_FALSE(player->isDead || player->isKnockDown || player->isEliminated || !player->isActive);
+        EXPECT_FALSE(player->transform().parent());
+        EXPECT_EQ(player->name(), "YOU");
+        // The view turned back to look into the island, as at the start.
+        Vector3 view = engine::render::Camera::main()->transform().forward();
+        view.y = 0;
+        EXPECT_GT(glm::dot(engine::math::Normalized(view), start->forward()), 0.8f);
+        // The lesson is where it was.
+        EXPECT_TRUE(way->gameObject().activeSelf());
+        EXPECT_EQ(Hud().InstructionText->text(), lessonText);
+        EXPECT_TRUE(Hud().joystick->gameObject().activeSelf());
+        EXPECT_EQ(TutorialEvents(), eventsBefore);
+        // The stick moves it.
+        const Vector3 before = player->transform().position();
+        script->Push(InputEvent::Stick(engine::input::PadAxis::LeftX, 1));
+        world->Advance(0.5, 0.02f);
+        script->Push(InputEvent::Stick(engine::input::PadAxis::LeftX, 0));
+        world->Advance(0.3, 0.02f);
+        EXPECT_GT(engine::math::Distance(player->transform().position(), before), 1.0f) << "it walks";
+        Carry(start->position());
+    }
+    // And the lesson goes on from there.
+    WalkTo("WayPoint");
+    EXPECT_FALSE(way->gameObject().activeSelf());
+    const auto events = TutorialEvents();
+    ASSERT_EQ(events.size(), eventsBefore.size() + 2);
+    EXPECT_EQ(events[eventsBefore.size()], "Tutorial:Step1:Complete");
+}
+
+}  // namespace
