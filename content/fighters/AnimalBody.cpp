@@ -202,6 +202,23 @@ struct Materials {
     r::MaterialPtr body, belly, limbs, accent, eyeWhite, eye;
 };
 
+std::string KindName(CharacterType kind) {
+    return kind == CharacterType::Dino ? "Dino" : kind == CharacterType::Panda ? "Panda" : "Penguin";
+}
+
+Materials MaterialsOf(CharacterType kind) {
+    const Look look = LookOf(kind);
+    const std::string k = KindName(kind);
+    Materials m;
+    m.body = Toon(k + "Body", look.body, 0.025f);
+    m.belly = Toon(k + "Belly", look.belly, 0.015f);
+    m.limbs = Toon(k + "Limbs", look.limbs, 0.025f);
+    m.accent = Toon(k + "Accent", look.accent, 0.015f);
+    m.eyeWhite = Toon("EyeWhite", Color(1, 1, 1, 1), 0);
+    m.eye = Toon("Eye", look.eye, 0);
+    return m;
+}
+
 void DressBody(CharacterType kind, Built& b, const Materials& m,
                std::vector<r::MeshRenderer*>& bodyRenderers) {
     const std::string k = kind == CharacterType::Dino    ? "dino"
@@ -529,6 +546,22 @@ void BuildCrown(GameObject& head, Controller& c) {
     c.crownObject = crown;
 }
 
+// A glowing ring round the player's feet, in the colour of its name: among bots of the same
+// animal the player finds its own fighter at a glance. It rides on the capsule, which only
+// turns about up, so it lies flat on the ground.
+void BuildPlayerRing(GameObject& root, Color colour) {
+    GameObject* ring = Child(root, "PlayerRing", {0, -0.67f, 0});
+    auto mat = std::make_shared<r::Material>();
+    mat->name = "PlayerRing";
+    mat->color = colour;
+    mat->unlit = true;
+    mat->outlineWidth = 0;
+    auto* mr =
+        Visual(*ring, "RingMesh",
+               CachedMesh("playerRing", [](r::MeshBuilder& mb) { mb.AddTorus(0.52f, 0.045f, 32, 8); }), mat);
+    mr->castShadows = false;
+}
+
 void BuildHealthBar(GameObject& root, HealthSystem& health) {
     GameObject* bar = Child(root, "HealthBar", {0, 1.45f, 0});
     auto* canvas = bar->AddComponent<engine::ui::Canvas>();
@@ -629,17 +662,8 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     c.neckTransform = &built.bones.at("Neck")->transform();
 
     // Looks.
-    const Look look = LookOf(kind);
-    const std::string k = kind == CharacterType::Dino    ? "Dino"
-                          : kind == CharacterType::Panda ? "Panda"
-                                                         : "Penguin";
-    Materials m;
-    m.body = Toon(k + "Body", look.body, 0.025f);
-    m.belly = Toon(k + "Belly", look.belly, 0.015f);
-    m.limbs = Toon(k + "Limbs", look.limbs, 0.025f);
-    m.accent = Toon(k + "Accent", look.accent, 0.015f);
-    m.eyeWhite = Toon("EyeWhite", Color(1, 1, 1, 1), 0);
-    m.eye = Toon("Eye", look.eye, 0);
+    const std::string k = KindName(kind);
+    const Materials m = MaterialsOf(kind);
     std::vector<r::MeshRenderer*> bodyRenderers;
     DressBody(kind, built, m, bodyRenderers);
     c.defaultMat = m.body;
@@ -712,6 +736,8 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     c.PandaGrabbedPos = hold("PandaGrabbedPos", 1.45f);
     c.PenguinGrabbedPos = hold("PenguinGrabbedPos", 1.38f);
 
+    if (isPlayer) BuildPlayerRing(root, c.nameColour);
+
     GameObject& head = *built.limbs.at("Neck");
     BuildEffects(root, c, head);
     BuildCrown(head, c);
@@ -725,6 +751,24 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     // The receiver of the clips' events (attack volume, sounds, weapon trail, neck), weapons in hand.
     AddCombatParts(out, c);
     return out;
+}
+
+engine::anim::Animator* BuildAnimalFigure(GameObject& root, CharacterType kind) {
+    // The fighter's skeleton without its limbs: the meshes ride on the bones themselves, which
+    // sit where the limbs would, so the figure is the fighter standing still.
+    Built built;
+    GameObject* armature = Child(root, "Armature", {0, 0, 0});
+    for (const BoneSpec& b : Bones(kind)) {
+        GameObject* parent = b.parent ? built.bones.at(b.parent) : armature;
+        built.bones[b.bone] = Child(*parent, b.bone, b.at);
+    }
+    if (!built.bones.count("Tail")) Child(*built.bones.at("Hips"), "Tail", {0, 0.02f, -0.24f});
+    built.limbs = built.bones;
+    std::vector<r::MeshRenderer*> bodyRenderers;
+    DressBody(kind, built, MaterialsOf(kind), bodyRenderers);
+    auto* animator = root.AddComponent<engine::anim::Animator>();
+    animator->SetController(LoadFighterAnimations());
+    return animator;
 }
 
 std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(const std::string& file) {

@@ -59,6 +59,11 @@ struct AnimalBody {
 
 AnimalBody BuildAnimalBody(engine::GameObject& root, CharacterType kind, Controller& controller);
 
+// A display figure of an animal for the menus: the fighter's own skeleton, meshes and colours,
+// standing, without physics or combat parts; its animator plays the fighters' clips (the idle
+// while nothing else is asked). The origin is where a fighter's is: the feet 0.7 below.
+engine::anim::Animator* BuildAnimalFigure(engine::GameObject& root, CharacterType kind);
+
 // The three player templates ("Players/..."), which the match driver picks from.
 void RegisterAnimalTemplates();
 

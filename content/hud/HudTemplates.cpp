@@ -207,11 +207,19 @@ Hud* BuildHud(GameObject& root) {
     Paint(*pad, Color(1, 1, 1, 0));
     hud->touchPad = pad->AddComponent<ui::TouchPad>();
 
+    // A dark disc under a light ring and knob with dark edges: the stick reads on snow and sand
+    // as well as on grass and water.
     GameObject* stick = Widget(*controls, "Joystick", BottomLeft, {300, -300}, {360, 360});
-    Paint(*stick, Color(1, 1, 1, 0.45f), "ring");
+    Paint(*stick, Color(0.05f, 0.08f, 0.16f, 0.28f), "circle");
     auto* joystick = stick->AddComponent<ui::Joystick>();
+    GameObject* ring = Widget(*stick, "Ring", Centre, {0, 0}, {360, 360});
+    Paint(*ring, Color(1, 1, 1, 0.6f), "ring");
+    GameObject* edge = Widget(*stick, "RingEdge", Centre, {0, 0}, {380, 380});
+    Paint(*edge, Color(0.05f, 0.08f, 0.16f, 0.45f), "ring");
     GameObject* knob = Widget(*stick, "Knob", Centre, {0, 0}, {160, 160});
-    Paint(*knob, Color(1, 1, 1, 0.85f), "circle");
+    Paint(*knob, Color(1, 1, 1, 0.9f), "circle");
+    GameObject* knobEdge = Widget(*knob, "KnobEdge", Centre, {0, 0}, {164, 164});
+    Paint(*knobEdge, Color(0.05f, 0.08f, 0.16f, 0.55f), "ring");
     joystick->knob = knob->GetComponent<ui::RectTransform>();
     hud->joystick = joystick;
 
@@ -260,7 +268,8 @@ Hud* BuildHud(GameObject& root) {
 
     GameObject* countDown = Stretched(root, "CountDown", false);
     hud->countDownObj = countDown;
-    GameObject* countLabel = Widget(*countDown, "CountDownText", Centre, {0, -60}, {900, 320});
+    // In the upper third: the player's fighter, its bar and its "YOU" stand in the middle.
+    GameObject* countLabel = Widget(*countDown, "CountDownText", TopCentre, {0, 290}, {900, 260});
     auto* countDownText = countLabel->AddComponent<ui::Text>();
     countDownText->fontSize = 220;
     countDownText->color = Color(1, 0.92f, 0.3f, 1);

@@ -7,6 +7,7 @@
 
 #include "content/arenas/ArenaLooks.h"
 #include "content/bots/BotTemplates.h"
+#include "content/fighters/AnimalBody.h"
 #include "content/menu/UiKit.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -107,24 +108,21 @@ void AddIdleSway(GameObject& o, float degrees, float seconds) {
     sway->duration = seconds;
 }
 
-struct AnimalLook {
-    Color body, belly;
-};
+// How much larger than in a match the animals stand on the menus' pedestals.
+constexpr float kStageFigureScale = 1.3f;
 
-AnimalLook LookOf(CharacterType c) {
-    switch (c) {
-        case CharacterType::Dino:
-            return {Color(0.42f, 0.8f, 0.3f, 1), Color(0.98f, 0.9f, 0.55f, 1)};
-        case CharacterType::Panda:
-            return {Color(0.96f, 0.96f, 0.94f, 1), Color(0.14f, 0.13f, 0.16f, 1)};
-        case CharacterType::Penguin:
-            return {Color(0.16f, 0.2f, 0.32f, 1), Color(0.98f, 0.98f, 1.0f, 1)};
-    }
-    return {Color::White(), Color::White()};
+// The animal as it fights (one body builder for the match, the lineup and the menus), standing
+// with its feet on its parent's origin.
+GameObject* DisplayFigure(World& w, GameObject& parent, CharacterType c, float scale) {
+    GameObject* figure = w.CreateGameObject("Figure", &parent.transform());
+    BuildAnimalFigure(*figure, c);
+    figure->transform().SetLocalPosition({0, 0.7f * scale, 0});
+    figure->transform().SetLocalScale({scale, scale, scale});
+    return figure;
 }
 
-// A display model of a character for the selection stage: the animal's own template when
-// one is registered, else a round cartoon figure in the animal's colours.
+// A display model of a character for the selection stage: the animal as it fights, built by
+// the fighters' own body builder, a little larger to fill its pedestal.
 GameObject* CharacterModel(World& w, GameObject& parent, CharacterType c, const Vector3& at) {
     GameObject* root =
         w.CreateGameObject(std::string(CharacterChoice::Name(c)) + "Model", &parent.transform());
@@ -132,58 +130,15 @@ GameObject* CharacterModel(World& w, GameObject& parent, CharacterType c, const 
     root->transform().SetLocalRotation(engine::math::Euler(0, 180, 0));
     auto* selector = root->AddComponent<CharacterSelector>();
     selector->Id = static_cast<int>(c);
+    // The fighters' clips have no selection pose: the tap's hop and turn are the answer.
+    selector->animationBool.clear();
     GameObject* pedestal = w.CreateGameObject("Pedestal", &root->transform());
     auto* pr = pedestal->AddComponent<r::MeshRenderer>();
     pr->mesh = r::MeshBuilder::Cylinder(1.05f, 0.35f);
     pr->material = Toon("Pedestal", Color(1.0f, 0.78f, 0.3f, 1), 0.03f);
     pedestal->transform().SetLocalPosition({0, -0.18f, 0});
 
-    const std::string path = std::string("Menu/Characters/") + CharacterChoice::Name(c);
-    GameObject* figure = nullptr;
-    if (engine::Prefabs::Find(path)) {
-        figure = w.Instantiate(path, &root->transform());
-    } else {
-        figure = w.CreateGameObject("Figure", &root->transform());
-        const AnimalLook look = LookOf(c);
-        auto bodyMat = Toon("Body", look.body, 0.03f), bellyMat = Toon("Belly", look.belly, 0);
-        auto eyeMat = Toon("Eye", Color(0.05f, 0.05f, 0.08f, 1), 0);
-        auto accent = Toon("Accent",
-                           c == CharacterType::Dino    ? Color(0.95f, 0.55f, 0.2f, 1)
-                           : c == CharacterType::Panda ? Color(0.14f, 0.13f, 0.16f, 1)
-                                                       : Color(1.0f, 0.62f, 0.1f, 1),
-                           0.02f);
-        Piece(*figure, "Body", r::MeshBuilder::Capsule(0.5f, 1.35f), bodyMat, {0, 0.68f, 0}, false);
-        Piece(*figure, "Belly", r::MeshBuilder().AddSphere(0.4f, 20, 12).Build(), bellyMat, {0, 0.58f, 0.17f},
-              false);
-        Piece(*figure, "Head", r::MeshBuilder::Sphere(0.44f), bodyMat, {0, 1.62f, 0.05f}, false);
-        for (float s : {-1.0f, 1.0f}) {
-            Piece(*figure, "EyeWhite", r::MeshBuilder().AddSphere(0.12f, 14, 10).Build(),
-                  Toon("EyeWhite", Color::White(), 0), {s * 0.16f, 1.7f, 0.39f}, false);
-            Piece(*figure, "Eye", r::MeshBuilder().AddSphere(0.07f, 12, 8).Build(), eyeMat,
-                  {s * 0.16f, 1.71f, 0.48f}, false);
-            Piece(*figure, "Arm", r::MeshBuilder::Capsule(0.14f, 0.62f), bodyMat, {s * 0.6f, 0.8f, 0.05f},
-                  false, engine::math::Euler(0, 0, s * 25));
-            Piece(*figure, "Foot", r::MeshBuilder::RoundedBox({0.28f, 0.15f, 0.4f}, 0.06f), accent,
-                  {s * 0.22f, 0.07f, 0.12f}, false);
-        }
-        if (c == CharacterType::Dino) {
-            for (int i = 0; i < 4; ++i)
-                Piece(*figure, "Spike", r::MeshBuilder::Cone(0.12f, 0.28f), accent,
-                      {0, 1.95f - 0.35f * static_cast<float>(i), -0.3f - 0.08f * static_cast<float>(i)},
-                      false, engine::math::Euler(-40, 0, 0));
-            Piece(*figure, "Tail", r::MeshBuilder::Cone(0.26f, 0.9f), bodyMat, {0, 0.35f, -0.6f}, false,
-                  engine::math::Euler(-70, 0, 0));
-        } else if (c == CharacterType::Panda) {
-            for (float s : {-1.0f, 1.0f}) {
-                Piece(*figure, "Ear", r::MeshBuilder::Sphere(0.15f), accent, {s * 0.3f, 2.0f, 0}, false);
-                Piece(*figure, "Patch", r::MeshBuilder().AddSphere(0.15f, 12, 8).Build(), accent,
-                      {s * 0.16f, 1.69f, 0.33f}, false);
-            }
-        } else {
-            Piece(*figure, "Beak", r::MeshBuilder::Cone(0.1f, 0.3f), accent, {0, 1.55f, 0.55f}, false,
-                  engine::math::Euler(90, 0, 0));
-        }
-    }
+    GameObject* figure = DisplayFigure(w, *root, c, kStageFigureScale);
     // Child index 1 is the model itself (its animator, when it has one, plays the selection);
     // it sways on its own so that the tap's turn of the root does not fight it.
     if (figure) AddIdleSway(*figure, 14, 1.6f + 0.2f * static_cast<float>(c));
@@ -435,13 +390,43 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
             LabelAt(*select, "Name", Centre, {x, 330}, {400, 90},
                     CharacterChoice::Name(static_cast<CharacterType>(i)), 64, Cream);
         engine::Ref<CharacterSelector> selector(selectors[static_cast<size_t>(i)]);
-        engine::Ref<CharacterDetection> select(detection);
-        tap->AddListener([selector, select, i] {
+        engine::Ref<CharacterDetection> detect(detection);
+        engine::Ref<MainMenuhud> menuRef(menu);
+        tap->AddListener([selector, detect, i, menuRef] {
             if (selector) selector->OnTapped();
-            if (select) select->ShowCharacter(i, kSelectPresses[static_cast<size_t>(i)]);
+            if (detect) detect->ShowCharacter(i, kSelectPresses[static_cast<size_t>(i)]);
+            if (menuRef) menuRef->ShowChosenCharacter();
         });
+        // The mark of the chosen one stays on its card, wherever the focus frame goes.
+        GameObject* mark =
+            Widget(*select, std::string(CharacterChoice::Name(static_cast<CharacterType>(i))) + "Chosen",
+                   Centre, {x, -225}, {250, 76}, false);
+        Paint(*mark, Green, "rounded");
+        LabelAt(*mark, "Caption", Centre, {0, 0}, {250, 76}, "CHOSEN", 44);
+        menu->characterMarks.emplace_back(mark);
     }
     detection->ShowCharacter(0, kSelectPresses[0]);
+    {
+        // After the button's own handler: the press that takes the character shows it at once.
+        engine::Ref<MainMenuhud> menuRef(menu);
+        selectButton->AddListener([menuRef] {
+            if (menuRef) menuRef->ShowChosenCharacter();
+        });
+    }
+    // The main panel shows the animal that will play, next to the button that changes it.
+    if (engine::Transform* cam = scenery->transform().Find("MenuCamera"))
+        for (int i = 0; i < 3; ++i) {
+            const auto c = static_cast<CharacterType>(i);
+            GameObject* stand = w.CreateGameObject(std::string("Chosen") + CharacterChoice::Name(c), cam);
+            // Left of the view, above the characters button, facing the camera.
+            stand->transform().SetLocalPosition({-3.4f, -1.55f, 6.5f});
+            stand->transform().SetLocalRotation(engine::math::Euler(-8, 160, 0));
+            Piece(*stand, "Pedestal", r::MeshBuilder::Cylinder(0.75f, 0.22f),
+                  Toon("Pedestal", Color(1.0f, 0.78f, 0.3f, 1), 0.03f), {0, -0.11f, 0}, false);
+            AddIdleSway(*DisplayFigure(w, *stand, c, 0.85f), 14, 1.8f);
+            stand->SetActive(false);
+            menu->chosenCharacterModels.emplace_back(stand);
+        }
     On<MainMenuhud>(*back, *menu, [](MainMenuhud& m) { m.disableCharacterSelection(); });
 
     menu->allPanels = {ratePanel, dataPanel, adsPanel, select, stage};
@@ -471,6 +456,7 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
         m.closePanel("noads");
         m.enableMainMenu();
     });
+    menu->ShowChosenCharacter();
     return menu;
 }
 
@@ -506,6 +492,19 @@ void BuildLeaderBoardRow(GameObject& root) {
     row->playerName->alignment = ui::TextAlign::Left;
     Coin(root, {1, 0.5f}, {-190, 0}, 52);
     row->coins = LabelAt(root, "CoinsWon", {1, 0.5f}, {-95, 0}, {140, 64}, "", 42, Ink, false);
+
+    // The player's row: a bright frame round it and its name in blue, so that "YOU" stands out
+    // among bots of the same animal.
+    row->nameColor = Ink;
+    row->playerNameColor = Color(0.1f, 0.42f, 0.95f, 1);
+    GameObject* frame = Stretched(root, "PlayerHighlight", false);
+    const Color edge(0.12f, 0.5f, 1.0f, 1);
+    constexpr float t = 6;
+    Paint(*Widget(*frame, "Top", TopCentre, {0, t / 2}, {900, t}), edge);
+    Paint(*Widget(*frame, "Bottom", BottomCentre, {0, -t / 2}, {900, t}), edge);
+    Paint(*Widget(*frame, "Left", {0, 0.5f}, {t / 2, 0}, {t, 72}), edge);
+    Paint(*Widget(*frame, "Right", {1, 0.5f}, {-t / 2, 0}, {t, 72}), edge);
+    row->playerHighlight = frame;
 }
 }  // namespace
 

@@ -57,7 +57,18 @@ protected:
         if (GameManager::instance && GameManager::instance->tutorialHud) {
             GameManager::instance->tutorialHud->EnableJoystick(true);
             GameManager::instance->tutorialHud->JoystickHandObjEnabler(true);
+            GameManager::instance->tutorialHud->TextWriter(kWalkToAttackMessage);
         }
+    }
+};
+
+// The camera lesson, opened at the waypoint: the joystick is away, so the instruction says what
+// the player does now instead of still telling it to walk.
+class CameraLesson : public engine::Behaviour {
+protected:
+    void OnEnable() override {
+        if (GameManager::instance && GameManager::instance->tutorialHud)
+            GameManager::instance->tutorialHud->TextWriter(kCameraLessonMessage);
     }
 };
 
@@ -241,6 +252,10 @@ void AddTutorialLessons(engine::GameObject& level) {
     }
     if (auto* way = Place(level, "WayPoint")) {
         auto* w = way->AddComponent<TutorialWayPoints>();
+        engine::GameObject* cameraLesson = level.world().CreateGameObject("CameraLesson", &level.transform());
+        cameraLesson->SetActive(false);
+        cameraLesson->AddComponent<CameraLesson>();
+        w->objectsToEnable.push_back(cameraLesson);
         // Reaching the waypoint opens the camera lesson, which waits for its first checkpoint to go.
         if (!handler->checkPoints.empty()) w->objectsToDisable.push_back(handler->checkPoints[0]);
         Marker(*way);

@@ -18,6 +18,12 @@ inline constexpr const char* kTutorialMessages[] = {
     "Great hit! Walk on to the next marker.",
 };
 
+// The camera lesson's text, shown while the joystick is away, and the walk on to the attack
+// marker once the joystick is back.
+inline constexpr const char* kCameraLessonMessage =
+    "Swipe the right of the screen (or Q / E) to look around!";
+inline constexpr const char* kWalkToAttackMessage = "Walk with the joystick to the next marker!";
+
 // The throw lesson's texts, as it goes on: the dummy standing, down, carried.
 inline constexpr const char* kThrowLessonMessages[] = {
     "Punch the dummy until it falls over!",

@@ -19,7 +19,7 @@ void CharacterSelector::OnTapped() {
 
 void CharacterSelector::playAnimation() {
     Logger::Log("Animation Played" + std::to_string(Id));
-    if (_anim) _anim->SetBool(animationBool, true);
+    if (_anim && !animationBool.empty()) _anim->SetBool(animationBool, true);
     // The model answers the tap with a hop and a full turn, whatever its rig can play.
     engine::Transform& t = transform();
     engine::tween::DOScale(t, 1.18f, 0.15f).OnComplete([ref = engine::Ref<CharacterSelector>(this)] {

@@ -10,6 +10,7 @@ class CharacterSelector : public engine::Behaviour {
 public:
     int Id = 0;
     engine::Ref<engine::anim::Animator> _anim;
+    // Empty on a model whose animator has no selection pose.
     std::string animationBool = "Selected";
     int radCount = 0;
 

@@ -3,6 +3,8 @@
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/fighters/HealthSystem.h"
+#include "game/fighters/PlayerController.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/PreferenceManager.h"
@@ -15,6 +17,19 @@ void GameplayHud::Start() {
     if (GameManager::instance) panelEnableDelay = GameManager::instance->totalCountDownDelay;
     ObjectEnabler(_playerControlsUI.get(), false);
     Invoke("PanelEnableDelay", panelEnableDelay);
+}
+
+void GameplayHud::LateUpdate() {
+    UpdatePlayerHealthBar();
+}
+
+void GameplayHud::UpdatePlayerHealthBar() {
+    if (!healthBar || !GameManager::instance || !GameManager::instance->playerController) return;
+    const HealthSystem* health = GameManager::instance->playerController->healthSystem.get();
+    if (!health) return;
+    const float f = health->maxHealth > 0 ? health->currentHealth / health->maxHealth : 0;
+    healthBar->fillAmount = f;
+    healthBar->color = health->healthBarGradient.Evaluate(f);
 }
 
 void GameplayHud::PanelEnableDelay() {
@@ -121,11 +136,13 @@ void GameplayHud::countDownAnimatorRestart() {
 
 void GameplayHud::countDownTextEnabler(bool e) {
     ObjectEnabler(countDownObj.get(), e);
+    // The count-down shows how many fight in this match from its first number on.
+    if (e) RemainingPlayerUpdate();
 }
 
 void GameplayHud::RemainingPlayerUpdate() {
     if (!playerCount || !GameManager::instance) return;
-    playerCount->SetText("Players\n " + std::to_string(GameManager::instance->inSessionNoOfPlayer));
+    playerCount->SetText("Players\n " + std::to_string(GameManager::instance->ExpectedNoOfPlayers()));
 }
 
 ENGINE_CALLABLE(GameplayHud, PanelEnableDelay);

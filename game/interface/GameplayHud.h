@@ -60,10 +60,14 @@ public:
     void countDownAnimatorRestart();
     void countDownTextEnabler(bool enabler);
     void RemainingPlayerUpdate();
+    // The bar at the top left follows the player's fighter: the same fraction and colour as the
+    // bar over its head.
+    void UpdatePlayerHealthBar();
     // Loads the main scene; reached by name from the delayed call of RestartBtn.
     void SceneSwitching();
 
 protected:
     void Start() override;
+    void LateUpdate() override;
     void ObjectEnabler(engine::GameObject* btnObj, bool enable);
 };

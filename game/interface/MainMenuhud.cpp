@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/UrlOpener.h"
 #include "game/interface/Splash.h"
+#include "game/match/CharacterChoice.h"
 #include "game/match/Constant.h"
 #include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
@@ -18,6 +19,17 @@ void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
 void MainMenuhud::OnEnable() {
     Constant::LogDesignEvent("mainmenu");
     UpdateCoinText();
+    ShowChosenCharacter();
+}
+
+void MainMenuhud::ShowChosenCharacter() {
+    const auto chosen = CharacterChoice::Stored();
+    auto show = [&](std::vector<engine::Ref<engine::GameObject>>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            SetActive(list[i], chosen && static_cast<size_t>(*chosen) == i);
+    };
+    show(characterMarks);
+    show(chosenCharacterModels);
 }
 
 void MainMenuhud::Start() {
@@ -60,6 +72,7 @@ void MainMenuhud::enableCharacterSelection() {
         SetActive(allPanels[3], true);
         SetActive(allPanels[4], true);
     }
+    ShowChosenCharacter();
 }
 
 void MainMenuhud::disableCharacterSelection() {
@@ -68,6 +81,7 @@ void MainMenuhud::disableCharacterSelection() {
         SetActive(allPanels[3], false);
         SetActive(allPanels[4], false);
     }
+    ShowChosenCharacter();
 }
 
 void MainMenuhud::linkOpen(const std::string& url) {
@@ -122,3 +136,4 @@ ENGINE_CALLABLE(MainMenuhud, noAdsbtn);
 ENGINE_CALLABLE(MainMenuhud, closePanel);
 ENGINE_CALLABLE(MainMenuhud, enableMainMenu);
 ENGINE_CALLABLE(MainMenuhud, withdrawConsent);
+ENGINE_CALLABLE(MainMenuhud, ShowChosenCharacter);

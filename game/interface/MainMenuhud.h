@@ -16,6 +16,10 @@ public:
     engine::Ref<engine::ui::Text> coinsText;
     engine::Ref<engine::GameObject> gameManager;
     engine::Ref<engine::GameObject> mainMenuObj;
+    // By character number: the mark on each card of the selection view, and the model of each
+    // animal that the main panel shows; only the chosen character's are shown.
+    std::vector<engine::Ref<engine::GameObject>> characterMarks;
+    std::vector<engine::Ref<engine::GameObject>> chosenCharacterModels;
     // The store's address for the rate-us page and the application's identifier in it.
     std::string storeHost = "https://play.google.com";
     std::string applicationIdentifier = "com.wobbleton.brawl";
@@ -34,6 +38,8 @@ public:
     void closePanel(const std::string& panelName);
     void enableMainMenu();
     void withdrawConsent();
+    // Shows the mark and the model of the character that will play (none before one is chosen).
+    void ShowChosenCharacter();
     // The rate-us address: the store's details page of this application.
     std::string RateUsAddress() const;
 

@@ -15,6 +15,18 @@
 
 void TutorialHud::Start() {
     EnableControls(true);
+    // A lesson has no field of fighters to count.
+    if (playerCount) playerCount->gameObject().SetActive(false);
+}
+
+void TutorialHud::LateUpdate() {
+    GameplayHud::LateUpdate();
+    // The hand points at the joystick: never at a hidden one, and gone once the player walks
+    // with it, or it would stay on screen through the lessons that follow.
+    if (!joystickHandObj || !joystickHandObj->activeSelf()) return;
+    const bool shown = joystick && joystick->gameObject().activeInHierarchy();
+    const bool used = shown && (joystick->isHeld() || joystick->Direction() != engine::Vector2{0, 0});
+    if (!shown || used) JoystickHandObjEnabler(false);
 }
 
 void TutorialHud::Update() {

@@ -27,6 +27,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     bool completionReported_ = false;

@@ -105,6 +105,15 @@ engine::Routine GameManager::AdsRequests() {
 
 void GameManager::ActivateBots() {
     if (aiBotsManager) aiBotsManager->ActivateAnimalBot();
+    botsActivated = true;
+    // The arena may have had room for fewer bots than the level asked for.
+    if (gameplayHud) gameplayHud->RemainingPlayerUpdate();
+}
+
+int GameManager::ExpectedNoOfPlayers() const {
+    int n = inSessionNoOfPlayer;
+    if (!botsActivated && aiBotsManager) n += aiBotsManager->totalNoOfBots;
+    return n;
 }
 
 void GameManager::SmallPropsActivation() {

@@ -51,6 +51,8 @@ public:
     engine::Ref<LeaderBoard> leaderBoard;
     engine::Ref<engine::GameObject> objectsToEnable;
     float botsActivationDelay = 2;
+    // The roster has brought its bots in (they come during the count-down).
+    bool botsActivated = false;
     engine::Ref<engine::GameObject> trapsMainObject;
     std::vector<engine::Ref<engine::GameObject>> crownHolders;
     engine::Ref<engine::GameObject> newCrownHolder;
@@ -71,6 +73,9 @@ public:
     void CountDownStart();
     void SetPlayerPositionAndRotation(engine::Transform* trans);
     int CurrentPlayersInGameCount() const { return inSessionNoOfPlayer; }
+    // The fighters of this match: those in play, and before the roster has spawned its bots the
+    // bots it is about to bring, so that the count-down already shows the whole field.
+    int ExpectedNoOfPlayers() const;
     float TotalCountDownDelay() const { return totalCountDownDelay; }
     void TrapsEnableDelay();
     void ObjectToEnable(engine::GameObject* obj, bool enabler);

@@ -54,6 +54,8 @@ void LeaderBoard::DataRetrievingforLeaderBoardCanavs() {
             row->transform().SetLocalScale({1, 1, 0});
             if (row->rank) row->rank->SetText(std::to_string(rows[i].Rank));
             if (row->playerName) row->playerName->SetText(rows[i].playerName);
+            // Bots may share the player's animal: the player finds its own row at a glance.
+            row->PlayerRowHighlight(rows[i].playerName == "YOU");
         }
         coinsToShow = i < prize.size() ? prize[i] : (prize.empty() ? 0 : prize.back());
         if (row && row->coins) row->coins->SetText(std::to_string(coinsToShow));

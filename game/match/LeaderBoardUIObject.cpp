@@ -8,3 +8,9 @@ void LeaderBoardUIObject::RankBgAssignment(int rankIndex) {
     rankBg->color = bg.color;
     if (bg.sprite) rankBg->texture = bg.sprite;
 }
+
+void LeaderBoardUIObject::PlayerRowHighlight(bool isPlayer) {
+    isPlayerRow = isPlayer;
+    if (playerHighlight) playerHighlight->SetActive(isPlayer);
+    if (playerName) playerName->color = isPlayer ? playerNameColor : nameColor;
+}

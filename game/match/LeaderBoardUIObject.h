@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,6 +24,14 @@ public:
     engine::Ref<engine::ui::Text> coins;
     // Which of `rankBgList` the row shows (-1 before any was given).
     int rankBgIndex = -1;
+    // What marks the player's own row among the bots' (a frame), and the colours of the name
+    // on the player's row and on the others.
+    engine::Ref<engine::GameObject> playerHighlight;
+    engine::Color playerNameColor = engine::Color(0.1f, 0.42f, 0.95f, 1);
+    engine::Color nameColor = engine::Color(0.1f, 0.08f, 0.16f, 1);
+    bool isPlayerRow = false;
 
     void RankBgAssignment(int rankIndex);
+    // Marks the row as the player's, or not.
+    void PlayerRowHighlight(bool isPlayer);
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bots/BotTemplates.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
 #include "content/fighters/TestFighterTemplate.h"
@@ -17,11 +18,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/CopyLimb.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
+#include "game/interface/MainMenuhud.h"
+#include "game/match/CharacterChoice.h"
 #include "game/match/CrownHandler.h"
 #include "game/match/GameManager.h"
 #include "support/GameFixture.h"
@@ -637,6 +643,55 @@ TEST_F(AnimalTemplatesTest, TheLineupShowsTheThreeAnimalsSideBySide) {
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<CharacterType>{CharacterType::Dino, CharacterType::Panda,
                                                  CharacterType::Penguin}));
+}
+
+// The selection stage and the menu show each animal as it fights: every piece of the display
+// model is one of the fighter's own meshes, in the fighter's colour for that piece (one body
+// builder; the selection's dino once read as a green penguin).
+TEST_F(AnimalTemplatesTest, TheMenusShowEachAnimalWithTheFightersOwnBody) {
+    engine::Prefs::Instance().SetInt("mainMenuEnabler", 0);
+    world->LoadSceneNow("MainScene");
+    auto* menu = world->FindObjectOfType<MainMenuhud>();
+    ASSERT_TRUE(menu && menu->allPanels.size() > 4 && menu->chosenCharacterModels.size() == 3);
+    const char* fighters[] = {content::kDinoPlayerPath, content::kPandaPlayerPath,
+                              content::kPenguinPlayerPath};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = CharacterChoice::Name(static_cast<CharacterType>(i));
+        GameObject* fighter = world->Instantiate(fighters[i], {0, 50, 0}, math::Identity());
+        std::vector<std::pair<const void*, engine::Color>> looks;
+        for (auto* mr : fighter->GetComponentsInChildren<engine::render::MeshRenderer>(true))
+            if (mr->mesh && mr->material) looks.emplace_back(mr->mesh.get(), mr->material->color);
+        engine::Transform* stageModel = menu->allPanels[4]->transform().FindDeep(name + "Model");
+        ASSERT_TRUE(stageModel) << name;
+        for (engine::Transform* display :
+             {stageModel, &menu->chosenCharacterModels[static_cast<size_t>(i)]->transform()}) {
+            SCOPED_TRACE(display->gameObject().name);
+            engine::Transform* figure = display->Find("Figure");
+            ASSERT_TRUE(figure);
+            const auto pieces =
+                figure->gameObject().GetComponentsInChildren<engine::render::MeshRenderer>(true);
+            EXPECT_GE(pieces.size(), 15u);
+            for (auto* mr : pieces) {
+                ASSERT_TRUE(mr->mesh && mr->material) << mr->gameObject().name;
+                const std::pair<const void*, engine::Color> look{mr->mesh.get(), mr->material->color};
+                EXPECT_NE(std::find(looks.begin(), looks.end(), look), looks.end()) << mr->gameObject().name;
+            }
+        }
+        world->Destroy(fighter);
+        world->AdvanceFrames(1);
+    }
+}
+
+// Only the player's fighter stands in a ring: a bot of the same animal has none.
+TEST_F(AnimalTemplatesTest, OnlyThePlayersFighterStandsInARing) {
+    GameObject* player = world->Instantiate(content::kDinoPlayerPath, {0, 0.7f, 0}, math::Identity());
+    GameObject* bot = world->Instantiate(content::kBotDinoPath, {3, 0.7f, 0}, math::Identity());
+    engine::Transform* ring = player->transform().Find("PlayerRing");
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->gameObject().activeInHierarchy());
+    EXPECT_NEAR(ring->position().y, 0.03f, 0.02f);  // at the feet, on the floor
+    EXPECT_TRUE(ring->gameObject().GetComponentInChildren<engine::render::MeshRenderer>());
+    EXPECT_FALSE(bot->transform().FindDeep("PlayerRing"));
 }
 
 // A clip that names a bone or an event the fighters do not have stops the game at start-up.

@@ -14,7 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bots/AiBotsManager.h"
 #include "game/bots/PlayerMessages.h"
+#include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
 #include "game/hazards/ZoneDamageController.h"
@@ -287,6 +289,7 @@ TEST_F(HudTest, WhilePausedTheActionKeysDoNothing) {
 
 TEST_F(HudTest, CounterReadsPlayersAndTheNumberOnTheNextLine) {
     StartMatch();
+    world->Advance(2.5, 0.02f);  // the roster's bots are in
     for (int n : {7, 12, 0}) {
         GameManager::instance->inSessionNoOfPlayer = n;
         Hud().RemainingPlayerUpdate();
@@ -487,3 +490,57 @@ TEST_F(HudTest, TheZoneWarningShowsOutsideTheCircleButNotForAPlayerThrownOut) {
 }
 
 }  // namespace
+
+// The count-down shows the whole field from its first number: the player and the bots the level
+// brings, though these come in during the count-down.
+TEST_F(HudTest, PlayersCounterIsFilledFromTheFirstCount) {
+    StartMatch();
+    GameManager& gm = *GameManager::instance;
+    ASSERT_TRUE(gm.aiBotsManager);
+    const int bots = gm.aiBotsManager->totalNoOfBots;
+    ASSERT_GT(bots, 0);
+    while (TimesOf("text CountDownText: 10").empty() && world->time() < 2) world->AdvanceFrames(1, 0.02f);
+    ASSERT_FALSE(TimesOf("text CountDownText: 10").empty());
+    EXPECT_LT(gm.inSessionNoOfPlayer, 1 + bots);  // the bots are not in yet
+    EXPECT_EQ(Hud().playerCount->text(), "Players\n " + std::to_string(1 + bots));
+    world->Advance(2.0, 0.02f);  // they are now: the same field
+    EXPECT_EQ(gm.inSessionNoOfPlayer, 1 + bots);
+    EXPECT_EQ(Hud().playerCount->text(), "Players\n " + std::to_string(1 + bots));
+}
+
+// The count-down number stays in the upper third, clear of the player's fighter and its "YOU"
+// in the middle of the view.
+TEST_F(HudTest, CountDownNumberStaysAboveTheMiddleOfTheScreen) {
+    StartMatch();
+    world->Advance(1.0, 0.02f);
+    for (Vector2 screen : {Vector2{1920, 1080}, Vector2{2340, 1080}, Vector2{1280, 720}}) {
+        world->GetSystem<engine::input::InputSystem>().screenSize = screen;
+        engine::ui::Rect r;
+        ASSERT_TRUE(
+            world->GetSystem<engine::ui::UiSystem>().ScreenRect(Hud().countDownText->gameObject(), r));
+        EXPECT_LT(r.center().y, screen.y * 0.3f) << r.y << " " << r.h;
+    }
+}
+
+// The bar at the top left is the player's health, the same fraction and colour as the bar over
+// the fighter's head, as it falls and as it comes back.
+TEST_F(HudTest, TopLeftHealthBarShowsThePlayersHealth) {
+    engine::Prefs::Instance().SetInt("selectedCharacter", 0);  // an animal, with its own bar
+    StartMatch();
+    world->Advance(12.0, 0.02f);
+    PlayerController& player = *GameManager::instance->playerController;
+    HealthSystem& health = *player.healthSystem;
+    ASSERT_TRUE(health.healthBar);
+    for (float damage : {30.0f, 45.0f, 20.0f}) {
+        health.TakeDamage(damage);
+        world->AdvanceFrames(1, 0.02f);
+        const float fraction = health.currentHealth / health.maxHealth;
+        EXPECT_NEAR(Hud().healthBar->fillAmount, fraction, 1e-5) << damage;
+        EXPECT_NEAR(Hud().healthBar->fillAmount, health.healthBar->fillAmount, 1e-5) << damage;
+        EXPECT_EQ(Hud().healthBar->color, health.healthBar->color) << damage;
+    }
+    EXPECT_LT(Hud().healthBar->fillAmount, 0.1f);
+    health.currentHealth = health.maxHealth;
+    world->AdvanceFrames(1, 0.02f);
+    EXPECT_FLOAT_EQ(Hud().healthBar->fillAmount, 1.0f);
+}

@@ -129,3 +129,28 @@ TEST_F(LeaderBoardTest, RowBackgroundsWinnerDecorationAndNoSecondBuild) {
 }
 
 }  // namespace
+
+// Bots may be the player's own animal: the player's row is marked (its frame shown, its name in
+// its own colour) wherever it ranks, and no other row is.
+TEST_F(LeaderBoardTest, ThePlayersRowIsHighlightedWhereverItRanks) {
+    for (int playerOut : {-1, 2, 4}) {
+        SCOPED_TRACE(playerOut);
+        world->LoadSceneNow("MainScene");
+        board = LeaderBoard::instance.get();
+        Records(5, playerOut);
+        board->DataRetrievingforLeaderBoardCanavs();
+        ASSERT_EQ(board->leaderBoardUIObjectsList.size(), 5u);
+        int marked = 0;
+        for (const auto& rowRef : board->leaderBoardUIObjectsList) {
+            LeaderBoardUIObject& row = *rowRef;
+            const bool you = row.playerName->text() == "YOU";
+            ASSERT_TRUE(row.playerHighlight);
+            EXPECT_FALSE(row.playerNameColor == row.nameColor);  // the two names read apart
+            EXPECT_EQ(row.playerHighlight->activeSelf(), you) << row.playerName->text();
+            EXPECT_EQ(row.playerName->color, you ? row.playerNameColor : row.nameColor)
+                << row.playerName->text();
+            marked += row.playerHighlight->activeSelf();
+        }
+        EXPECT_EQ(marked, 1);
+    }
+}

@@ -356,3 +356,37 @@ TEST_F(CharacterChoiceTest, UnchosenIsRandomOutOfRangeIsTheDefaultSaidOnce) {
 }
 
 }  // namespace
+
+// The chosen character keeps its mark in the selection view wherever the focus goes, and the
+// main panel shows that animal; before any choice neither shows.
+TEST_F(CharacterChoiceTest, TheChosenCharacterIsMarkedAndShownOnTheMenu) {
+    LoadMenu();
+    MainMenuhud& menu = Menu();
+    ASSERT_EQ(menu.characterMarks.size(), 3u);
+    ASSERT_EQ(menu.chosenCharacterModels.size(), 3u);
+    auto shown = [](const std::vector<engine::Ref<GameObject>>& list) {
+        std::vector<bool> out;
+        for (const auto& o : list) out.push_back(o && o->activeInHierarchy());
+        return out;
+    };
+    const std::vector<bool> none{false, false, false};
+    EXPECT_EQ(shown(menu.chosenCharacterModels), none);
+    ASSERT_TRUE(Press("CharactersButton"));
+    EXPECT_EQ(shown(menu.characterMarks), none);
+
+    ASSERT_TRUE(Press("PandaTap"));
+    ASSERT_TRUE(Press("SelectButton"));
+    EXPECT_EQ(shown(menu.characterMarks), (std::vector<bool>{false, true, false}));
+    // Another card tapped but not confirmed: the mark stays with the chosen one.
+    ASSERT_TRUE(Press("PenguinTap"));
+    EXPECT_EQ(shown(menu.characterMarks), (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(Press("BackButton"));
+    EXPECT_EQ(shown(menu.chosenCharacterModels), (std::vector<bool>{false, true, false}));
+
+    ASSERT_TRUE(Press("CharactersButton"));
+    ASSERT_TRUE(Press("DinoTap"));
+    ASSERT_TRUE(Press("SelectButton"));
+    EXPECT_EQ(shown(menu.characterMarks), (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(Press("BackButton"));
+    EXPECT_EQ(shown(menu.chosenCharacterModels), (std::vector<bool>{true, false, false}));
+}

@@ -50,13 +50,15 @@ protected:
         // The player: a body the tests carry from place to place.
         player = world->CreateGameObject("YOU");
         player->SetTag("Player");
-        player->transform().SetPosition({0, 1, 0});
+        player->transform().SetPosition({0, 1, -8});  // on the spawn point, clear of the waypoint
         auto* body = player->AddComponent<engine::Rigidbody>();
         body->SetKinematic(true);
         auto* capsule = player->AddComponent<engine::CapsuleCollider>();
         capsule->SetRadius(0.35f);
         capsule->SetHeight(1.4f);
         controller = player->AddComponent<PlayerController>();
+        // The match's own fighter goes, or it would stand in the lessons laid out below.
+        if (gm->playerController) world->Destroy(&gm->playerController->gameObject());
         gm->playerController = controller;
 
         // The scene's own tutorial level (placed on the first frame) steps aside for the small one
@@ -456,6 +458,42 @@ TEST_F(TutorialThrowLessonTest, ADummyLostWithoutThePlayersThrowStandsOnItsPlace
 }
 
 }  // namespace
+
+// What the instruction says and the controls shown agree at every step: no walking with a hidden
+// joystick, no punching without the button, no hand pointing at a joystick that is not there or
+// still pointing once the player walks with it.
+TEST_F(TutorialTest, InstructionsAndControlsAgreeThroughTheLessons) {
+    auto shown = [](const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    auto agree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        TutorialHud& hud = Hud();
+        const std::string text = hud.InstructionText->text();
+        const bool stick = hud.joystick && hud.joystick->gameObject().activeInHierarchy();
+        if (text.find("joystick") != std::string::npos) EXPECT_TRUE(stick) << text;
+        if (text.find("PUNCH") != std::string::npos) EXPECT_TRUE(shown(hud.attackBtn)) << text;
+        if (!stick) EXPECT_FALSE(shown(hud.joystickHandObj));
+    };
+    agree("start");
+    WalkTo("WayPoint");
+    agree("camera lesson");
+    EXPECT_EQ(Hud().InstructionText->text(), content::kCameraLessonMessage);
+    TurnCamera(0.75f);
+    agree("walk on");
+    EXPECT_TRUE(Hud().joystickHandObj->activeSelf());  // the hint shows where to walk with
+    // Walking with the stick: the hint has served and goes.
+    script->PressKey(engine::input::Key::W);
+    world->Advance(0.1, 0.02f);
+    script->ReleaseKey(engine::input::Key::W);
+    world->Advance(0.1, 0.02f);
+    EXPECT_FALSE(Hud().joystickHandObj->activeSelf());
+    TurnCamera(0.75f);
+    WalkTo("TriggerAttack");
+    agree("attack lesson");
+    Punch();
+    agree("after the punch");
+    WalkTo("EndingPoint");
+    agree("throw lesson");
+}
 
 namespace {
 
