@@ -407,10 +407,11 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
     }
     detection->ShowCharacter(0, kSelectPresses[0]);
     {
-        // After the button's own handler: the press that takes the character shows it at once.
+        // The button's own handler (registered when the view first opens) stores the choice; the
+        // mark follows once this frame's handlers have all run, whatever their order.
         engine::Ref<MainMenuhud> menuRef(menu);
         selectButton->AddListener([menuRef] {
-            if (menuRef) menuRef->ShowChosenCharacter();
+            if (menuRef) menuRef->Invoke("ShowChosenCharacter", 0);
         });
     }
     // The main panel shows the animal that will play, next to the button that changes it.

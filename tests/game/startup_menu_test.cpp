@@ -375,6 +375,8 @@ TEST_F(CharacterChoiceTest, TheChosenCharacterIsMarkedAndShownOnTheMenu) {
     EXPECT_EQ(shown(menu.characterMarks), none);
 
     ASSERT_TRUE(Press("PandaTap"));
+    // The panda asks for one count-down press before the one that takes it.
+    ASSERT_TRUE(Press("SelectButton"));
     ASSERT_TRUE(Press("SelectButton"));
     EXPECT_EQ(shown(menu.characterMarks), (std::vector<bool>{false, true, false}));
     // Another card tapped but not confirmed: the mark stays with the chosen one.
