@@ -202,6 +202,7 @@ size_t InputScript::Feed(double now, uint32_t windowId, std::vector<Event>* fed)
     size_t count = 0;
     while (next_ < events_.size()) {
         const Event& e = events_[next_];
+        if (boundary_ < holdUntil_) break;
         if (e.nextFrame ? lastFed_ == boundary_ : e.time > now + Slack) break;
         SDL_Event s{};
         switch (e.kind) {
@@ -264,6 +265,8 @@ size_t InputScript::Feed(double now, uint32_t windowId, std::vector<Event>* fed)
         SDL_PushEvent(&s);
         if (fed) fed->push_back(e);
         lastFed_ = boundary_;
+        // What follows a tap waits a frame more, so that "key w" twice is two presses.
+        if (e.nextFrame) holdUntil_ = boundary_ + 1;
         ++next_;
         ++count;
     }

@@ -6,8 +6,8 @@
 //     # comment
 //     1.50 keydown w          (SDL key names: w, Up, Return, Escape, Space, F11, ...)
 //     2.50 keyup w
-//     4.00 key Return         (down, and up at the next frame)
-//     3.00 click 640 360      (mouse down, and up at the next frame, at window points)
+//     4.00 key Return         (down, and up at the next frame; what follows waits a frame more)
+//     3.00 click 640 360      (the same with the mouse's button, at window points)
 //     3.10 mousedown 100 200 / mousemove 120 200 / mouseup 120 200
 //     3.20 touchdown 1 0.5 0.8  (finger id, x and y from 0 to 1 across the window)
 //     3.30 touchmove 1 0.6 0.8 / touchup 1 [0.6 0.8]
@@ -62,8 +62,9 @@ public:
 private:
     std::vector<Event> events_;
     size_t next_ = 0;
-    long boundary_ = 0;  // how many times Feed ran
-    long lastFed_ = -1;  // the boundary that pushed the latest event
+    long boundary_ = 0;   // how many times Feed ran
+    long lastFed_ = -1;   // the boundary that pushed the latest event
+    long holdUntil_ = 0;  // nothing is fed before this boundary
     // What SDL reports along with the events: the mouse's place and button, the fingers' places.
     bool mouseDown_ = false;
     float mouse_[2] = {0, 0};

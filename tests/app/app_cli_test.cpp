@@ -491,7 +491,7 @@ TEST(AppCli, AnUnboundedHeadlessRunKeepsToRealTimeAndStopsOnASignal) {
     const auto code = WaitForExit(game, std::chrono::seconds(30));
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(*code, 130);
     const std::string out = Contents(log);
     // No more game time went by than real time (an unthrottled loop is minutes ahead after two
     // seconds, past the count-down's "Fight!" at eleven).
