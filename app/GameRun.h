@@ -35,8 +35,7 @@ struct RunOptions {
 
 class GameRun {
 public:
-    // Prints the transcript on stdout (stderr with --json) when `transcript`; a windowed run
-    // prints it only with --json.
+    // Prints the transcript on stdout (stderr with --json) when `transcript`.
     GameRun(engine::World& world, const RunOptions& options, bool transcript);
     ~GameRun();
     GameRun(const GameRun&) = delete;

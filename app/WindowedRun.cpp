@@ -82,8 +82,9 @@ int RunWindowed(const RunOptions& options, const std::atomic<bool>& stop) {
     int code = 0;
     {
         engine::World world;
-        // The transcript and the match lines are printed with --json, as headless.
-        GameRun run(world, options, false);
+        // A window that plays itself, or prints match lines, prints the transcript as headless;
+        // a player's own game keeps the terminal quiet.
+        GameRun run(world, options, options.autoplay || options.json);
         auto& input = world.GetSystem<engine::input::InputSystem>();
         input.AddSource(std::make_shared<engine::input::SdlInputSource>());
         auto& render = world.GetSystem<engine::render::RenderSystem>();
