@@ -63,21 +63,29 @@ TEST(AppWindowed, AutoplayMatchesAndJsonWorkInAWindowAsHeadless) {
     PrivateDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.why();
     TempDir dir;
-    const auto r = RunCommand(display.Env() + Wobbleton() +
-                                  " --autoplay --matches 1 --json --seed 5 --seconds 200 --data-dir " +
-                                  (dir.path() / "profile").string(),
-                              dir.path());
+    const auto profile = dir.path() / "profile";
+    // A gameplay match: the zone ends it whatever the autopilot does with the frame times of a
+    // busy machine.
+    ASSERT_EQ(
+        RunCommand(Wobbleton() + " prefs set TutorialLevel 1 --data-dir " + profile.string(), dir.path())
+            .code,
+        0);
+    const auto r = RunCommand(
+        display.Env() + Wobbleton() +
+            " --autoplay --matches 1 --json --level 1 --seed 5 --seconds 240 --data-dir " + profile.string(),
+        dir.path());
     ASSERT_EQ(r.code, 0) << r.err;
-    // The run ended with its match (the tutorial), long before its 200 s. Standard output holds
-    // the match line and nothing else; the transcript is on standard error.
+    // The run ended with its match, before its 240 s. Standard output holds the match line and
+    // nothing else; the transcript is on standard error.
     std::istringstream lines(r.out);
     std::vector<nlohmann::json> matches;
     for (std::string line; std::getline(lines, line);) matches.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(matches.size(), 1u) << r.out;
+    ASSERT_EQ(matches.size(), 1u) << r.out << r.err;
     EXPECT_EQ(matches[0]["match"], 1);
-    EXPECT_EQ(matches[0]["tutorial"], true);
+    EXPECT_EQ(matches[0]["tutorial"], false);
+    EXPECT_EQ(matches[0]["level"], 1);
     EXPECT_NE(r.err.find("autoplay  press AcceptButton"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("design Tutorial:End"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("text      CountDownText: Fight!"), std::string::npos) << r.err;
 }
 
 TEST(AppWindowed, AScriptPlaysInAWindowAndF11WithoutAWindowManagerKeepsTheLayoutInTheWindow) {
