@@ -118,7 +118,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     CLI::App app{"Wobbleton: a party brawler. Without a subcommand the game starts."};
     app.set_help_all_flag("--help-all", "Show every subcommand's options");
     CommandLine line;
-    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height;
+    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height, inputScript;
     app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
     auto* secondsOpt = app.add_option("--seconds", seconds,
                                       "Stop after this many seconds of game time (at most 86400, a day)")
@@ -147,6 +147,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             ->type_name("DIR");
     auto* remoteOpt = app.add_option("--remote-config", remoteConfig, "Remote-configuration file (JSON)")
                           ->type_name("FILE");
+    auto* scriptOpt =
+        app.add_option("--input-script", inputScript,
+                       "Feed the timed key, mouse and touch events of FILE to the game, as if from the "
+                       "devices (format in the README)")
+            ->type_name("FILE");
 
     auto* prefs = app.add_subcommand("prefs", "Print every stored preference as KEY=VALUE");
     auto* prefsSet = prefs->add_subcommand("set", "Store an integer preference of the game");
@@ -249,6 +254,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         if (*remoteOpt) {
             if (remoteConfig.empty()) Usage("--remote-config must name a file, got \"\"");
             line.remoteConfig = remoteConfig;
+        }
+        if (*scriptOpt) {
+            if (inputScript.empty()) Usage("--input-script must name a file, got \"\"");
+            line.inputScript = inputScript;
         }
     } catch (const CLI::CallForHelp& e) {
         return {std::nullopt, app.exit(e, out, err)};

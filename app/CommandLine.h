@@ -27,6 +27,8 @@ struct CommandLine {
     // Where the profile lives; empty: the default data directory.
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> remoteConfig;
+    // Timed keyboard, mouse and touch events fed to the game as if from the devices.
+    std::optional<std::filesystem::path> inputScript;
     // prefs set KEY VALUE
     std::string prefKey;
     int prefValue = 0;

@@ -1,32 +1,19 @@
 #include "app/HeadlessRun.h"
 
-#include <cstdio>
-#include <iostream>
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <stdexcept>
 #include <string>
 
-#include "app/MatchJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/platform/RealTimePacer.h"
-#include "game/interface/FrontEndAutoplay.h"
-#include "game/match/MatchReport.h"
+#include "engine/platform/Window.h"
 
 namespace {
-
-// Whole-game autoplay: the player that presses what is on screen, and the end of the run
-// once the asked number of matches has ended.
-void StartAutoplay(engine::World& world, const HeadlessOptions& options, bool& finished) {
-    auto* player = world.CreateGameObject("FrontEndAutoplay")->AddComponent<FrontEndAutoplay>();
-    player->takeDoubledReward = options.autoplayDouble;
-    player->beforeLeavingMatch = [&options, &finished](const MatchRecord& record) {
-        if (options.json) std::cout << MatchJsonLine(record) << std::endl;
-        if (options.matches && record.match >= *options.matches) {
-            finished = true;
-            return false;
-        }
-        return true;
-    };
-}
 
 // A run without autoplay waits where a player who presses nothing would, and says so once.
 class WaitNotice {
@@ -45,23 +32,43 @@ private:
     bool consent_ = false, menu_ = false;
 };
 
+// SDL's event queue without a display, read by the same input source as a window's devices,
+// so that a script's presses take the path a player's take. The screen is laid out at the
+// window's size, so a script's points mean the same place headless and in a window.
+class ScriptedDevices {
+public:
+    explicit ScriptedDevices(engine::World& world) : input_(world.GetSystem<engine::input::InputSystem>()) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("cannot start SDL's event queue for the input script: ") +
+                                     SDL_GetError());
+        const engine::platform::WindowOptions window;
+        const engine::Vector2 size{static_cast<float>(window.width), static_cast<float>(window.height)};
+        source_ = std::make_shared<engine::input::SdlInputSource>(false);
+        source_->sizeWithoutWindow = size;
+        input_.screenSize = size;
+        input_.AddSource(source_);
+    }
+    ~ScriptedDevices() {
+        input_.RemoveSource(source_.get());
+        source_.reset();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    ScriptedDevices(const ScriptedDevices&) = delete;
+    ScriptedDevices& operator=(const ScriptedDevices&) = delete;
+
+private:
+    engine::input::InputSystem& input_;
+    std::shared_ptr<engine::input::SdlInputSource> source_;
+};
+
 }  // namespace
 
-int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop) {
-    // With --json the standard output carries only the match lines.
-    engine::Transcript::SetEnabled(!options.json);
-    if (options.json)
-        engine::Transcript::SetSink([](std::string_view channel, std::string_view what) {
-            const engine::World* w = engine::World::CurrentOrNull();
-            std::fprintf(stderr, "[%8.2f] %-9.*s %.*s\n", w ? w->time() : 0.0,
-                         static_cast<int>(channel.size()), channel.data(), static_cast<int>(what.size()),
-                         what.data());
-        });
-    MatchReport::runSeed = options.seed;
+int RunHeadless(const RunOptions& options, const std::atomic<bool>& stop) {
     engine::World world;
-    world.profile().SetEnabled(options.profile);
-    bool finished = false;
-    if (options.autoplay) StartAutoplay(world, options, finished);
+    GameRun run(world, options, true);
+    std::unique_ptr<ScriptedDevices> devices;
+    if (options.script) devices = std::make_unique<ScriptedDevices>(world);
     world.LoadSceneNow("StartUp");
     const float frame = 1.0f / 60.0f;
     const auto& seconds = options.seconds;
@@ -70,28 +77,14 @@ int RunHeadless(const HeadlessOptions& options, const std::atomic<bool>& stop) {
     const double realCap = seconds ? *seconds * 4 + 30 : 0;
     engine::platform::RealTimePacer pacer;
     WaitNotice notice;
-    int status = 0;
-    while (!stop && !finished) {
-        if (seconds) {
-            if (world.time() >= *seconds - 1e-9 || world.unscaledTime() >= realCap) break;
-        } else if (!bounded) {
-            pacer.WaitFor(world.unscaledTime());
-        }
+    while (true) {
+        if (seconds && world.unscaledTime() >= realCap) break;
+        if (!bounded) pacer.WaitFor(world.unscaledTime());
+        if (!run.BeforeFrame(stop, 0)) break;
         world.Frame(frame);
-        if (!options.autoplay && world.frameCount() % 30 == 0) notice.Check(world);
-        // The zone ends every match long before this: one still going is stuck, and a run
-        // that waited on it would never end.
-        if (auto lasted = MatchReport::RunningFor(world.time());
-            lasted && *lasted > MatchReport::matchTimeLimit) {
-            engine::Log::Error("match " + std::to_string(MatchReport::finishedCount() + 1) +
-                               " has gone on for " +
-                               std::to_string(static_cast<int>(MatchReport::matchTimeLimit)) +
-                               " s of game time without ending: stopping the run");
-            status = 1;
-            break;
-        }
+        if (!options.autoplay && !options.script && world.frameCount() % 30 == 0) notice.Check(world);
+        if (!run.AfterFrame()) break;
     }
-    if (options.profile) (options.json ? std::cerr : std::cout) << world.profile().Report() << std::flush;
-    if (options.json) engine::Transcript::SetSink(nullptr);
-    return status;
+    run.PrintProfile();
+    return run.ExitCode();
 }

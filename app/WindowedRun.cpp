@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -67,7 +69,7 @@ void OpenLinksInTheBrowser() {
 }
 }  // namespace
 
-int RunWindowed(std::optional<double> seconds, bool profile) {
+int RunWindowed(const RunOptions& options, const std::atomic<bool>& stop) {
     std::string error;
     std::unique_ptr<engine::platform::Window> window = engine::platform::Window::Open({}, error);
     if (!window) {
@@ -80,7 +82,9 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
     int code = 0;
     {
         engine::World world;
-        world.profile().SetEnabled(profile);
+        // A window that plays itself, or prints match lines, prints the transcript as headless;
+        // a player's own game keeps the terminal quiet.
+        GameRun run(world, options, options.autoplay || options.json);
         auto& input = world.GetSystem<engine::input::InputSystem>();
         input.AddSource(std::make_shared<engine::input::SdlInputSource>());
         auto& render = world.GetSystem<engine::render::RenderSystem>();
@@ -102,16 +106,27 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
             bool firstShown = false;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            engine::Vector2 shownSize{0, 0};
             while (!input.quitRequested() && !window->closeRequested()) {
-                if (seconds && world.time() >= *seconds - 1e-9) break;
-                // Pointers come in window points, drawing goes to drawable pixels.
+                if (!run.BeforeFrame(stop, window->id())) break;
+                // Pointers come in window points, drawing goes to drawable pixels: both as the
+                // window system has the window now (a fullscreen toggle may not have happened).
                 input.screenSize = {static_cast<float>(window->width()),
                                     static_cast<float>(window->height())};
-                ui.SetViewport(input.screenSize, {static_cast<float>(window->drawableWidth()),
-                                                  static_cast<float>(window->drawableHeight())});
+                const engine::Vector2 pixels{static_cast<float>(window->drawableWidth()),
+                                             static_cast<float>(window->drawableHeight())};
+                ui.SetViewport(input.screenSize, pixels);
+                if (pixels != shownSize) {
+                    shownSize = pixels;
+                    engine::Transcript::Say(
+                        "window", std::to_string(window->width()) + "x" + std::to_string(window->height()) +
+                                      " points, " + std::to_string(window->drawableWidth()) + "x" +
+                                      std::to_string(window->drawableHeight()) + " pixels");
+                }
                 const Uint64 now = SDL_GetPerformanceCounter();
                 world.Frame(static_cast<float>(static_cast<double>(now - last) / freq));
                 last = now;
+                if (!run.AfterFrame()) break;
                 if (startupTiming) {
                     if (!firstShown) {
                         firstShown = true;
@@ -123,7 +138,8 @@ int RunWindowed(std::optional<double> seconds, bool profile) {
                     }
                 }
             }
-            if (profile) std::cout << world.profile().Report() << std::flush;
+            run.PrintProfile();
+            code = run.ExitCode();
             ui.ReleaseGl();
             render.AttachWindow(nullptr);
         }

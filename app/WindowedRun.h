@@ -1,7 +1,11 @@
 #pragma once
 // The windowed game: an SDL2 window with an OpenGL 3.3 context, the SDL2 input devices
-// and audio device, and the frame loop on real time. With `seconds`, stops after that much
-// game time. Returns the process exit code (1 with a message when no window can be made).
-#include <optional>
+// and audio device, and the frame loop on real time. The run's options work as headless
+// (autoplay, matches, seconds, JSON lines, an input script); Ctrl+C and SIGTERM (`stop`) end
+// it between two frames with exit code 130. Returns the process exit code (1 with a message
+// when no window can be made).
+#include <atomic>
 
-int RunWindowed(std::optional<double> seconds, bool profile = false);
+#include "app/GameRun.h"
+
+int RunWindowed(const RunOptions& options, const std::atomic<bool>& stop);

@@ -13,6 +13,7 @@
 #include "app/ServiceCommands.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Product.h"
 #include "engine/platform/ProfileLock.h"
@@ -113,6 +114,17 @@ int Screenshot(const CommandLine& line) {
 }
 
 int Play(const CommandLine& line) {
+    RunOptions run;
+    if (line.inputScript) {
+        // Checked before anything runs: a bad script is one message naming its line.
+        try {
+            run.script = std::make_shared<engine::input::InputScript>(
+                engine::input::InputScript::Load(*line.inputScript));
+        } catch (const engine::input::InputScriptError& e) {
+            engine::Log::Error(e.what());
+            return 2;
+        }
+    }
     const SessionOptions options = SessionOf(line);
     StopOnSignals();
     std::unique_ptr<GameSession> session;
@@ -139,8 +151,6 @@ int Play(const CommandLine& line) {
     try {
         // The services must outlive the world of the run.
         ServiceHost serviceHost(options.dataDir, services, headless, session->holdsProfile());
-        if (!headless) return RunWindowed(line.seconds, line.profile);
-        HeadlessOptions run;
         run.seconds = line.seconds;
         run.autoplay = line.autoplay;
         run.autoplayDouble = line.autoplayDouble;
@@ -148,7 +158,7 @@ int Play(const CommandLine& line) {
         run.json = line.json;
         run.profile = line.profile;
         run.seed = options.seed.value_or(0x5eed);  // the generator's own seed when none is given
-        const int status = RunHeadless(run, stopRequested);
+        const int status = headless ? RunHeadless(run, stopRequested) : RunWindowed(run, stopRequested);
         return stopRequested ? kExitInterrupted : status;
     } catch (const std::exception& e) {
         // A bad data asset (or any other fault found while running) stops the game with its message.

@@ -7,7 +7,8 @@ PKGS=(build-essential cmake ninja-build pkg-config git
       libbullet-dev librecast-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev
       libsqlite3-dev libstb-dev fonts-dejavu-core libcli11-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      xvfb xauth libgl1-mesa-dri clang-format)
+      xvfb xauth libgl1-mesa-dri clang-format
+      xdotool imagemagick)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -114,17 +114,21 @@ bool FromPadAxis(Uint8 a, PadAxis& out) {
     }
 }
 
-Vector2 FingerPosition(const SDL_TouchFingerEvent& f) {
+Vector2 FingerPosition(const SDL_TouchFingerEvent& f, Vector2 sizeWithoutWindow) {
     int w = 0, h = 0;
-    if (SDL_Window* win = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(win, &w, &h);
-    if (w <= 0 || h <= 0) {
-        if (SDL_Window* win = SDL_GetMouseFocus()) SDL_GetWindowSize(win, &w, &h);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_Window* win = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(win, &w, &h);
+        if (w <= 0 || h <= 0) {
+            if (SDL_Window* win = SDL_GetMouseFocus()) SDL_GetWindowSize(win, &w, &h);
+        }
     }
+    if (w <= 0 || h <= 0) return {f.x * sizeWithoutWindow.x, f.y * sizeWithoutWindow.y};
     return {f.x * static_cast<float>(w), f.y * static_cast<float>(h)};
 }
 }  // namespace
 
-SdlInputSource::SdlInputSource() {
+SdlInputSource::SdlInputSource(bool controllers) {
+    if (!controllers) return;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warn(std::string("Game controllers are unavailable: ") + SDL_GetError());
     // Controllers already plugged in at start arrive as "added" events too.
@@ -179,7 +183,7 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
                                                        : InputEventType::PointerMove;
             // Finger ids are small non-negative numbers; keep them apart from the mouse.
             out.push_back(InputEvent::Pointer(type, static_cast<int64_t>(e.tfinger.fingerId & 0x7fffffff),
-                                              FingerPosition(e.tfinger)));
+                                              FingerPosition(e.tfinger, sizeWithoutWindow)));
             return;
         }
         case SDL_CONTROLLERDEVICEADDED: {

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include "engine/platform/Product.h"
@@ -16,6 +17,8 @@ std::string Window::HeadlessHint() {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // The program handles Ctrl+C and SIGTERM itself (it ends between two frames).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for the game window (SDL video: ") + SDL_GetError() + "). " +
                 HeadlessHint();
@@ -57,6 +60,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // Adaptive sync where offered, else plain vsync.
     w->vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w->window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+        w->xWindow_ = info.info.x11.window;
+        SDL_GetWindowSize(w->window_, &w->xWidth_, &w->xHeight_);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+#endif
     SDL_AddEventWatch(&Window::Watch, w.get());
     return w;
 }
@@ -79,6 +91,15 @@ int Window::Watch(void* self, SDL_Event* e) {
                e->window.windowID == SDL_GetWindowID(w->window_)) {
         w->closeRequested_ = true;
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    else if (e->type == SDL_SYSWMEVENT && w->xWindow_ && e->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = e->syswm.msg->msg.x11.event;
+        if (x.type == ConfigureNotify && x.xconfigure.window == w->xWindow_) {
+            w->xWidth_ = x.xconfigure.width;
+            w->xHeight_ = x.xconfigure.height;
+        }
+    }
+#endif
     return 1;
 }
 
@@ -99,25 +120,34 @@ void Window::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+// X11 has no high-DPI scaling in SDL2: points and pixels are the same there.
 int Window::width() const {
+    if (xWindow_) return xWidth_;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return w;
 }
 int Window::height() const {
+    if (xWindow_) return xHeight_;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return h;
 }
 int Window::drawableWidth() const {
+    if (xWindow_) return xWidth_;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return w;
 }
 int Window::drawableHeight() const {
+    if (xWindow_) return xHeight_;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+unsigned int Window::id() const {
+    return SDL_GetWindowID(window_);
 }
 
 bool Window::TakeStatsToggle() {

@@ -5,6 +5,11 @@
 //
 // Hot keys and resizes are seen through an SDL event watch, so they work whoever drains
 // SDL's event queue (the input layer does).
+//
+// The size is the one the window system gives the window. On X11 SDL takes a fullscreen
+// request as done and reports the screen's size at once, but without a window manager nobody
+// resizes the window: the game would lay out and draw a screen larger than its window. So on
+// X11 the size follows what the X server says (its configure notices), not what was asked.
 #include <memory>
 #include <string>
 
@@ -42,6 +47,8 @@ public:
     int height() const;
     int drawableWidth() const;
     int drawableHeight() const;
+    // SDL's id of the window (what its events carry).
+    unsigned int id() const;
     // True once after each F3 press.
     bool TakeStatsToggle();
     bool closeRequested() const { return closeRequested_; }
@@ -61,6 +68,9 @@ private:
     bool toggleFullscreen_ = false;
     bool statsToggle_ = false;
     bool closeRequested_ = false;
+    // On X11: the X window and the size the server last gave it.
+    unsigned long xWindow_ = 0;
+    int xWidth_ = 0, xHeight_ = 0;
     std::string glVersion_, glRenderer_;
 };
 

@@ -1,0 +1,92 @@
+#include "app/GameRun.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/ExitCodes.h"
+#include "app/MatchJson.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "game/interface/FrontEndAutoplay.h"
+#include "game/match/MatchReport.h"
+
+namespace {
+
+// Whole-game autoplay: the player that presses what is on screen, and the end of the run
+// once the asked number of matches has ended.
+void StartAutoplay(engine::World& world, const RunOptions& options, bool& finished) {
+    auto* player = world.CreateGameObject("FrontEndAutoplay")->AddComponent<FrontEndAutoplay>();
+    player->takeDoubledReward = options.autoplayDouble;
+    player->beforeLeavingMatch = [&options, &finished](const MatchRecord& record) {
+        if (options.json) std::cout << MatchJsonLine(record) << std::endl;
+        if (options.matches && record.match >= *options.matches) {
+            finished = true;
+            return false;
+        }
+        return true;
+    };
+}
+
+}  // namespace
+
+GameRun::GameRun(engine::World& world, const RunOptions& options, bool transcript)
+    : world_(world), options_(options) {
+    // With --json the standard output carries only the match lines.
+    engine::Transcript::SetEnabled(transcript && !options.json);
+    if (options.json)
+        engine::Transcript::SetSink([](std::string_view channel, std::string_view what) {
+            const engine::World* w = engine::World::CurrentOrNull();
+            std::fprintf(stderr, "[%8.2f] %-9.*s %.*s\n", w ? w->time() : 0.0,
+                         static_cast<int>(channel.size()), channel.data(), static_cast<int>(what.size()),
+                         what.data());
+        });
+    MatchReport::runSeed = options.seed;
+    world.profile().SetEnabled(options.profile);
+    if (options.autoplay) StartAutoplay(world, options, finished_);
+}
+
+GameRun::~GameRun() {
+    if (options_.json) engine::Transcript::SetSink(nullptr);
+    engine::Transcript::SetEnabled(false);
+}
+
+bool GameRun::BeforeFrame(const std::atomic<bool>& stop, uint32_t windowId) {
+    if (stop) interrupted_ = true;
+    if (interrupted_ || finished_ || status_ != 0) return false;
+    if (options_.seconds && world_.time() >= *options_.seconds - 1e-9) return false;
+    if (options_.script) {
+        std::vector<engine::input::InputScript::Event> fed;
+        options_.script->Feed(world_.unscaledTime(), windowId,
+                              engine::Transcript::enabled() ? &fed : nullptr);
+        // The second halves of "key" and "click" are part of their line.
+        for (const auto& e : fed)
+            if (!e.nextFrame) engine::Transcript::Say("input", e.text.substr(e.text.find(' ') + 1));
+    }
+    return true;
+}
+
+bool GameRun::AfterFrame() {
+    // The zone ends every match long before this: one still going is stuck, and a run that
+    // waited on it would never end.
+    if (auto lasted = MatchReport::RunningFor(world_.time());
+        lasted && *lasted > MatchReport::matchTimeLimit) {
+        engine::Log::Error("match " + std::to_string(MatchReport::finishedCount() + 1) + " has gone on for " +
+                           std::to_string(static_cast<int>(MatchReport::matchTimeLimit)) +
+                           " s of game time without ending: stopping the run");
+        status_ = 1;
+        return false;
+    }
+    return true;
+}
+
+int GameRun::ExitCode() const {
+    if (status_ != 0) return status_;
+    return interrupted_ ? kExitInterrupted : 0;
+}
+
+void GameRun::PrintProfile() const {
+    if (options_.profile) (options_.json ? std::cerr : std::cout) << world_.profile().Report() << std::flush;
+}
