@@ -22,16 +22,11 @@ void DisableMeshRendererBetweenPlayerAndCamera::Start() {
         pieces_.push_back({mr, mr->material, nullptr});
 }
 
-bool DisableMeshRendererBetweenPlayerAndCamera::BlocksView(const engine::Vector3& from,
-                                                           const engine::Vector3& to) const {
-    r::Bounds box;
-    for (const Piece& p : pieces_)
-        if (p.renderer && p.renderer->gameObject().activeInHierarchy())
-            box.Encapsulate(p.renderer->worldBounds());
-    if (box.empty()) return false;
-    const engine::Vector3 lo = box.min - engine::Vector3(margin), hi = box.max + engine::Vector3(margin);
-    // A fighter inside the box (under a tree's crown) counts as hidden: the crown is over it.
-    // The segment from the camera to the fighter against the widened box, slab by slab.
+namespace {
+
+// Whether the segment from `from` to `to` passes through the box, slab by slab.
+bool SegmentHitsBox(const engine::Vector3& from, const engine::Vector3& to, const engine::Vector3& lo,
+                    const engine::Vector3& hi) {
     const engine::Vector3 d = to - from;
     float enter = 0, leave = 1;
     for (int i = 0; i < 3; ++i) {
@@ -48,14 +43,33 @@ bool DisableMeshRendererBetweenPlayerAndCamera::BlocksView(const engine::Vector3
     return true;
 }
 
+}  // namespace
+
+bool DisableMeshRendererBetweenPlayerAndCamera::BlocksView(const engine::Vector3& camera,
+                                                           const engine::Vector3& player) const {
+    r::Bounds box;
+    for (const Piece& p : pieces_)
+        if (p.renderer && p.renderer->gameObject().activeInHierarchy())
+            box.Encapsulate(p.renderer->worldBounds());
+    if (box.empty()) return false;
+    const engine::Vector3 lo = box.min - engine::Vector3(margin), hi = box.max + engine::Vector3(margin);
+    // Right in front of the lens it fills the picture, wherever the fighter is.
+    if (math::Distance(glm::clamp(camera, lo, hi), camera) < nearCamera) return true;
+    // A fighter inside the box (under a tree's crown) counts as hidden: the crown is over it.
+    // Any of feet, chest and head out of sight is a fighter out of sight (the fighter's place is
+    // the middle of its body).
+    for (const float h : {-0.4f, 0.1f, 0.7f})
+        if (SegmentHitsBox(camera, player + math::Up() * h, lo, hi)) return true;
+    return false;
+}
+
 void DisableMeshRendererBetweenPlayerAndCamera::LateUpdate() {
     if (!playerTransform && GameManager::instance && GameManager::instance->playerController)
         playerTransform = &GameManager::instance->playerController->transform();
     // The view may have passed to another camera (the trap camera); follow the one shown.
     if (r::Camera* cam = LookatCamera::ViewCamera()) mainCamera = &cam->transform();
     blocking_ =
-        playerTransform && mainCamera &&
-        BlocksView(mainCamera->position(), playerTransform->position() + math::Up() * playerViewHeight);
+        playerTransform && mainCamera && BlocksView(mainCamera->position(), playerTransform->position());
     const float goal = blocking_ ? (fade ? fadedAlpha : 0.0f) : 1.0f;
     const float dt = world().unscaledDeltaTime();
     // Hiding is at once (the view matters); coming back eases in so a piece at the edge of the

@@ -4,9 +4,10 @@
 // fighter it fades to a ghost of itself (or, with `fade` off, is not drawn), and it comes back
 // once the view is clear again.
 //
-// "Blocks" is measured, not guessed from directions: the line from the camera to the fighter's
-// chest, widened by `margin`, passes through the box round the piece's meshes. A piece off to
-// the side on the camera's side of the fighter stays as it is.
+// "Blocks" is measured, not guessed from directions: a line from the camera to the fighter's
+// feet, chest or head, widened by `margin`, passes through the box round the piece's meshes,
+// or the box comes within `nearCamera` of the camera (it would fill the picture). A piece off
+// to the side on the camera's side of the fighter stays as it is.
 //
 // The piece's meshes are its own renderer and those of its children (a prop is built from
 // several). Fading gives each renderer a see-through copy of its material while it is faded
@@ -32,9 +33,9 @@ public:
 
     bool fade = true;
     float fadedAlpha = 0.3f;
-    float fadeSpeed = 5;            // alpha per second, both ways
-    float margin = 0.35f;           // metres round the line of sight
-    float playerViewHeight = 0.9f;  // the fighter's chest above its position
+    float fadeSpeed = 5;      // alpha per second, both ways
+    float margin = 0.35f;     // metres round the line of sight
+    float nearCamera = 2.5f;  // metres
 
     // Whether the piece blocks the view now, and how opaque it is drawn (1: as built).
     bool blocking() const { return blocking_; }
@@ -51,7 +52,7 @@ private:
         engine::render::MaterialPtr own;    // the material it was built with
         engine::render::MaterialPtr faded;  // its see-through copy, made when first needed
     };
-    bool BlocksView(const engine::Vector3& from, const engine::Vector3& to) const;
+    bool BlocksView(const engine::Vector3& camera, const engine::Vector3& player) const;
     void Apply();
     void Restore();
 

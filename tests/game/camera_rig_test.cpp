@@ -474,6 +474,40 @@ TEST_F(CameraRigTest, SceneryInTheLineOfSightFadesAndComesBackOnlyThat) {
     EXPECT_TRUE(drawn(backMesh, false));
 }
 
+TEST_F(CameraRigTest, WhatCountsAsInTheWayOfTheView) {
+    // The fighter stands at the origin, its middle 0.7 above its feet; the camera is at
+    // (0, 5, -10) looking at it. Each piece is a box of the size given, on the ground at `at`.
+    targetObj->transform().SetPosition({0, 0.7f, 0});
+    struct Case {
+        const char* what;
+        Vector3 at, size;
+        bool inTheWay;
+    };
+    const Case cases[] = {
+        {"a wall across the line", {0, 0, -4}, {4, 3, 0.3f}, true},
+        {"a low rock right in front, hiding the feet", {0, 0, -1.2f}, {1.2f, 0.5f, 0.6f}, true},
+        {"the same rock two metres off the line", {2.5f, 0, -1.2f}, {1.2f, 0.5f, 0.6f}, false},
+        {"a low rock half-way, under the line", {0, 0, -5}, {1.5f, 1.2f, 1.5f}, false},
+        {"a post beside the lens", {1.8f, 0, -10}, {0.4f, 6, 0.4f}, true},
+        {"a tree whose crown is over the fighter", {0, 2.2f, 0}, {2, 1.5f, 2}, true},
+        {"a wall beyond the fighter", {0, 0, 4}, {4, 3, 0.3f}, false},
+        {"a boulder on the camera's side, off to the side", {6, 0, -4}, {1.5f, 1.2f, 1.5f}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = world->CreateGameObject("Piece");
+        o->transform().SetPosition(c.at + Vector3(0, c.size.y / 2, 0));
+        auto* mesh = o->AddComponent<render::MeshRenderer>();
+        mesh->mesh = render::MeshBuilder::Box(c.size);
+        mesh->material = std::make_shared<render::Material>();
+        auto* fader = o->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
+        fader->playerTransform = &targetObj->transform();
+        world->AdvanceFrames(2);
+        EXPECT_EQ(fader->blocking(), c.inTheWay) << c.what;
+        world->Destroy(o);
+        world->AdvanceFrames(1);
+    }
+}
+
 TEST_F(CameraRigTest, ManualClippingCopiesEveryLayerDistanceIntoTheCamera) {
     auto* cam = camObj->GetComponent<render::Camera>();
     GameObject* other = world->CreateGameObject("Clipped");
