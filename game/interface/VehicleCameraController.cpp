@@ -152,7 +152,8 @@ bool VehicleCameraController::PlayerStickHeld() const {
         player = GameManager::instance->playerController.get();
     else if (target)
         player = target->GetComponent<PlayerController>();
-    return player && (player->horizontal != 0 || player->vertical != 0);
+    // A fighter switched off (a spinner's or a ground punch's blow) reads no stick any more.
+    return player && player->isActiveAndEnabled() && (player->horizontal != 0 || player->vertical != 0);
 }
 
 void VehicleCameraController::CameraButtonClicked() {
@@ -223,7 +224,8 @@ void VehicleCameraController::SmoothFollowStep(float dt) {
     }
     Vector3 v = targetPos - m_smoothLastPos;
     v.y = 0;
-    if (m_placePending || math::Magnitude(v) > jumpDistance) {
+    // Faster than anything runs or flies (a long frame of a launched fighter included).
+    if (m_placePending || math::Magnitude(v) > std::max(jumpDistance, 60.0f * dt)) {
         m_placePending = false;
         PlaceBehindTarget(StartHeading());
         return;

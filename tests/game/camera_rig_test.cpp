@@ -124,6 +124,20 @@ TEST_F(CameraRigTest, StandingStillKeepsTheHeadingTurningOnTheSpotIsFollowedOnly
     EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), 200), 2);
 }
 
+TEST_F(CameraRigTest, ATargetPutElsewhereIsLookedAtFromBehindAtOnceAFastOneIsFollowed) {
+    Walk({0, 0, 6}, 2);
+    // Flung 8 m sideways in one long frame (a trap's launch on a slow machine): followed as usual.
+    targetObj->transform().Translate({8, 0, 0});
+    world->Frame(0.2);
+    EXPECT_GT(HeadingGap(Yaw(rigObj->transform()), 0), 20) << "swinging after it, not cut";
+    EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), 0), 80);
+    // Put 30 m away in one ordinary frame: the view is behind it at once, facing its way.
+    targetObj->transform().SetPositionAndRotation({-30, 0, 10}, math::Euler(0, -90, 0));
+    world->AdvanceFrames(1);
+    EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), -90), 0.5f);
+    EXPECT_NEAR(math::Distance(rigObj->transform().position(), Vector3(-30 + 10, 5, 10)), 0, 0.01f);
+}
+
 TEST_F(CameraRigTest, HeightIsDampedAfterAJump) {
     Walk({0, 0, 6}, 2);
     const float before = rigObj->transform().position().y;
