@@ -15,17 +15,19 @@
 
 namespace math = engine::math;
 
-std::vector<UpdateHealthBarPostion*>& UpdateHealthBarPostion::Live() {
-    static std::vector<UpdateHealthBarPostion*> live;
+std::vector<engine::Ref<UpdateHealthBarPostion>>& UpdateHealthBarPostion::Live() {
+    static std::vector<engine::Ref<UpdateHealthBarPostion>> live;
     return live;
 }
 
 void UpdateHealthBarPostion::OnEnable() {
-    Live().push_back(this);
+    std::erase_if(Live(), [](const engine::Ref<UpdateHealthBarPostion>& r) { return !r; });
+    Live().emplace_back(this);
 }
 
 void UpdateHealthBarPostion::OnDisable() {
-    std::erase(Live(), this);
+    std::erase_if(Live(),
+                  [this](const engine::Ref<UpdateHealthBarPostion>& r) { return !r || r.get() == this; });
 }
 
 void UpdateHealthBarPostion::Start() {
@@ -79,8 +81,9 @@ float UpdateHealthBarPostion::GoalAlpha(const engine::render::Camera& cam, float
                                       std::max(0.01f, fadeEndDistance - fadeStartDistance));
         goal = 1 + (farAlpha - 1) * t;
     }
-    for (const UpdateHealthBarPostion* other : Live()) {
-        if (other == this || !other->started_ || &other->world() != &world()) continue;
+    for (const engine::Ref<UpdateHealthBarPostion>& ref : Live()) {
+        const UpdateHealthBarPostion* other = ref.get();
+        if (!other || other == this || !other->started_ || &other->world() != &world()) continue;
         Footprint f;
         if (!other->Measure(cam, aspect, f)) continue;
         const bool overlaps = std::fabs(f.centre.x - mine.centre.x) < f.half.x + mine.half.x &&

@@ -71,5 +71,7 @@ private:
     bool isPlayer_ = false;
     bool started_ = false;
 
-    static std::vector<UpdateHealthBarPostion*>& Live();
+    // The labels switched on, so that each can look for the others it overlaps; weak, so a
+    // label gone with its world is skipped.
+    static std::vector<engine::Ref<UpdateHealthBarPostion>>& Live();
 };
