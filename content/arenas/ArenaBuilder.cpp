@@ -31,6 +31,7 @@
 #include "game/hazards/ToonWaterDuck.h"
 #include "game/hazards/WaterMaterialMover.h"
 #include "game/hazards/ZoneDamageController.h"
+#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
 #include "game/match/EnvironmentOptimizer.h"
 
 namespace content {
@@ -351,6 +352,9 @@ void PropPiece(GameObject& env, const Prop& p, const Materials& m, const Palette
             break;
         }
     }
+    // Anything standing up can come between the camera and the player: it fades out of the
+    // view while it does. A pool lies flat.
+    if (p.kind != PropKind::Pool) o->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
     (void)pal;
 }
 

@@ -32,6 +32,7 @@
 #include "game/hazards/Spinner.h"
 #include "game/hazards/SpringTrap.h"
 #include "game/hazards/TrapsAnimationEvent.h"
+#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
 
 namespace content {
 
@@ -272,6 +273,8 @@ GameObject* BouncerAt(GameObject& parent, const TrapSpec& setup) {
           c.mushroom, {0, 0, 0}, false);
     Piece(*cap, "Rim", r::MeshBuilder().AddTorus(rad * 1.0f, 0.12f * rad, 28, 8).Build(), c.white,
           {0, -0.1f, 0}, false);
+    // The big mushroom hides a fighter behind it: it fades while it stands in the view.
+    root->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
     auto* bouncer = root->AddComponent<Bouncer>();
     bouncer->bounceForce = setup.bounceForce;
     bouncer->interactableTags = InteractableTags::Named("Fighters");

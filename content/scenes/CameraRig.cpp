@@ -25,6 +25,11 @@ void TuneFollowRig(VehicleCameraController& rig) {
     // 9 degrees a frame; 2 per second keeps it readable and still settles within a second.
     rig.smoothFollowSettings.rotationDamping = 2;
     rig.orbitSettings.distance = 8;
+    // Q / E (600 pad units a second) turn the view by 100 degrees a second: fast enough to look
+    // round, slow enough to stop where meant. A swipe across the pad turns it about 170.
+    rig.orbitSettings.horizontalSpeed = 4.2f;
+    // The orbit view keeps up with the input instead of drifting on by a third of a turn.
+    rig.orbitSettings.orbitDamping = 12;
 }
 
 void BuildCameraRig(GameObject& driverObject, GameManager& driver) {

@@ -169,7 +169,7 @@ void UiSystem::Input() {
             j->SetVirtualInput(move);
         if (auto* t = p.object->GetComponent<TouchPad>();
             t && t->isActiveAndEnabled() && orbit != Vector2{0, 0})
-            t->AddVirtualDelta(orbit / p.scaleFactor);
+            t->AddVirtualDelta(orbit);  // already pad units: the same turn on any screen
     }
 
     // Each action clicks the topmost shown button that answers to it. The targets are

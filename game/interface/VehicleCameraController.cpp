@@ -11,6 +11,8 @@
 #include "game/interface/CameraShake.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
+#include "game/interface/TutorialWayPoints.h"
+#include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/PreferenceManager.h"
 
@@ -70,6 +72,8 @@ void VehicleCameraController::OnEnable() {
 
 void VehicleCameraController::Start() {
     TakeTheView();
+    // Placed on the first frame that follows, once the level has put the fighter at its start.
+    m_placePending = true;
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     GameplayHud* hud = PreferenceManager::IsTutorialLevel() ? static_cast<GameplayHud*>(gm->tutorialHud.get())
@@ -98,6 +102,58 @@ void VehicleCameraController::ResetSmoothFollow() {
     m_smoothLastPos = target->position();
     m_smoothVelocity = target->forward() * 2.0f;
     m_smoothTargetAngle = Signed(target->eulerAngles().y);
+}
+
+void VehicleCameraController::PlaceBehindTarget(float heading) {
+    if (!target) return;
+    const CameraSmoothFollowSettings& s = smoothFollowSettings;
+    const Vector3 targetPos = target->position();
+    const Vector3 ahead = math::Euler(0, heading, 0) * math::Forward();
+    Vector3 pos = targetPos - ahead * s.distance;
+    pos.y = targetPos.y + s.height;
+    transform().SetPosition(pos);
+    transform().LookAt(targetPos + math::Up() * (s.height * s.viewHeightRatio));
+    m_smoothLastPos = targetPos;
+    m_smoothVelocity = ahead * 2.0f;
+    m_smoothTargetAngle = Signed(heading);
+    m_followed = target.get();
+}
+
+engine::Transform* VehicleCameraController::StartLookPoint() const {
+    if (startLookAt) return startLookAt.get();
+    if (PreferenceManager::IsTutorialLevel()) {
+        // The walking lesson's marker is the first place the tutorial sends the player.
+        if (auto* way = world().FindObjectOfType<TutorialWayPoints>()) return &way->transform();
+        return nullptr;
+    }
+    const GameManager* gm = GameManager::instance.get();
+    const EnvironmentManager* env = gm ? gm->environmentManager.get() : nullptr;
+    if (!env || env->activeEnvironment < 0 ||
+        env->activeEnvironment >= static_cast<int>(env->environments.size()))
+        return nullptr;
+    const auto& arena = env->environments[static_cast<size_t>(env->activeEnvironment)];
+    return arena ? &arena->transform() : nullptr;
+}
+
+float VehicleCameraController::StartHeading() const {
+    if (!target) return 0;
+    if (const engine::Transform* look = StartLookPoint()) {
+        Vector3 d = look->position() - target->position();
+        d.y = 0;
+        // Standing on the point itself gives no direction: the fighter's facing does.
+        if (math::Magnitude(d) > 1) return std::atan2(d.x, d.z) * math::Rad2Deg;
+    }
+    return Signed(target->eulerAngles().y);
+}
+
+bool VehicleCameraController::PlayerStickHeld() const {
+    const PlayerController* player = nullptr;
+    if (GameManager::instance && GameManager::instance->playerController)
+        player = GameManager::instance->playerController.get();
+    else if (target)
+        player = target->GetComponent<PlayerController>();
+    // A fighter switched off (a spinner's or a ground punch's blow) reads no stick any more.
+    return player && player->isActiveAndEnabled() && (player->horizontal != 0 || player->vertical != 0);
 }
 
 void VehicleCameraController::CameraButtonClicked() {
@@ -160,23 +216,43 @@ void VehicleCameraController::SmoothFollowStep(float dt) {
     if (dt <= 0) return;
     const CameraSmoothFollowSettings& s = smoothFollowSettings;
     const Vector3 targetPos = target->position();
-    Vector3 v = (targetPos - m_smoothLastPos) / dt;
-    m_smoothLastPos = targetPos;
+    // Another target (the fighter holding the player) starts from where it is: its step from
+    // the old one is no speed.
+    if (target.get() != m_followed) {
+        m_followed = target.get();
+        m_smoothLastPos = targetPos;
+    }
+    Vector3 v = targetPos - m_smoothLastPos;
     v.y = 0;
+    // Faster than anything runs or flies (a long frame of a launched fighter included).
+    if (m_placePending || math::Magnitude(v) > std::max(jumpDistance, 60.0f * dt)) {
+        m_placePending = false;
+        PlaceBehindTarget(StartHeading());
+        return;
+    }
+    v /= dt;
+    m_smoothLastPos = targetPos;
+
+    m_steerHold = !holdHeadingWhileSteering ? 0
+                  : PlayerStickHeld()       ? swingDelay
+                                            : std::max(0.0f, m_steerHold - dt);
+    const float orbit = orbitInSmoothFollow ? TouchPadValue().x * orbitSettings.horizontalSpeed : 0;
     // Slower than a walk keeps the last heading, so a fighter fidgeting on the spot does
     // not swing the view about.
     if (math::Magnitude(v) > 1) {
         m_smoothVelocity += (v - m_smoothVelocity) * math::Clamp01(s.velocityDamping * dt);
         m_smoothTargetAngle = std::atan2(m_smoothVelocity.x, m_smoothVelocity.z) * math::Rad2Deg;
-    } else if (orbitInSmoothFollow) {
-        m_smoothTargetAngle += TouchPadValue().x * orbitSettings.horizontalSpeed;
+    } else {
+        m_smoothTargetAngle = Signed(m_smoothTargetAngle + orbit);
     }
     if (!s.followVelocity) m_smoothTargetAngle = Signed(target->eulerAngles().y);
 
     const float wantedHeight = targetPos.y + s.height;
     const Vector3 rigPos = transform().position();
-    const float yaw =
-        LerpAngle(Signed(transform().eulerAngles().y), m_smoothTargetAngle, s.rotationDamping * dt);
+    // The player's orbit turns the view at once; the swing behind the fighter waits while the
+    // stick is held, which is what keeps a held direction straight.
+    const float from = Signed(transform().eulerAngles().y) + orbit;
+    const float yaw = steering() ? from : LerpAngle(from, m_smoothTargetAngle, s.rotationDamping * dt);
     const float height = rigPos.y + (wantedHeight - rigPos.y) * math::Clamp01(s.heightDamping * dt);
 
     Vector3 pos = targetPos - (math::Euler(0, yaw, 0) * math::Forward()) * s.distance;

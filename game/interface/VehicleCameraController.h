@@ -7,8 +7,18 @@
 //
 // Orbit input is the touch pad's drag of the frame: a finger or the mouse dragged on the
 // pad, Q / E and the right stick (the interface adds those to the same pad). In
-// `SmoothFollow` a horizontal drag also swings the heading the rig turns to, so a player
-// can look round a fighter that stands still; once it runs, its motion leads again.
+// `SmoothFollow` a horizontal drag turns the view round the fighter at once (no easing, so
+// it stops where the player lets go), standing or running.
+//
+// The stick steers relative to the view, so the view must not turn under a held stick: while
+// the player's stick is pushed (and a moment after it is let go, so that changing keys does
+// not count as a release) the follow heading keeps still and only the player's own orbit turns
+// it; a held direction then runs straight on screen and in the world. Once the stick has been
+// let go the rig swings round behind the way the fighter last ran.
+//
+// On its first frame the rig is put straight behind the fighter, looking at the tutorial's
+// first marker or into the arena; a fighter put back somewhere else (a respawn) is looked at
+// from behind again at once instead of by a swing across the island.
 //
 // The camera key (C) or the controller's Back button cycles the mode; `CameraButtonClicked`
 // toggles follow and orbit.
@@ -56,6 +66,17 @@ public:
     // Lets a drag swing the follow heading (see the class comment); off keeps follow mode
     // deaf to the pad.
     bool orbitInSmoothFollow = true;
+    // Keeps the follow heading still while the player steers (see the class comment); off,
+    // the rig swings behind the running fighter at once.
+    bool holdHeadingWhileSteering = true;
+    // Seconds after the stick is let go before the rig swings behind the fighter.
+    float swingDelay = 0.5f;
+    // A target that moves further than this in one frame was put there: the view is placed
+    // behind it again instead of swinging round.
+    float jumpDistance = 6;
+    // Where the first view looks (through the fighter); unset, the tutorial's first marker or
+    // the middle of the arena.
+    engine::Ref<engine::Transform> startLookAt;
 
     void InitializeMouseOrbit();
     void ResetSmoothFollow();
@@ -70,6 +91,13 @@ public:
 
     // The touch pad's drag of this frame in pad units (x right, y up).
     engine::Vector2 TouchPadValue() const;
+    // Puts the rig behind the target at once, looking along `heading` (degrees of yaw).
+    void PlaceBehindTarget(float heading);
+    // The heading of the first view: from the target towards `startLookAt`, the tutorial's first
+    // marker or the arena's middle, else the target's own facing.
+    float StartHeading() const;
+    // Whether the player's stick is held (or was let go less than `swingDelay` ago).
+    bool steering() const { return m_steerHold > 0; }
 
 protected:
     void Awake() override;
@@ -86,4 +114,10 @@ private:
     void SmoothFollowStep(float dt);
     void MouseOrbitStep(float dt);
     bool PlayerIsActive() const;
+    bool PlayerStickHeld() const;
+    engine::Transform* StartLookPoint() const;
+
+    bool m_placePending = false;
+    float m_steerHold = 0;
+    const engine::Transform* m_followed = nullptr;
 };

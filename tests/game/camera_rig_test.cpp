@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/scenes/CameraFollowScene.h"
+#include "content/scenes/CameraRig.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -121,6 +122,20 @@ TEST_F(CameraRigTest, StandingStillKeepsTheHeadingTurningOnTheSpotIsFollowedOnly
     rig->smoothFollowSettings.followVelocity = false;
     world->Advance(3);
     EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), 200), 2);
+}
+
+TEST_F(CameraRigTest, ATargetPutElsewhereIsLookedAtFromBehindAtOnceAFastOneIsFollowed) {
+    Walk({0, 0, 6}, 2);
+    // Flung 8 m sideways in one long frame (a trap's launch on a slow machine): followed as usual.
+    targetObj->transform().Translate({8, 0, 0});
+    world->Frame(0.2);
+    EXPECT_GT(HeadingGap(Yaw(rigObj->transform()), 0), 20) << "swinging after it, not cut";
+    EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), 0), 80);
+    // Put 30 m away in one ordinary frame: the view is behind it at once, facing its way.
+    targetObj->transform().SetPositionAndRotation({-30, 0, 10}, math::Euler(0, -90, 0));
+    world->AdvanceFrames(1);
+    EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), -90), 0.5f);
+    EXPECT_NEAR(math::Distance(rigObj->transform().position(), Vector3(-30 + 10, 5, 10)), 0, 0.01f);
 }
 
 TEST_F(CameraRigTest, HeightIsDampedAfterAJump) {
@@ -252,6 +267,30 @@ TEST_F(CameraRigTest, OrbitTurnsUnderTheTouchPadAndQEWithinThePitchLimits) {
     EXPECT_LT(math::Angle(rigObj->transform().rotation(), math::Euler(rig->m_orbitY, rig->m_orbitX, 0)), 1);
 }
 
+TEST_F(CameraRigTest, QAndETurnTheMatchViewAtAHundredDegreesASecondOnAnyScreenAndStopWhenLetGo) {
+    content::TuneFollowRig(*rig);
+    auto& in = world->GetSystem<input::InputSystem>();
+    for (const Vector2 screen : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2400, 1080}}) {
+        in.screenSize = screen;
+        for (const Mode m : {Mode::SmoothFollow, Mode::MouseOrbit}) {
+            rig->mode = m;
+            world->Advance(1);
+            const float before = Yaw(rigObj->transform());
+            HoldKey(Key::E, 1);
+            const float held = Yaw(rigObj->transform());
+            world->Advance(1);
+            const float after = Yaw(rigObj->transform());
+            // The follow view turns with the key; the orbit view a few degrees behind it.
+            EXPECT_NEAR(std::fmod(held - before + 360, 360), 100, m == Mode::SmoothFollow ? 3 : 12)
+                << screen.x << "x" << screen.y << " mode " << static_cast<int>(m);
+            EXPECT_NEAR(std::fmod(after - before + 360, 360), 100, 3) << "and stops where it was let go";
+            HoldKey(Key::Q, 1);
+            world->Advance(1);
+            EXPECT_LT(HeadingGap(Yaw(rigObj->transform()), before), 3) << "Q turns back as far";
+        }
+    }
+}
+
 TEST_F(CameraRigTest, OrbitWithoutRotationKeepsTheRotationButFollowsAtTheDistance) {
     rig->mode = Mode::MouseOrbit;
     rig->RotationEnabler(false);
@@ -378,32 +417,109 @@ TEST_F(CameraRigTest, TheFightersCameraRequestsReachTheRigWhileItLives) {
     CameraRequests::RequestFollow(&holder->transform(), true);
 }
 
-TEST_F(CameraRigTest, ScenerySeenBetweenCameraAndPlayerIsHiddenAndShownAgain) {
-    GameObject* wall = world->CreateGameObject("Wall");
-    wall->transform().SetPosition({0, 1, -4});  // between the player at the origin and the camera behind it
-    auto* mesh = wall->AddComponent<render::MeshRenderer>();
-    mesh->mesh = render::MeshBuilder::Box({4, 2, 0.3f});
-    mesh->material = std::make_shared<render::Material>();
-    mesh->SetEnabled(false);  // switched on before the first frame
-    auto* hider = wall->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
-    hider->playerTransform = &targetObj->transform();
-    world->AdvanceFrames(2);
-    EXPECT_FALSE(mesh->enabled());
-    auto drawn = [&] {
-        for (const auto& d : world->GetSystem<render::RenderSystem>().Collect().opaque)
-            if (d.mesh == mesh->mesh) return true;
+TEST_F(CameraRigTest, SceneryInTheLineOfSightFadesAndComesBackOnlyThat) {
+    // A wall across the view between the player at the origin and the camera behind it, a
+    // boulder of two pieces (static, as the arenas' props are) off to the side on the camera's
+    // side, and a wall beyond the player.
+    auto piece = [&](GameObject& on, const Vector3& at, const Vector3& size) {
+        GameObject* o = world->CreateGameObject("Piece", &on.transform());
+        o->transform().SetLocalPosition(at);
+        auto* mesh = o->AddComponent<render::MeshRenderer>();
+        mesh->mesh = render::MeshBuilder::Box(size);
+        mesh->material = std::make_shared<render::Material>();
+        mesh->isStatic = true;
+        return mesh;
+    };
+    GameObject* front = world->CreateGameObject("FrontWall");
+    front->transform().SetPosition({0, 0, -4});
+    auto* frontMesh = piece(*front, {0, 1.5f, 0}, {4, 3, 0.3f});
+    GameObject* side = world->CreateGameObject("SideBoulder");
+    side->transform().SetPosition({6, 0, -4});
+    auto* sideA = piece(*side, {0, 0.6f, 0}, {1.5f, 1.2f, 1.5f});
+    piece(*side, {0.6f, 0.4f, 0.4f}, {0.8f, 0.8f, 0.8f});
+    GameObject* back = world->CreateGameObject("BackWall");
+    back->transform().SetPosition({0, 0, 4});
+    auto* backMesh = piece(*back, {0, 1.5f, 0}, {4, 3, 0.3f});
+    std::vector<DisableMeshRendererBetweenPlayerAndCamera*> faders;
+    for (GameObject* o : {front, side, back}) {
+        faders.push_back(o->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>());
+        faders.back()->playerTransform = &targetObj->transform();
+    }
+    const render::MaterialPtr frontOwn = frontMesh->material;
+    auto drawn = [&](const render::MeshRenderer* m, bool transparent) {
+        const auto frame = world->GetSystem<render::RenderSystem>().Collect();
+        for (const auto& d : transparent ? frame.transparent : frame.opaque)
+            if (d.mesh == m->mesh) return true;
         return false;
     };
-    EXPECT_FALSE(drawn());
-    // The view from the other side: the wall is beyond the player and shown again.
+    world->Advance(0.5);
+    EXPECT_TRUE(faders[0]->blocking());
+    EXPECT_NEAR(faders[0]->alpha(), faders[0]->fadedAlpha, 1e-4f);
+    EXPECT_TRUE(drawn(frontMesh, true)) << "a ghost of itself, still there";
+    EXPECT_FALSE(drawn(frontMesh, false));
+    EXPECT_EQ(frontOwn->color.a, 1) << "the shared material is left alone";
+    // Only what is in the way: the boulder on the camera's side, off the line, and the wall
+    // beyond the player are drawn as built.
+    EXPECT_FALSE(faders[1]->blocking());
+    EXPECT_FALSE(faders[2]->blocking());
+    EXPECT_TRUE(drawn(sideA, false));
+    EXPECT_TRUE(drawn(backMesh, false));
+
+    // The view from the other side: the back wall is in the way now, the front one back as built.
     GameObject* viewpoint = world->CreateGameObject("OtherSide");
     viewpoint->transform().SetPosition({0, 5, 10});
     viewpoint->transform().LookAt({0, 0, 0});
     rig->targetFixedPosition = &viewpoint->transform();
     rig->mode = Mode::Fixed;
-    world->AdvanceFrames(2);
-    EXPECT_TRUE(mesh->enabled());
-    EXPECT_TRUE(drawn());
+    world->Advance(0.5);
+    EXPECT_TRUE(faders[2]->blocking());
+    EXPECT_EQ(faders[0]->alpha(), 1);
+    EXPECT_EQ(frontMesh->material, frontOwn);
+    EXPECT_TRUE(drawn(frontMesh, false));
+    EXPECT_TRUE(drawn(backMesh, true));
+
+    // Set to hide instead of fading, the piece is not drawn at all while it is in the way.
+    faders[2]->fade = false;
+    world->AdvanceFrames(1);
+    EXPECT_FALSE(drawn(backMesh, true));
+    EXPECT_FALSE(drawn(backMesh, false));
+    rig->mode = Mode::SmoothFollow;
+    world->Advance(1);
+    EXPECT_TRUE(drawn(backMesh, false));
+}
+
+TEST_F(CameraRigTest, WhatCountsAsInTheWayOfTheView) {
+    // The fighter stands at the origin, its middle 0.7 above its feet; the camera is at
+    // (0, 5, -10) looking at it. Each piece is a box of the size given, on the ground at `at`.
+    targetObj->transform().SetPosition({0, 0.7f, 0});
+    struct Case {
+        const char* what;
+        Vector3 at, size;
+        bool inTheWay;
+    };
+    const Case cases[] = {
+        {"a wall across the line", {0, 0, -4}, {4, 3, 0.3f}, true},
+        {"a low rock right in front, hiding the feet", {0, 0, -1.2f}, {1.2f, 0.5f, 0.6f}, true},
+        {"the same rock two metres off the line", {2.5f, 0, -1.2f}, {1.2f, 0.5f, 0.6f}, false},
+        {"a low rock half-way, under the line", {0, 0, -5}, {1.5f, 1.2f, 1.5f}, false},
+        {"a post beside the lens", {1.8f, 0, -10}, {0.4f, 6, 0.4f}, true},
+        {"a tree whose crown is over the fighter", {0, 2.2f, 0}, {2, 1.5f, 2}, true},
+        {"a wall beyond the fighter", {0, 0, 4}, {4, 3, 0.3f}, false},
+        {"a boulder on the camera's side, off to the side", {6, 0, -4}, {1.5f, 1.2f, 1.5f}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = world->CreateGameObject("Piece");
+        o->transform().SetPosition(c.at + Vector3(0, c.size.y / 2, 0));
+        auto* mesh = o->AddComponent<render::MeshRenderer>();
+        mesh->mesh = render::MeshBuilder::Box(c.size);
+        mesh->material = std::make_shared<render::Material>();
+        auto* fader = o->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
+        fader->playerTransform = &targetObj->transform();
+        world->AdvanceFrames(2);
+        EXPECT_EQ(fader->blocking(), c.inTheWay) << c.what;
+        world->Destroy(o);
+        world->AdvanceFrames(1);
+    }
 }
 
 TEST_F(CameraRigTest, ManualClippingCopiesEveryLayerDistanceIntoTheCamera) {
