@@ -4,7 +4,6 @@
 // fighter it fades to a ghost of itself (or, with `fade` off, is not drawn), and it comes back
 // once the view is clear again.
 //
-// Faded by line of sight, not by direction alone: only a piece on that line hides the fighter.
 // "Blocks" is measured, not guessed from directions: a line from the camera to the fighter's
 // feet, chest or head, widened by `margin`, passes through the box round the piece's meshes,
 // or the box comes within `nearCamera` of the camera (it would fill the picture). A piece off

@@ -264,6 +264,9 @@ TEST_F(PropsInTheWayTest, EveryStandingPropAndTheBouncersOfTheShippedLevelsFade)
 
 TEST_F(PropsInTheWayTest, ATreeBetweenTheMatchCameraAndThePlayerFadesAndComesBack) {
     Load(1);
+    // The opening cinematic draws the count-down from a camera of its own: the match camera is
+    // the one that matters here.
+    if (GameManager::instance->startCinematic) GameManager::instance->startCinematic->SetActive(false);
     world->Advance(1);
     const auto* env = GameManager::instance->environmentManager.get();
     ASSERT_GE(env->activeEnvironment, 0);
