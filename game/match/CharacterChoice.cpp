@@ -26,8 +26,9 @@ std::optional<CharacterType> Read(const std::string& key) {
 }  // namespace
 
 std::optional<CharacterType> CharacterChoice::Stored() {
-    if (auto c = Read(PreferenceManager::character)) return c;
-    return Read("Character");
+    // Only the select button's choice counts: a model tapped while its button still counts down
+    // ("Select 2") is not chosen yet.
+    return Read(PreferenceManager::character);
 }
 
 const char* CharacterChoice::Name(CharacterType c) {

@@ -1,8 +1,8 @@
 #pragma once
 // Which character the player plays: the one chosen on the selection screen. The select
-// button stores "selectedCharacter"; a model tapped without pressing select leaves
-// "Character". A stored value that names no character counts as the default character (said
-// once per launch) and stays stored until the player chooses again.
+// button stores "selectedCharacter" once its count-down is done; a model tapped without that
+// leaves only "Character", which chooses nothing. A stored value that names no character counts as the
+// default character (said once per launch) and stays stored until the player chooses again.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -351,8 +351,8 @@ TEST_F(CharacterChoiceTest, UnchosenIsRandomOutOfRangeIsTheDefaultSaidOnce) {
     EXPECT_NE(warnings[0].find("\"selectedCharacter\" is 7"), std::string::npos) << warnings[0];
     EXPECT_EQ(engine::Prefs::Instance().GetInt("selectedCharacter"), 7);  // left as it was
     engine::Prefs::Instance().DeleteKey("selectedCharacter");
-    engine::Prefs::Instance().SetInt("Character", 1);  // tapped, not confirmed
-    EXPECT_EQ(Played(), "PlayerPanda");
+    engine::Prefs::Instance().SetInt("Character", 1);  // tapped, its button still counting down
+    EXPECT_FALSE(CharacterChoice::Stored());
 }
 
 }  // namespace
