@@ -32,7 +32,7 @@ namespace ui = engine::ui;
 
 // Anchors of the reference screen (1920 x 1080, y downwards).
 constexpr Vector2 TopLeft{0, 0}, TopCentre{0.5f, 0}, TopRight{1, 0}, Centre{0.5f, 0.5f}, RightMiddle{1, 0.5f},
-    BottomLeft{0, 1}, BottomRight{1, 1};
+    BottomLeft{0, 1}, BottomCentre{0.5f, 1}, BottomRight{1, 1};
 
 GameObject* Widget(GameObject& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size,
                    bool active = true) {
@@ -268,11 +268,15 @@ Hud* BuildHud(GameObject& root) {
 
     GameObject* countDown = Stretched(root, "CountDown", false);
     hud->countDownObj = countDown;
-    // In the upper third: the player's fighter, its bar and its "YOU" stand in the middle.
-    GameObject* countLabel = Widget(*countDown, "CountDownText", TopCentre, {0, 290}, {900, 260});
+    // In the lower third: while the numbers run the opening cinematic frames each fighter with
+    // its name above it, and ends behind the player's, whose bar and "YOU" stand in the middle.
+    GameObject* countLabel = Widget(*countDown, "CountDownText", BottomCentre, {0, -230}, {900, 260});
     auto* countDownText = countLabel->AddComponent<ui::Text>();
     countDownText->fontSize = 220;
     countDownText->color = Color(1, 0.92f, 0.3f, 1);
+    // Read over anything the cinematic shows, the fighters' yellow rings among it.
+    countDownText->outlineColor = Color(0.12f, 0.08f, 0.2f, 1);
+    countDownText->outlineWidth = 10;
     hud->countDownText = countDownText;
     hud->countDownTextAnimator = countLabel->AddComponent<ui::WidgetAnimator>();
 

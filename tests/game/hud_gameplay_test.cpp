@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
@@ -23,6 +24,7 @@
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
+#include "game/interface/UpdateHealthBarPostion.h"
 #include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/services/AdsManager.h"
@@ -508,18 +510,37 @@ TEST_F(HudTest, PlayersCounterIsFilledFromTheFirstCount) {
     EXPECT_EQ(Hud().playerCount->text(), "Players\n " + std::to_string(1 + bots));
 }
 
-// The count-down number stays in the upper third, clear of the player's fighter and its "YOU"
-// in the middle of the view.
-TEST_F(HudTest, CountDownNumberStaysAboveTheMiddleOfTheScreen) {
+// The count-down's number never covers the player's "YOU": the opening cinematic frames the
+// fighters, the player last and closest, while the numbers run, so wherever its camera is the
+// player's label never lies in the number's box.
+TEST_F(HudTest, CountDownNumberNeverCoversThePlayersName) {
     StartMatch();
-    world->Advance(1.0, 0.02f);
-    for (Vector2 screen : {Vector2{1920, 1080}, Vector2{2340, 1080}, Vector2{1280, 720}}) {
-        world->GetSystem<engine::input::InputSystem>().screenSize = screen;
+    const Vector2 screen{1920, 1080};
+    world->GetSystem<engine::input::InputSystem>().screenSize = screen;
+    int looked = 0;
+    for (int step = 0; step < 60 && TimesOf("text CountDownText: Fight!").empty(); ++step) {
+        world->Advance(0.2, 0.02f);
+        const engine::ui::Text& number = *Hud().countDownText;
+        if (!number.gameObject().activeInHierarchy() || number.text().empty()) continue;
         engine::ui::Rect r;
-        ASSERT_TRUE(
-            world->GetSystem<engine::ui::UiSystem>().ScreenRect(Hud().countDownText->gameObject(), r));
-        EXPECT_LT(r.center().y, screen.y * 0.3f) << r.y << " " << r.h;
+        ASSERT_TRUE(world->GetSystem<engine::ui::UiSystem>().ScreenRect(number.gameObject(), r));
+        const engine::render::Camera* cam = engine::render::Camera::ActiveIn(*world);
+        ASSERT_TRUE(cam);
+        const auto viewProjection = cam->ProjectionMatrix(screen.x / screen.y) * cam->ViewMatrix();
+        for (const auto* label : world->FindObjectsOfType<UpdateHealthBarPostion>()) {
+            if (!label->gameObject().activeInHierarchy() || !label->isPlayersLabel()) continue;
+            const engine::Vector3 p = label->transform().position();
+            const glm::vec4 clip = viewProjection * glm::vec4(p.x, p.y, p.z, 1);
+            if (clip.w <= 0) continue;  // behind the camera
+            const Vector2 at{(clip.x / clip.w * 0.5f + 0.5f) * screen.x,
+                             (0.5f - clip.y / clip.w * 0.5f) * screen.y};
+            if (at.x < 0 || at.x > screen.x || at.y < 0 || at.y > screen.y) continue;
+            ++looked;
+            EXPECT_FALSE(at.x > r.x && at.x < r.x + r.w && at.y > r.y && at.y < r.y + r.h)
+                << "\"" << number.text() << "\" over the player's label at " << at.x << ", " << at.y;
+        }
     }
+    EXPECT_GT(looked, 5) << "the player's label was on the screen during the count-down";
 }
 
 // The bar at the top left is the player's health, the same fraction and colour as the bar over
