@@ -102,6 +102,10 @@ struct Case {
     std::function<void(const Played&)> check;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Consent accepted with Enter, Play pressed with Enter.
 const std::string kStart = "0.5 key Return\n2.0 key Return\n";
 // In level 1's match with seed 3 "Fight!" comes at 12.68 s; the arena's shore is some 20 m
