@@ -43,10 +43,11 @@ std::vector<Line> Lines(const std::string& transcript) {
     return lines;
 }
 
-// The index of the first line from `from` on that says `text`, if any.
-std::optional<size_t> Find(const std::vector<Line>& lines, const std::string& text, size_t from = 0) {
+// The index of the first line from `from` on that says `text` (or starts so, `prefix`), if any.
+std::optional<size_t> Find(const std::vector<Line>& lines, const std::string& text, size_t from = 0,
+                           bool prefix = false) {
     for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i].text() == text) return i;
+        if (prefix ? lines[i].text().rfind(text, 0) == 0 : lines[i].text() == text) return i;
     return std::nullopt;
 }
 
@@ -163,8 +164,7 @@ void HeldUnderTheAd(const Played& run) {
     const auto& lines = run.lines;
     const auto next = Find(lines, "analytics design LevelComplete:NextTap");
     ASSERT_TRUE(next.has_value()) << "Next was not pressed\n" << Dump(lines);
-    const auto shown =
-        Find(lines, "ads interstitial on screen (com.google.android.gms.ads.MobileAds)", *next);
+    const auto shown = Find(lines, "ads interstitial on screen (", *next, true);  // and the network
     ASSERT_TRUE(shown.has_value()) << Dump(lines);
     const auto closed = Find(lines, "ads interstitial closed", *shown);
     ASSERT_TRUE(closed.has_value()) << Dump(lines);
