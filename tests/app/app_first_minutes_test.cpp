@@ -174,11 +174,12 @@ void HeldUnderTheAd(const Played& run) {
     // The close button's count-down ran (on the clock that goes on under the ad) ...
     EXPECT_TRUE(Find(lines, "text Countdown: Close", *shown).value_or(lines.size()) < *closed) << Dump(lines);
     // ... and nothing of the game did: its clock stood still and the next match did not start.
-    for (size_t i = *shown; i <= *closed; ++i) {
-        EXPECT_EQ(lines[i].time, lines[*shown].time) << lines[i].text() << "\n" << Dump(lines);
-        EXPECT_EQ(lines[i].what.find("CountDownText"), std::string::npos) << lines[i].text();
-        EXPECT_EQ(lines[i].what.find("gameplay:started"), std::string::npos) << lines[i].text();
-    }
+    std::string underTheAd;
+    for (size_t i = *shown; i <= *closed; ++i)
+        if (lines[i].time != lines[*shown].time || lines[i].what.find("CountDownText") != std::string::npos ||
+            lines[i].what.find("gameplay:started") != std::string::npos)
+            underTheAd += "[" + std::to_string(lines[i].time) + "] " + lines[i].text() + "\n";
+    EXPECT_EQ(underTheAd, "") << "the game went on under the ad";
     // Once it closed, the next match starts and counts down in full, a second a number.
     const auto started = Find(lines, "analytics design gameplay:started", *closed);
     ASSERT_TRUE(started.has_value()) << Dump(lines);
