@@ -1,6 +1,8 @@
 #include "app/GameRun.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
+#include "game/fighters/PlayerController.h"
 #include "game/interface/FrontEndAutoplay.h"
+#include "game/match/GameManager.h"
 #include "game/match/MatchReport.h"
 
 namespace {
@@ -46,6 +50,8 @@ GameRun::GameRun(engine::World& world, const RunOptions& options, bool transcrip
     MatchReport::runSeed = options.seed;
     world.profile().SetEnabled(options.profile);
     if (options.autoplay) StartAutoplay(world, options, finished_);
+    const char* trace = std::getenv("WOBBLETON_TRACE_PLAYER");
+    tracePlayer_ = trace && std::string(trace) == "1";
 }
 
 GameRun::~GameRun() {
@@ -68,7 +74,21 @@ bool GameRun::BeforeFrame(const std::atomic<bool>& stop, uint32_t windowId) {
     return true;
 }
 
+void GameRun::TracePlayer() {
+    const long quarter = static_cast<long>(std::floor(world_.time() * 4));
+    if (quarter <= lastTracedQuarter_) return;
+    lastTracedQuarter_ = quarter;
+    const GameManager* gm = GameManager::instance.get();
+    const PlayerController* player = gm ? gm->playerController.get() : nullptr;
+    if (!player) return;
+    const engine::Vector3 at = player->transform().position();
+    char line[96];
+    std::snprintf(line, sizeof line, "at %.2f %.2f %.2f", at.x, at.y, at.z);
+    engine::Transcript::Say("player", line);
+}
+
 bool GameRun::AfterFrame() {
+    if (tracePlayer_) TracePlayer();
     // The zone ends every match long before this: one still going is stuck, and a run that
     // waited on it would never end.
     if (auto lasted = MatchReport::RunningFor(world_.time());

@@ -54,4 +54,10 @@ private:
     bool finished_ = false;
     bool interrupted_ = false;
     int status_ = 0;
+    // WOBBLETON_TRACE_PLAYER=1: the player's fighter's place every quarter second of game time,
+    // a "player" line of the transcript (tests follow a path with it). Unset, the transcript is
+    // as it always was.
+    bool tracePlayer_ = false;
+    long lastTracedQuarter_ = -1;
+    void TracePlayer();
 };

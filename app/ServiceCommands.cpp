@@ -75,10 +75,11 @@ engine::sdk::ServiceSettings LoadServiceSettings(const std::filesystem::path& da
 }
 
 ServiceHost::ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings,
-                         bool headless, bool keepInProfile) {
+                         bool headless, bool keepInProfile, bool scriptPlays) {
     engine::sdk::Network::SetReachability(settings.reachability);
-    engine::sdk::AdViewSystem::SetAutopilot(headless ? engine::sdk::AdViewSystem::Autopilot::WatchToEnd
-                                                     : engine::sdk::AdViewSystem::Autopilot::None);
+    engine::sdk::AdViewSystem::SetAutopilot(headless && !scriptPlays
+                                                ? engine::sdk::AdViewSystem::Autopilot::WatchToEnd
+                                                : engine::sdk::AdViewSystem::Autopilot::None);
     settings.ads.gameClock = headless;
     ads_ = std::make_shared<engine::sdk::OfflineAdNetwork>(settings.ads);
     engine::sdk::MobileAds::SetService(ads_);

@@ -26,10 +26,11 @@ class ServiceHost {
 public:
     // Headless runs: ads play themselves out, and the ad network and the remote configuration
     // answer on the game's clock so that a seeded run repeats exactly. Windowed runs: the player
-    // closes the ad view, and the services answer on real time.
+    // closes the ad view, and the services answer on real time. A headless run played by an
+    // input script (`scriptPlays`) leaves the closing to the script, as a window does.
     // The reminders are kept in the profile only when `keepInProfile` (the run holds it).
     ServiceHost(const std::filesystem::path& dataDir, engine::sdk::ServiceSettings settings, bool headless,
-                bool keepInProfile);
+                bool keepInProfile, bool scriptPlays = false);
     ~ServiceHost();
     ServiceHost(const ServiceHost&) = delete;
     ServiceHost& operator=(const ServiceHost&) = delete;

@@ -149,8 +149,10 @@ int Play(const CommandLine& line) {
         headless = true;
     }
     try {
-        // The services must outlive the world of the run.
-        ServiceHost serviceHost(options.dataDir, services, headless, session->holdsProfile());
+        // The services must outlive the world of the run. A script without --autoplay is the
+        // player: it closes the ads it is shown.
+        ServiceHost serviceHost(options.dataDir, services, headless, session->holdsProfile(),
+                                run.script && !line.autoplay);
         run.seconds = line.seconds;
         run.autoplay = line.autoplay;
         run.autoplayDouble = line.autoplayDouble;
