@@ -131,7 +131,8 @@ engine::Routine Controller::_Dead() {
 }
 
 void Controller::SharkElimination(engine::Transform* mouth) {
-    if (!mouth) return;
+    if (!mouth || inSharksMouth) return;
+    inSharksMouth = true;
     transform().SetParent(mouth, true);
     transform().SetLocalPosition({0, 0, 0});
     transform().SetLocalRotation(engine::math::Identity());

@@ -117,6 +117,12 @@ public:
     virtual void GetInput() {}
     virtual void SharkElimination(engine::Transform* mouth);
     virtual bool SharkHasToSpawn() { return false; }
+    // One shark per fighter: each of a fighter's colliders entering the water would call one,
+    // and a second mouth would take it from the first, which then left without it (the shark
+    // came back for it every second, for good). Set when a shark is called for it and when one
+    // has it in its mouth.
+    double sharkCalledAt = -1;
+    bool inSharksMouth = false;
     virtual void RodOnHit(engine::Transform* rod, engine::Vector3 bounceDirection);
     virtual void PunchFromGroundHit(int angle, float springForce);
     virtual void RollBackBouncer(engine::Vector3 collisionPoint, engine::Vector3 bouncerPosition,

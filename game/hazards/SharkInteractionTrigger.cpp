@@ -8,7 +8,7 @@
 void SharkInteractionTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!interactableTags || !interactableTags->HasTag(other.gameObject().tag())) return;
     auto* fighter = other.GetComponent<Controller>();
-    if (!fighter) return;
+    if (!fighter || fighter->inSharksMouth) return;  // already carried off by another
     controller = fighter;
     fighter->SharkElimination(playerInMouth.get());
     if (SoundManager::instance) SoundManager::instance->SharkBite(audioSource.get());

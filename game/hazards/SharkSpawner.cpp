@@ -1,6 +1,7 @@
 #include "game/hazards/SharkSpawner.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -12,6 +13,11 @@ void SharkSpawner::OnTriggerEnter(engine::Collider& other) {
     if (!fighter) return;
     controller = fighter;
     if (!fighter->SharkHasToSpawn()) return;
+    // One shark comes for a fighter, and another only if that one missed it.
+    if (fighter->inSharksMouth) return;
+    const double now = engine::Time::time();
+    if (fighter->sharkCalledAt >= 0 && now - fighter->sharkCalledAt < kSharkMissedAfter) return;
+    fighter->sharkCalledAt = now;
     const engine::Vector3 p = other.transform().position();
     float yaw = 0;
     if (yAngles)

@@ -13,6 +13,8 @@ class Controller;
 class SharkSpawner : public engine::Behaviour {
 public:
     static inline const std::string sharkPath = "Shark/Shark";
+    // A shark surfaces and bites within about a second; one that has not by then missed.
+    static constexpr double kSharkMissedAfter = 3;
 
     std::shared_ptr<const InteractableTags> interactableTags;
     engine::Vector3 sharkSpawningPos{0, 0, 0};

@@ -117,6 +117,7 @@ TEST_F(HazardCycleTest, ASharkSpawnerTurnsItsSharksToEitherHeadingOfItsPairOnly)
         out->rigidBody->SetUseGravity(false);
         std::map<int, int> headings;
         for (int i = 0; i < 40; ++i) {
+            out->sharkCalledAt = -1;  // one shark a fighter: each call stands for a new one
             Reports(*spawner).OnTriggerEnter(*out->bodyCollider);
             const float yaw = engine::math::EulerAngles(spawner->sharkSpawningRot).y;
             ++headings[static_cast<int>(std::lround(std::fmod(yaw + 360.0f, 360.0f))) % 360];

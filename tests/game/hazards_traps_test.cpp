@@ -344,6 +344,28 @@ TEST_F(SharkTest, ThrownOutFighterFallingInIsTakenByASharkAndGoneTwoSecondsLater
     EXPECT_TRUE(Sharks().empty() || Sharks().size() < 2);
 }
 
+// A fighter has several colliders (its body, its reach, its senses): all of them falling in
+// call one shark, which takes it away for good; no second shark takes it from the first's mouth.
+TEST_F(SharkTest, AFighterWithSeveralCollidersBringsOneSharkAndLeavesWithIt) {
+    TrapTestFighter* bot = MakeTrapTestFighter(*world, {5, 2, 4});
+    for (float r : {0.4f, 0.6f}) {
+        auto* sense = bot->gameObject().AddComponent<engine::SphereCollider>();
+        sense->SetRadius(r);
+        sense->SetTrigger(true);
+    }
+    bot->eliminated = true;
+    engine::Ref<TrapTestFighter> ref(bot);
+    size_t most = 0;
+    Run(2.0, [&] { most = std::max(most, Sharks().size()); });
+    EXPECT_EQ(most, 1u);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(bot->inSharksMouth);
+    world->Advance(2.1);
+    EXPECT_FALSE(ref) << "the shark is gone with the fighter in its mouth";
+    world->Advance(3);
+    EXPECT_TRUE(Sharks().empty());
+}
+
 TEST_F(SharkTest, FighterStillInTheMatchBringsNoShark) {
     MakeTrapTestFighter(*world, {5, 2, 4});
     world->Advance(2.0);
