@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "content/PhysicsLayers.h"
 #include "content/arenas/ArenaLooks.h"
 #include "content/arenas/TrapTemplates.h"
-#include "content/bots/BotTemplates.h"
-#include "content/fighters/TestFighterTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -548,9 +547,7 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
         world.CreateGameObject(std::string("Environment ") + names[index] + " (" + L.name + ")");
     env->AddComponent<engine::nav::NavMeshSurface>();
     env->AddComponent<EnvironmentOptimizer>();
-    auto& physics = engine::PhysicsWorld::Of(world);
-    for (int layer : {kLimbLayer, kSenseLayer, kFighterVolumeLayer})
-        physics.IgnoreLayerCollision(kFighterVolumeLayer, layer);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(world));
     const Materials m(L.palette);
     for (size_t i = 0; i < L.ground.size(); ++i) {
         if (L.ground[i].shape == GroundShape::Disc)

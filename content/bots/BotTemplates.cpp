@@ -1,9 +1,9 @@
 #include "content/bots/BotTemplates.h"
 
+#include "content/PhysicsLayers.h"
 #include "content/arenas/ArenaLooks.h"
 #include "content/bots/BotBrawlScene.h"
 #include "content/fighters/AnimalBody.h"
-#include "content/fighters/TestFighterTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -78,12 +78,7 @@ void BuildBot(GameObject& root, CharacterType kind) {
     auto* bot = root.AddComponent<AnimalAiController>();
     BuildAnimalBody(root, kind, *bot);
     bot->nameColour = NameColour(kind);
-    auto& physics = engine::PhysicsWorld::Of(root.world());
-    physics.IgnoreLayerCollision(kSenseLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kSenseLayer, kSenseLayer);
-    // Senses look for fighters only, whose capsules are on the fighter layer: the arena's floor,
-    // walls and props are never worth a contact test.
-    physics.IgnoreLayerCollision(kSenseLayer, engine::Layers::Default);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
 
     // Bots walk on the mesh: the agent moves the body, which follows it kinematically until a
     // throw or a trap flings it.

@@ -13,8 +13,6 @@ inline constexpr const char* kBotDummyPath = "Bots/PlayerDummy";
 // are told apart at a glance.
 inline constexpr const char* kBotTrainingDummyPath = "Bots/TrainingDummy";
 inline constexpr const char* kBotTrainingPenguinPath = "Bots/TrainingDummyPenguin";
-// Layer of the sight and interaction volumes: nothing solid meets them, rays pass them.
-inline constexpr int kSenseLayer = 12;
 
 namespace botarena {
 inline constexpr float kFloorHalf = 11;  // the main floor spans [-11, 11] in x and z

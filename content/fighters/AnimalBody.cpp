@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "content/PhysicsLayers.h"
 #include "content/arenas/ArenaLooks.h"
 #include "content/fighters/TestFighterTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
@@ -609,9 +610,7 @@ void AddCombatParts(AnimalBody& out, Controller& c) {
 }  // namespace
 
 AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) {
-    auto& physics = engine::PhysicsWorld::Of(root.world());
-    physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
     const bool isPlayer = c.myPlayerType == PlayerType::Player;
     AnimalBody out;
     out.root = &root;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/PhysicsLayers.h"
 #include "content/arenas/ArenaLooks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/Animator.h"
@@ -64,11 +65,7 @@ engine::CapsuleCollider* Capsule(GameObject& o, float radius, float height, int 
 
 void BuildTestFighterBody(GameObject& root, Controller& fighter) {
     Controller* controller = &fighter;
-    auto& physics = engine::PhysicsWorld::Of(root.world());
-    physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kHitVolumeLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kHitVolumeLayer, kHitVolumeLayer);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
 
     root.SetTag("AnimalBot");
     root.SetLayer(kFighterLayer);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PhysicsLayers.h"
 #include "content/bots/BotTemplates.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
