@@ -21,7 +21,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/bots/ThrowPointForPlayer.h"
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/InteractableTags.h"

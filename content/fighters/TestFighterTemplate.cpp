@@ -19,7 +19,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/HighlightEffect.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/fighters/ActiveRagdoll.h"

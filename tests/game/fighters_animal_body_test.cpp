@@ -22,7 +22,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/CopyLimb.h"
 #include "game/fighters/PlayerController.h"
