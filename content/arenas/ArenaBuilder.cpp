@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/PhysicsLayers.h"
-#include "content/arenas/ArenaLooks.h"
 #include "content/arenas/TrapTemplates.h"
+#include "content/looks/Looks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

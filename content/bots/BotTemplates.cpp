@@ -1,9 +1,9 @@
 #include "content/bots/BotTemplates.h"
 
 #include "content/PhysicsLayers.h"
-#include "content/arenas/ArenaLooks.h"
 #include "content/bots/BotBrawlScene.h"
 #include "content/fighters/AnimalBody.h"
+#include "content/looks/Looks.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/PhysicsLayers.h"
-#include "content/arenas/ArenaLooks.h"
 #include "content/fighters/TestFighterTemplate.h"
+#include "content/looks/Looks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/asset/AssetError.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/PhysicsLayers.h"
-#include "content/arenas/ArenaLooks.h"
+#include "content/looks/Looks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

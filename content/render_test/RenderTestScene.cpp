@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "content/arenas/ArenaLooks.h"
+#include "content/looks/Looks.h"
 #include "content/render_test/TestWaterFlow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "content/scenes/CameraFollowScene.h"
 
-#include "content/arenas/ArenaLooks.h"
 #include "content/fighters/TestFighterTemplate.h"
+#include "content/looks/Looks.h"
 #include "content/scenes/CameraRig.h"
 #include "content/scenes/TestRunner.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "content/arenas/ArenaLooks.h"
+#include "content/looks/Looks.h"
 
 #include <memory>
 
