@@ -1,7 +1,6 @@
 #include "content/bots/BotTemplates.h"
 
 #include "content/PhysicsLayers.h"
-#include "content/bots/BotBrawlScene.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/looks/Looks.h"
 #include "engine/anim/Animator.h"
@@ -19,15 +18,18 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/bots/AgentLinkMover.h"
+#include "game/bots/AiBotsManager.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/AnimalInteraction.h"
 #include "game/bots/LineOfSight.h"
+#include "game/bots/MessageManager.h"
 #include "game/bots/ThrowPointForPlayer.h"
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/AttackHandler.h"
@@ -36,6 +38,7 @@
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/UpdateHealthBarPostion.h"
+#include "game/match/GameManager.h"
 
 namespace content {
 
@@ -235,7 +238,19 @@ void RegisterBotTemplates() {
     engine::Prefabs::Register(kBotTrainingPenguinPath,
                               [](GameObject& root) { BuildTrainingDummy(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotArenaPath, BuildArena);
-    RegisterBotBrawlScene();
+}
+
+void SetUpBotRoster(engine::World& w, AiBotsManager& roster, GameManager& driver) {
+    GameObject* messages = w.CreateGameObject("MessageManager");
+    auto* messageManager = messages->AddComponent<MessageManager>();
+    using Face = r::EmojiFace;
+    for (Face f : {Face::Happy, Face::Laugh, Face::Love, Face::Cool})
+        messageManager->happyEmojis.push_back(r::Sprite::Emoji(f));
+    for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
+        messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
+    driver.messageManager = messageManager;
+    roster.animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
+                         engine::Prefab{kBotPenguinPath}};
 }
 
 }  // namespace content

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/PhysicsLayers.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "content/looks/Looks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "content/nav_test/NavTestTemplates.h"
+#include "content/dev/NavTestTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

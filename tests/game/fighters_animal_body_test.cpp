@@ -12,9 +12,9 @@
 
 #include "content/PhysicsLayers.h"
 #include "content/bots/BotTemplates.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
-#include "content/fighters/TestFighterTemplate.h"
 #include "engine/asset/AssetError.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"

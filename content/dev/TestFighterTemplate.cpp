@@ -1,4 +1,4 @@
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 
 #include <memory>
 
