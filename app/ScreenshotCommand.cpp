@@ -5,7 +5,7 @@
 
 #include "app/ExitCodes.h"
 #include "content/Content.h"
-#include "content/render_test/RenderTestScene.h"
+#include "content/dev/RenderTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"

@@ -11,7 +11,7 @@
 #include "content/Content.h"
 #include "content/arenas/ArenaBuilder.h"
 #include "content/arenas/ArenaLayout.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "content/levels/LevelCatalog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "content/Content.h"
-#include "content/bots/BotBrawlScene.h"
+#include "content/dev/BotBrawlScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

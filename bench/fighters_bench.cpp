@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/dev/TestFighterTemplate.h"
 #include "content/fighters/AnimalBody.h"
-#include "content/fighters/TestFighterTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -2,19 +2,20 @@
 
 #include "content/arenas/TrapTemplates.h"
 #include "content/bots/BotTemplates.h"
+#include "content/dev/AutopilotDuelScene.h"
+#include "content/dev/BotBrawlScene.h"
+#include "content/dev/CameraFollowScene.h"
+#include "content/dev/NavTestTemplates.h"
+#include "content/dev/RenderTestScene.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/CombatEffects.h"
 #include "content/fighters/CombatScenes.h"
 #include "content/fighters/FighterLineupScene.h"
-#include "content/fighters/TestFighterTemplate.h"
 #include "content/hud/HudTemplates.h"
 #include "content/levels/LevelCatalog.h"
 #include "content/menu/MenuTemplates.h"
 #include "content/menu/TutorialLessons.h"
-#include "content/nav_test/NavTestTemplates.h"
-#include "content/render_test/RenderTestScene.h"
-#include "content/scenes/AutopilotDuelScene.h"
-#include "content/scenes/CameraFollowScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/weapons/WeaponTemplates.h"
 
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterFighterScenes();
     RegisterNavTestTemplates();
     RegisterBotTemplates();
+    RegisterBotBrawlScene();
     RegisterRenderTestScene();
     RegisterTrapTemplates();
     RegisterLevelTemplates();

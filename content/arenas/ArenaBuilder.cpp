@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "content/arenas/ArenaLooks.h"
+#include "content/PhysicsLayers.h"
 #include "content/arenas/TrapTemplates.h"
-#include "content/bots/BotTemplates.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/looks/Looks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -22,7 +21,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/bots/ThrowPointForPlayer.h"
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/InteractableTags.h"
@@ -548,9 +546,7 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
         world.CreateGameObject(std::string("Environment ") + names[index] + " (" + L.name + ")");
     env->AddComponent<engine::nav::NavMeshSurface>();
     env->AddComponent<EnvironmentOptimizer>();
-    auto& physics = engine::PhysicsWorld::Of(world);
-    for (int layer : {kLimbLayer, kSenseLayer, kFighterVolumeLayer})
-        physics.IgnoreLayerCollision(kFighterVolumeLayer, layer);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(world));
     const Materials m(L.palette);
     for (size_t i = 0; i < L.ground.size(); ++i) {
         if (L.ground[i].shape == GroundShape::Disc)

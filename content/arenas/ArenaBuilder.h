@@ -12,11 +12,6 @@ class World;
 
 namespace content {
 
-// The arena's volumes that only fighters' capsules enter (safe circle, death zones, shark
-// spawner, throw points): limbs and bots' senses never meet them, which spares the contact
-// tests of a dozen limbs per fighter sitting inside the safe circle all match long.
-inline constexpr int kFighterVolumeLayer = 13;
-
 // The environment's root object, active; `set` receives what it brings along.
 engine::GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& layout, int index,
                                      EnvironmentManager::EnvironmentSet& set);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/arenas/ArenaLooks.h"
+#include "content/looks/Looks.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"

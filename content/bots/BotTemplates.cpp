@@ -1,9 +1,8 @@
 #include "content/bots/BotTemplates.h"
 
-#include "content/arenas/ArenaLooks.h"
-#include "content/bots/BotBrawlScene.h"
+#include "content/PhysicsLayers.h"
 #include "content/fighters/AnimalBody.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/looks/Looks.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -19,16 +18,18 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/bots/AgentLinkMover.h"
+#include "game/bots/AiBotsManager.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/AnimalInteraction.h"
 #include "game/bots/LineOfSight.h"
+#include "game/bots/MessageManager.h"
 #include "game/bots/ThrowPointForPlayer.h"
 #include "game/bots/ThrowPointsInteraction.h"
 #include "game/fighters/AttackHandler.h"
@@ -37,6 +38,7 @@
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/UpdateHealthBarPostion.h"
+#include "game/match/GameManager.h"
 
 namespace content {
 
@@ -78,12 +80,7 @@ void BuildBot(GameObject& root, CharacterType kind) {
     auto* bot = root.AddComponent<AnimalAiController>();
     BuildAnimalBody(root, kind, *bot);
     bot->nameColour = NameColour(kind);
-    auto& physics = engine::PhysicsWorld::Of(root.world());
-    physics.IgnoreLayerCollision(kSenseLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kSenseLayer, kSenseLayer);
-    // Senses look for fighters only, whose capsules are on the fighter layer: the arena's floor,
-    // walls and props are never worth a contact test.
-    physics.IgnoreLayerCollision(kSenseLayer, engine::Layers::Default);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
 
     // Bots walk on the mesh: the agent moves the body, which follows it kinematically until a
     // throw or a trap flings it.
@@ -241,7 +238,19 @@ void RegisterBotTemplates() {
     engine::Prefabs::Register(kBotTrainingPenguinPath,
                               [](GameObject& root) { BuildTrainingDummy(root, CharacterType::Penguin); });
     engine::Prefabs::Register(kBotArenaPath, BuildArena);
-    RegisterBotBrawlScene();
+}
+
+void SetUpBotRoster(engine::World& w, AiBotsManager& roster, GameManager& driver) {
+    GameObject* messages = w.CreateGameObject("MessageManager");
+    auto* messageManager = messages->AddComponent<MessageManager>();
+    using Face = r::EmojiFace;
+    for (Face f : {Face::Happy, Face::Laugh, Face::Love, Face::Cool})
+        messageManager->happyEmojis.push_back(r::Sprite::Emoji(f));
+    for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
+        messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
+    driver.messageManager = messageManager;
+    roster.animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
+                         engine::Prefab{kBotPenguinPath}};
 }
 
 }  // namespace content

@@ -1,6 +1,12 @@
 #pragma once
 // The animal bots and the test arena they brawl in until the real arenas exist: a floor with
 // cover walls, an island across a gap joined by off-mesh links, spawn points and throw points.
+class AiBotsManager;
+class GameManager;
+namespace engine {
+class World;
+}
+
 namespace content {
 
 inline constexpr const char* kBotDinoPath = "Bots/Dino";
@@ -13,8 +19,6 @@ inline constexpr const char* kBotDummyPath = "Bots/PlayerDummy";
 // are told apart at a glance.
 inline constexpr const char* kBotTrainingDummyPath = "Bots/TrainingDummy";
 inline constexpr const char* kBotTrainingPenguinPath = "Bots/TrainingDummyPenguin";
-// Layer of the sight and interaction volumes: nothing solid meets them, rays pass them.
-inline constexpr int kSenseLayer = 12;
 
 namespace botarena {
 inline constexpr float kFloorHalf = 11;  // the main floor spans [-11, 11] in x and z
@@ -24,5 +28,9 @@ inline constexpr float kIslandHalfZ = 4;
 }  // namespace botarena
 
 void RegisterBotTemplates();
+
+// The bots' side of a match scene: the three animal templates to the roster, and the emoji
+// manager, with its happy and sad faces, to the driver.
+void SetUpBotRoster(engine::World& world, AiBotsManager& roster, GameManager& driver);
 
 }  // namespace content

@@ -5,8 +5,9 @@
 #include <set>
 #include <string>
 
-#include "content/arenas/ArenaLooks.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/PhysicsLayers.h"
+#include "content/dev/TestFighterTemplate.h"
+#include "content/looks/Looks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/asset/AssetError.h"
@@ -24,7 +25,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -609,9 +609,7 @@ void AddCombatParts(AnimalBody& out, Controller& c) {
 }  // namespace
 
 AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) {
-    auto& physics = engine::PhysicsWorld::Of(root.world());
-    physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
     const bool isPlayer = c.myPlayerType == PlayerType::Player;
     AnimalBody out;
     out.root = &root;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "content/arenas/ArenaLooks.h"
 #include "content/arenas/TrapTemplates.h"
+#include "content/looks/Looks.h"
 #include "engine/asset/AssetReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"

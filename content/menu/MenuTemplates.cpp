@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "content/arenas/ArenaLooks.h"
 #include "content/bots/BotTemplates.h"
 #include "content/fighters/AnimalBody.h"
+#include "content/looks/Looks.h"
 #include "content/menu/UiKit.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"

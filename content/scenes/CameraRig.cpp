@@ -1,6 +1,6 @@
 #include "content/scenes/CameraRig.h"
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/PhysicsLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"

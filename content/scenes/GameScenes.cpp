@@ -2,7 +2,7 @@
 
 #include "content/arenas/ArenaBuilder.h"
 #include "content/arenas/ArenaLayout.h"
-#include "content/bots/BotBrawlScene.h"
+#include "content/bots/BotTemplates.h"
 #include "content/levels/LevelCatalog.h"
 #include "content/menu/MenuTemplates.h"
 #include "content/scenes/CameraRig.h"

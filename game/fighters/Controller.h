@@ -24,7 +24,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/EliminationCause.h"
 #include "game/fighters/HealthSystem.h"

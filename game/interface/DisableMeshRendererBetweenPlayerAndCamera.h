@@ -21,7 +21,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 
 class DisableMeshRendererBetweenPlayerAndCamera : public engine::Behaviour {
 public:

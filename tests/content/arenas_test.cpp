@@ -21,7 +21,6 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/bots/AnimalAiController.h"
 #include "game/hazards/Bouncer.h"
 #include "game/hazards/PlayingPuncherRoller.h"

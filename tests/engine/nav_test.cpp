@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "content/nav_test/NavTestTemplates.h"
+#include "content/dev/NavTestTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -18,7 +18,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 
 using namespace engine;
 using namespace engine::nav;

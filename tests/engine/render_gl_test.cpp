@@ -19,7 +19,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "content/render_test/RenderTestScene.h"
+#include "content/dev/RenderTestScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

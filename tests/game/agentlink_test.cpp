@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/nav_test/NavTestTemplates.h"
+#include "content/dev/NavTestTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/scenes/AutopilotDuelScene.h"
+#include "content/dev/AutopilotDuelScene.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots_support.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/bots/BotBrawlScene.h"
 #include "content/bots/BotTemplates.h"
+#include "content/dev/BotBrawlScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

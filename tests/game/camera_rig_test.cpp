@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "content/scenes/CameraFollowScene.h"
+#include "content/dev/CameraFollowScene.h"
 #include "content/scenes/CameraRig.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "content/PhysicsLayers.h"
 #include "content/bots/BotTemplates.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/FighterLineupScene.h"
-#include "content/fighters/TestFighterTemplate.h"
 #include "engine/asset/AssetError.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,7 +22,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/CopyLimb.h"
 #include "game/fighters/PlayerController.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/core/Callables.h"
 #include "engine/core/World.h"

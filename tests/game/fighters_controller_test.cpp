@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "game/bots_support.h"
 #include "game/fighters/PlayerController.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/fighters/Controller.h"

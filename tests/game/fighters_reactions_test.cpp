@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/ThrowPointForPlayer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "content/arenas/TrapTemplates.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"

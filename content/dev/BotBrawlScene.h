@@ -3,10 +3,6 @@
 // bots, their tests and their benchmark.
 #include <string>
 
-class AiBotsManager;
-class EnvironmentManager;
-class GameManager;
-
 namespace engine {
 class World;
 }
@@ -22,10 +18,6 @@ struct BotBrawlOptions {
     // The count-down before the brains arrive; a test may shorten it.
     bool countDown = true;
 };
-
-// The bots' side of a match scene: the three animal templates to the roster, and the emoji
-// manager, with its happy and sad faces, to the driver.
-void SetUpBotRoster(engine::World& world, AiBotsManager& roster, GameManager& driver);
 
 // Builds the match into `world` and starts it (the match driver is switched on at once).
 void BuildBotBrawl(engine::World& world, const BotBrawlOptions& options);

@@ -1,4 +1,4 @@
-#include "content/scenes/TestRunner.h"
+#include "content/dev/TestRunner.h"
 
 #include <cmath>
 

@@ -1,11 +1,10 @@
-#include "content/arenas/ArenaLooks.h"
+#include "content/looks/Looks.h"
 
 #include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 
 namespace content::looks {
 

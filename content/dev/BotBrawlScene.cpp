@@ -1,4 +1,4 @@
-#include "content/bots/BotBrawlScene.h"
+#include "content/dev/BotBrawlScene.h"
 
 #include "content/bots/BotTemplates.h"
 #include "content/sounds/SoundClips.h"
@@ -9,9 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Sprite.h"
 #include "game/bots/AiBotsManager.h"
-#include "game/bots/MessageManager.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/SoundManager.h"
 #include "game/match/EnvironmentManager.h"
@@ -29,19 +27,6 @@ void FillPoints(GameObject& arena, const char* group, std::vector<engine::Ref<en
         for (engine::Transform* t : parent->children()) into.emplace_back(t);
 }
 }  // namespace
-
-void SetUpBotRoster(engine::World& w, AiBotsManager& roster, GameManager& driver) {
-    GameObject* messages = w.CreateGameObject("MessageManager");
-    auto* messageManager = messages->AddComponent<MessageManager>();
-    using Face = r::EmojiFace;
-    for (Face f : {Face::Happy, Face::Laugh, Face::Love, Face::Cool})
-        messageManager->happyEmojis.push_back(r::Sprite::Emoji(f));
-    for (Face f : {Face::Sad, Face::Angry, Face::Cry, Face::Dizzy})
-        messageManager->sadEmoji.push_back(r::Sprite::Emoji(f));
-    driver.messageManager = messageManager;
-    roster.animalBots = {engine::Prefab{kBotDinoPath}, engine::Prefab{kBotPandaPath},
-                         engine::Prefab{kBotPenguinPath}};
-}
 
 void BuildBotBrawl(engine::World& w, const BotBrawlOptions& options) {
     GameObject* cam = w.CreateGameObject("Main Camera");

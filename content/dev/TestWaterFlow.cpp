@@ -1,4 +1,4 @@
-#include "content/render_test/TestWaterFlow.h"
+#include "content/dev/TestWaterFlow.h"
 
 #include <cmath>
 

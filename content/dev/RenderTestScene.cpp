@@ -1,10 +1,10 @@
-#include "content/render_test/RenderTestScene.h"
+#include "content/dev/RenderTestScene.h"
 
 #include <cmath>
 #include <memory>
 
-#include "content/arenas/ArenaLooks.h"
-#include "content/render_test/TestWaterFlow.h"
+#include "content/dev/TestWaterFlow.h"
+#include "content/looks/Looks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"

@@ -17,13 +17,6 @@ inline constexpr const char* kTestFighterPath = "Fighters/TestFighter";
 inline constexpr const char* kTestPlayerPath = "Fighters/TestPlayer";
 inline constexpr const char* kTestFighterHitVfxPath = "Fighters/Vfx/CollisionHit";
 inline constexpr const char* kTestFighterSplashPath = "Fighters/Vfx/Splash";
-// Layers of the fighter's capsule and of its limbs: limbs never touch capsules or each
-// other, so the ragdoll cannot push its own body around.
-inline constexpr int kFighterLayer = 9;
-inline constexpr int kLimbLayer = 10;
-// Hit volumes meet fighters' capsules only: never limbs, never each other.
-inline constexpr int kHitVolumeLayer = 11;
-
 void RegisterFighterTemplates();
 
 // Fills `root` with the test fighter's body around an already added fighter component (the

@@ -1,4 +1,4 @@
-#include "content/scenes/AutopilotDuelScene.h"
+#include "content/dev/AutopilotDuelScene.h"
 
 #include "content/bots/BotTemplates.h"
 #include "content/scenes/CameraRig.h"

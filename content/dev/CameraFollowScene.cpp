@@ -1,9 +1,9 @@
-#include "content/scenes/CameraFollowScene.h"
+#include "content/dev/CameraFollowScene.h"
 
-#include "content/arenas/ArenaLooks.h"
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
+#include "content/dev/TestRunner.h"
+#include "content/looks/Looks.h"
 #include "content/scenes/CameraRig.h"
-#include "content/scenes/TestRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

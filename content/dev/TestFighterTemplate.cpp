@@ -1,8 +1,9 @@
-#include "content/fighters/TestFighterTemplate.h"
+#include "content/dev/TestFighterTemplate.h"
 
 #include <memory>
 
-#include "content/arenas/ArenaLooks.h"
+#include "content/PhysicsLayers.h"
+#include "content/looks/Looks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/HighlightEffect.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/fighters/ActiveRagdoll.h"
@@ -64,11 +64,7 @@ engine::CapsuleCollider* Capsule(GameObject& o, float radius, float height, int 
 
 void BuildTestFighterBody(GameObject& root, Controller& fighter) {
     Controller* controller = &fighter;
-    auto& physics = engine::PhysicsWorld::Of(root.world());
-    physics.IgnoreLayerCollision(kFighterLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kLimbLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kHitVolumeLayer, kLimbLayer);
-    physics.IgnoreLayerCollision(kHitVolumeLayer, kHitVolumeLayer);
+    ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
 
     root.SetTag("AnimalBot");
     root.SetLayer(kFighterLayer);

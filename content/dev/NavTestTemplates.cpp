@@ -1,4 +1,4 @@
-#include "content/nav_test/NavTestTemplates.h"
+#include "content/dev/NavTestTemplates.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
