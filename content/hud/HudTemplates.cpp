@@ -123,7 +123,7 @@ void BuildTutorialWidgets(GameObject& root, TutorialHud& hud, GameObject& contro
     handPulse->keys = {{0, 0.8f}, {0.4f, 1.1f}, {0.8f, 1.0f}};
     hud.joystickHandObj = hand;
 
-    GameObject* panel = Widget(root, "InstructionPanel", TopCentre, {0, 270}, {1100, 120}, false);
+    GameObject* panel = Widget(root, "InstructionPanel", TopCentre, {0, 270}, {1400, 120}, false);
     Paint(*panel, Color(0, 0, 0, 0.55f), "rounded");
     auto* text = panel->AddComponent<ui::Text>();
     text->fontSize = 46;

@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/ThrowPointForPlayer.h"
@@ -458,6 +460,23 @@ TEST_F(TutorialThrowLessonTest, ADummyLostWithoutThePlayersThrowStandsOnItsPlace
 }
 
 }  // namespace
+
+// Every instruction fits on its panel in one line: the camera lesson's ran past both ends.
+TEST_F(TutorialTest, EveryInstructionFitsItsPanel) {
+    TutorialHud& hud = Hud();
+    auto* panel = hud.InstructionPanel->GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(panel);
+    std::vector<std::string> texts(std::begin(content::kTutorialMessages),
+                                   std::end(content::kTutorialMessages));
+    texts.insert(texts.end(), std::begin(content::kThrowLessonMessages),
+                 std::end(content::kThrowLessonMessages));
+    texts.push_back(content::kCameraLessonMessage);
+    texts.push_back(content::kWalkToAttackMessage);
+    for (const std::string& t : texts)
+        EXPECT_LE(engine::ui::Font::Default().LineWidth(t, hud.InstructionText->fontSize),
+                  panel->sizeDelta.x - 40)
+            << t;
+}
 
 // What the instruction says and the controls shown agree at every step: no walking with a hidden
 // joystick, no punching without the button, no hand pointing at a joystick that is not there or
