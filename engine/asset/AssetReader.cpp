@@ -398,7 +398,7 @@ std::vector<Node> LoadFolder(const std::filesystem::path& dir) {
     if (!std::filesystem::is_directory(dir, ec)) throw AssetError(dir.string(), "", "is not a folder");
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
     if (ec) throw AssetError(dir.string(), "", "cannot be listed: " + ec.message());
     if (files.empty()) throw AssetError(dir.string(), "", "holds no declaration (*.json)");
     std::sort(files.begin(), files.end());

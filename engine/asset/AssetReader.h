@@ -149,8 +149,8 @@ private:
     std::string path_;
 };
 
-// A registry's folder: every `*.json` file directly in `dir`, loaded, in the order of the file
-// names (so the order never depends on the file system). A missing folder, or one without a
+// A registry's folder: every `*.json` file directly in `dir` (not in folders below it), loaded, in the order
+// of the file names (so the order never depends on the file system). A missing folder, or one without a
 // single declaration, is an AssetError naming the folder: a registry is never silently empty.
 std::vector<Node> LoadFolder(const std::filesystem::path& dir);
 
