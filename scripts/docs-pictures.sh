@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of the five arenas: docs/arena-<n>.png, one per environment,
+# Makes the README's pictures of the arenas: docs/arena-<n>.png, one per file of assets/arenas/,
 # each from the first level played there, 12 s into the match (its traps are out by then).
 # Usage: scripts/docs-pictures.sh [path/to/wobbleton]   (default: build/release/app/wobbleton)
 set -euo pipefail
@@ -15,13 +15,12 @@ trap 'rm -rf "$PROFILE"' EXIT
 # A profile past the tutorial, so that the match is a gameplay level.
 "$GAME" --data-dir "$PROFILE" prefs set TutorialLevel 1
 mkdir -p docs
-names=(One Two Three Four Five)
-for i in 0 1 2 3 4; do
-    env="${names[$i]}"
+# Each arena's number and environment name, in their order.
+while read -r number env; do
     # The first gameplay level that is played in this environment.
-    level="$("$GAME" --data-dir "$PROFILE" levels | awk -v e="environment $env," '$1 == "gameplay" && index($0, e) { print $2; exit }')"
+    level="$("$GAME" --data-dir "$PROFILE" levels </dev/null | awk -v e="environment $env," '$1 == "gameplay" && index($0, e) { print $2; exit }')"
     [ -n "$level" ] || { echo "no level uses environment $env" >&2; exit 1; }
-    out="docs/arena-$((i + 1)).png"
+    out="docs/arena-$number.png"
     "$GAME" --data-dir "$PROFILE" --seed 7 screenshot --scene MainScene --level "$level" --at 12 \
-        --width 480 --height 270 --out "$out"
-done
+        --width 480 --height 270 --out "$out" </dev/null
+done < <(jq -r '"\(.number) \(.environment)"' assets/arenas/*.json | sort -n)

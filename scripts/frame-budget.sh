@@ -42,7 +42,9 @@ for entry in assets/*; do
     [ "$(basename "$entry")" = levels ] || ln -s "$PWD/$entry" "$ASSETS/"
 done
 declare -A LEVEL NAME
-for env in One Two Three Four Five; do
+# The environments named by the files of assets/arenas/, in their order.
+ENVIRONMENTS="$(jq -r '"\(.number) \(.environment)"' assets/arenas/*.json | sort -n | cut -d' ' -f2 | tr '\n' ' ')"
+for env in $ENVIRONMENTS; do
     pick="$(jq -r --arg e "$env" '
         [.gameplayLevels | to_entries[] | select(.value.environmentNumber == $e)
          | {n: (.key + 1), score: (.value.numberOfBots * 100 + (.value.traps | length))}]
@@ -70,7 +72,7 @@ shot() {  # level noop -> the stats line
 
 printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' environment level name draw_calls triangles \
     engine_cpu_ms rasterised_ms
-for env in One Two Three Four Five; do
+for env in $ENVIRONMENTS; do
     level="${LEVEL[$env]}"
     real="$(shot "$level" 0)"
     runs=()

@@ -541,9 +541,8 @@ ZoneDamageController* SafeCircle(GameObject& env, const ArenaLayout& L, const Ma
 
 GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int index,
                              EnvironmentManager::EnvironmentSet& set) {
-    static const char* names[kEnvironmentCount] = {"One", "Two", "Three", "Four", "Five"};
     GameObject* env =
-        world.CreateGameObject(std::string("Environment ") + names[index] + " (" + L.name + ")");
+        world.CreateGameObject(std::string("Environment ") + L.environment + " (" + L.name + ")");
     env->AddComponent<engine::nav::NavMeshSurface>();
     env->AddComponent<EnvironmentOptimizer>();
     ApplyCollisionMatrix(engine::PhysicsWorld::Of(world));

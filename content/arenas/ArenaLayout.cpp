@@ -1,5 +1,6 @@
 #include "content/arenas/ArenaLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -162,10 +163,15 @@ void RequireOnGround(const ArenaLayout& layout, const Node& node, const Vector3&
 }
 
 ArenaLayout ParseArenaLayout(const Node& root) {
-    root.Only({"name", "palette", "ground", "ramps", "walls", "props", "links", "spawnPoints", "throwPoints",
-               "weaponRange", "zone", "genericTraps", "smallProps", "sharks", "duck"});
+    root.Only({"environment", "number", "name", "palette", "ground", "ramps", "walls", "props", "links",
+               "spawnPoints", "throwPoints", "weaponRange", "zone", "genericTraps", "smallProps", "sharks",
+               "duck"});
     ArenaLayout a;
     a.file = root.file();
+    a.environment = root["environment"].Name(16);
+    if (a.environment == "Random")
+        root["environment"].Fail("a name other than \"Random\" (a level's random choice)");
+    a.number = root.IntIn("number", 1, 99);
     a.name = root.String("name");
     if (auto p = root.Find("palette")) a.palette = ParsePalette(*p);
 
@@ -291,18 +297,32 @@ ArenaLayout LoadArenaLayout(const std::filesystem::path& file) {
     return ParseArenaLayout(Node::Load(file));
 }
 
-std::filesystem::path ArenaLayoutFile(int environment) {
-    static const char* names[kEnvironmentCount] = {"One", "Two", "Three", "Four", "Five"};
-    return engine::platform::AssetsDir() / "arenas" /
-           (std::string("Environment") + names[environment] + ".json");
+std::vector<ArenaLayout> LoadArenaLayouts(const std::filesystem::path& dir) {
+    const std::vector<Node> files = engine::asset::LoadFolder(dir);
+    std::vector<ArenaLayout> all;
+    std::vector<const Node*> byNumber(files.size(), nullptr);
+    for (const Node& file : files) {
+        ArenaLayout layout = ParseArenaLayout(file);
+        const auto at = static_cast<size_t>(layout.number - 1);
+        if (at >= files.size())
+            file["number"].Fail("a number from 1 to " + std::to_string(files.size()) +
+                                " (one per arena file, no gaps)");
+        if (byNumber[at])
+            file["number"].Fail("a number that no other arena has (" + byNumber[at]->file() + " has it)");
+        byNumber[at] = &file;
+        for (const ArenaLayout& other : all)
+            if (other.environment == layout.environment)
+                file["environment"].Fail("a name that no other arena has (" + other.file + " has it)");
+        all.push_back(std::move(layout));
+    }
+    std::sort(all.begin(), all.end(),
+              [](const ArenaLayout& a, const ArenaLayout& b) { return a.number < b.number; });
+    return all;
 }
 
 const std::vector<ArenaLayout>& ArenaLayouts() {
-    static const std::vector<ArenaLayout> layouts = [] {
-        std::vector<ArenaLayout> all;
-        for (int i = 0; i < kEnvironmentCount; ++i) all.push_back(LoadArenaLayout(ArenaLayoutFile(i)));
-        return all;
-    }();
+    static const std::vector<ArenaLayout> layouts =
+        LoadArenaLayouts(engine::platform::AssetsDir() / "arenas");
     return layouts;
 }
 

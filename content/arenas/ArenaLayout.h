@@ -122,6 +122,8 @@ struct ZoneTiming {
 
 struct ArenaLayout {
     std::string file;
+    std::string environment;  // what levels call it ("One"); "Random" is the levels' own
+    int number = 0;           // its place among the arenas, from 1
     std::string name;
     Palette palette;
     std::vector<GroundPiece> ground;
@@ -147,8 +149,6 @@ struct ArenaLayout {
 
 // The smallest distance below which a point counts as standing on the ground.
 constexpr float kOnGroundTolerance = 0.6f;
-// The five environments, One to Five.
-constexpr int kEnvironmentCount = 5;
 
 // Reads one trap entry; shared by the layouts and the level list.
 TrapSpec ParseTrap(const engine::asset::Node& node);
@@ -157,8 +157,11 @@ void RequireOnGround(const ArenaLayout& layout, const engine::asset::Node& node,
 
 ArenaLayout ParseArenaLayout(const engine::asset::Node& root);
 ArenaLayout LoadArenaLayout(const std::filesystem::path& file);
-// assets/arenas/EnvironmentOne.json ... EnvironmentFive.json, loaded once.
+// Every arena file of `dir`, in the order of their numbers; numbers must count 1, 2, 3 ... once
+// each and environment names must differ, else the later file's field is the error.
+std::vector<ArenaLayout> LoadArenaLayouts(const std::filesystem::path& dir);
+// assets/arenas/, loaded once: every file there is an arena, and its index is the level's
+// `EnvironmentNo` (One is the first).
 const std::vector<ArenaLayout>& ArenaLayouts();
-std::filesystem::path ArenaLayoutFile(int environment);
 
 }  // namespace content

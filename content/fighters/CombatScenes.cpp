@@ -1,6 +1,7 @@
 #include "content/fighters/CombatScenes.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -128,12 +129,14 @@ void BuildSpinAttack(World& w) {
 
 void BuildWeaponRack(World& w) {
     Stage(w);
-    const char* animals[] = {kDinoPlayerPath, kPandaPlayerPath, kPenguinPlayerPath, kDinoPlayerPath};
+    // The holders take turns among the animals, however many weapons there are.
+    const char* animals[] = {kDinoPlayerPath, kPandaPlayerPath, kPenguinPlayerPath};
     const auto& kinds = WeaponKinds();
     for (size_t i = 0; i < kinds.size(); ++i) {
         const float x = -1.8f + 1.2f * static_cast<float>(i);
         w.Instantiate(WeaponPickupPath(kinds[i]), {x, 0, 1.3f}, engine::math::Identity());
-        GameObject* holder = w.Instantiate(animals[i], {x, 0.7f, -0.6f}, engine::math::Identity());
+        GameObject* holder =
+            w.Instantiate(animals[i % std::size(animals)], {x, 0.7f, -0.6f}, engine::math::Identity());
         holder->name = kinds[i].name;
         auto* fighter = holder->GetComponent<PlayerController>();
         if (fighter->weaponHandler && fighter->weaponHandler->enableWeapon(kinds[i].id, kinds[i].damage))

@@ -107,12 +107,13 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
     if (data->levelType != type)
         n["levelType"].Fail(std::string("\"") + (type == LevelType::Tutorial ? "Tutorial" : "Gameplay") +
                             "\" for a level of this list");
-    data->environmentNumber = n.Enum<EnvironmentNo>("environmentNumber", {{"One", EnvironmentNo::One},
-                                                                          {"Two", EnvironmentNo::Two},
-                                                                          {"Three", EnvironmentNo::Three},
-                                                                          {"Four", EnvironmentNo::Four},
-                                                                          {"Five", EnvironmentNo::Five},
-                                                                          {"Random", EnvironmentNo::Random}});
+    // The arenas on disk name the environments, in their order; "Random" draws one per match.
+    std::vector<std::string> environments;
+    for (const ArenaLayout& l : layouts) environments.push_back(l.environment);
+    environments.push_back("Random");
+    const size_t environment = n["environmentNumber"].OneOf(environments);
+    data->environmentNumber =
+        environment == layouts.size() ? EnvironmentNo::Random : static_cast<EnvironmentNo>(environment);
     const auto arenas = ArenasOf(data->environmentNumber, layouts);
     data->numberOfBots = n.IntIn("numberOfBots", 0, 7);
     for (const ArenaLayout* a : arenas)
@@ -220,22 +221,11 @@ void BuildTutorialLevel(engine::GameObject& root, const TutorialPlaces& p) {
 
 }  // namespace
 
-const char* EnvironmentName(EnvironmentNo n) {
-    switch (n) {
-        case EnvironmentNo::One:
-            return "One";
-        case EnvironmentNo::Two:
-            return "Two";
-        case EnvironmentNo::Three:
-            return "Three";
-        case EnvironmentNo::Four:
-            return "Four";
-        case EnvironmentNo::Five:
-            return "Five";
-        case EnvironmentNo::Random:
-            return "Random";
-    }
-    return "?";
+std::string EnvironmentName(EnvironmentNo n) {
+    if (n == EnvironmentNo::Random) return "Random";
+    const auto& layouts = ArenaLayouts();
+    const auto at = static_cast<size_t>(n);
+    return at < layouts.size() ? layouts[at].environment : "?";
 }
 
 LevelCatalog ParseLevelCatalog(const Node& root, const std::vector<ArenaLayout>& layouts) {

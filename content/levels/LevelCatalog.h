@@ -31,7 +31,7 @@ struct LevelCatalog {
 // How far round the tutorial's start the island must be level and free of throw points and traps.
 inline constexpr float kTutorialStartClearance = 8.0f;
 
-// Checks a level list against the arena layouts (One to Five, in order).
+// Checks a level list against the arena layouts (in their order, as ArenaLayouts() gives them).
 LevelCatalog ParseLevelCatalog(const engine::asset::Node& root, const std::vector<ArenaLayout>& layouts);
 LevelCatalog LoadLevelCatalog(const std::filesystem::path& file, const std::vector<ArenaLayout>& layouts);
 std::filesystem::path LevelCatalogFile();
@@ -43,6 +43,7 @@ void CheckArenaAssets();
 // Registers the trap-set templates and the tutorial level template of the game's levels.
 void RegisterLevelTemplates();
 
-const char* EnvironmentName(EnvironmentNo n);
+// The name that levels give the environment: its arena's ("One"), or "Random".
+std::string EnvironmentName(EnvironmentNo n);
 
 }  // namespace content

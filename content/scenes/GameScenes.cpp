@@ -9,6 +9,7 @@
 #include "content/scenes/StartCinematic.h"
 #include "content/services/ServiceObjects.h"
 #include "content/sounds/SoundClips.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
@@ -30,10 +31,6 @@ namespace content {
 namespace {
 using engine::GameObject;
 
-// Weapon pick-ups scattered over the arena; the weapon templates replace these names when
-// they are registered (a name without a template is skipped).
-constexpr const char* kPlaceholderWeapons[] = {"Weapons/Bat", "Weapons/Hammer", "Weapons/Plunger",
-                                               "Weapons/Fish"};
 using engine::World;
 
 void BuildStartUp(World& w) {
@@ -65,7 +62,9 @@ void BuildMainScene(World& w) {
         environment->environments.emplace_back(arena);
         environment->environmentSets.push_back(std::move(set));
     }
-    for (const char* path : kPlaceholderWeapons) environment->weapons.push_back(engine::Prefab{path});
+    // Every declared weapon can be scattered over the arena, in id order.
+    for (const WeaponKind& kind : WeaponKinds())
+        environment->weapons.push_back(engine::Prefab{WeaponPickupPath(kind)});
 
     GameObject* bots = w.CreateGameObject("AiBotsManager");
     auto* botsManager = bots->AddComponent<AiBotsManager>();

@@ -1,15 +1,18 @@
 #include "content/weapons/WeaponTemplates.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "content/arenas/ArenaLooks.h"
 #include "content/fighters/FighterLineupScene.h"
+#include "content/looks/MeshPieces.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
@@ -39,61 +42,14 @@ r::MaterialPtr Toon(const std::string& name, Color c) {
 struct Look {
     r::MeshPtr mesh;
     r::MaterialPtr material;
-    Vector3 hitCentre;  // the striking part, along the weapon from the grip (+Y)
-    Vector3 hitSize;
-    Color trail;
 };
 
-// Each weapon grows along +Y from the grip at the origin.
-Look LookOf(int id) {
-    r::MeshBuilder b;
-    switch (id) {
-        case 0: {  // Baseball bat: a slim grip swelling into a long barrel.
-            b.AddSphere(0.04f, 12, 8, At({0, -0.04f, 0}));
-            b.AddCylinder(0.028f, 0.3f, 12, At({0, 0.13f, 0}));
-            b.AddCone(0.055f, 0.2f, 14, At({0, 0.36f, 0}));
-            b.AddCapsule(0.06f, 0.42f, 14, At({0, 0.62f, 0}));
-            return {b.Build(),
-                    Toon("WeaponBat", Color(0.86f, 0.64f, 0.38f, 1)),
-                    {0, 0.6f, 0},
-                    {0.16f, 0.5f, 0.16f},
-                    Color(1, 0.95f, 0.8f, 0.8f)};
-        }
-        case 1: {  // Hammer: a long handle under a big red cartoon head.
-            b.AddCylinder(0.03f, 0.7f, 12, At({0, 0.3f, 0}));
-            b.AddRoundedBox({0.42f, 0.24f, 0.24f}, 0.06f, 4, At({0, 0.72f, 0}));
-            return {b.Build(),
-                    Toon("WeaponHammer", Color(0.9f, 0.22f, 0.2f, 1)),
-                    {0, 0.72f, 0},
-                    {0.5f, 0.3f, 0.3f},
-                    Color(1, 0.45f, 0.35f, 0.85f)};
-        }
-        case 2: {  // Plunger: a wooden stick ending in a floppy red rubber cup.
-            b.AddCylinder(0.022f, 0.56f, 10, At({0, 0.26f, 0}));
-            b.AddCone(0.13f, 0.16f, 18, At({0, 0.6f, 0}, engine::math::Euler(180, 0, 0)));
-            b.AddTorus(0.12f, 0.025f, 18, 8, At({0, 0.68f, 0}));
-            return {b.Build(),
-                    Toon("WeaponPlunger", Color(0.85f, 0.15f, 0.25f, 1)),
-                    {0, 0.62f, 0},
-                    {0.3f, 0.24f, 0.3f},
-                    Color(1, 0.6f, 0.7f, 0.8f)};
-        }
-        default: {  // Fish: a floppy blue fish held by the tail.
-            b.AddCone(0.09f, 0.14f, 12, At({0, 0.02f, 0}, engine::math::Euler(180, 0, 0), {1, 1, 0.35f}));
-            b.AddSphere(0.12f, 18, 12, At({0, 0.32f, 0}, engine::math::Identity(), {0.8f, 2.2f, 0.55f}));
-            b.AddSphere(0.025f, 8, 6, At({0.06f, 0.5f, 0.05f}));
-            b.AddSphere(0.025f, 8, 6, At({-0.06f, 0.5f, 0.05f}));
-            return {b.Build(),
-                    Toon("WeaponFish", Color(0.3f, 0.62f, 0.95f, 1)),
-                    {0, 0.35f, 0},
-                    {0.22f, 0.5f, 0.16f},
-                    Color(0.6f, 0.9f, 1, 0.8f)};
-        }
-    }
+Look LookOf(const WeaponKind& kind) {
+    return {looks::ReadMeshPieces(kind.pieces), Toon("Weapon" + kind.name, kind.colour)};
 }
 
 void BuildInHand(GameObject& root, const WeaponKind& kind) {
-    const Look look = LookOf(kind.id);
+    const Look look = LookOf(kind);
     root.SetTag("Weapon");
     GameObject* model = root.world().CreateGameObject("Model", &root.transform());
     auto* mr = model->AddComponent<r::MeshRenderer>();
@@ -102,26 +58,26 @@ void BuildInHand(GameObject& root, const WeaponKind& kind) {
 
     // The hit volume is the weapon's own box: closed until a swing opens it.
     auto* volume = root.AddComponent<engine::BoxCollider>();
-    volume->SetCenter(look.hitCentre);
-    volume->SetSize(look.hitSize);
+    volume->SetCenter(kind.hitCentre);
+    volume->SetSize(kind.hitSize);
     volume->SetTrigger(true);
     volume->SetEnabled(false);
     auto* handler = root.AddComponent<AttackHandler>();
     handler->damage = kind.damage;
-    handler->type = kind.id == 1 ? WeaponType::TwoHanded : WeaponType::OneHanded;
+    handler->type = kind.type;
     handler->interactableTags = InteractableTags::Named("Fighters");
 
     // Swing trail: a ribbon of fading puffs left behind the striking end.
     GameObject* trail = root.world().CreateGameObject("Trail", &root.transform());
-    trail->transform().SetLocalPosition(look.hitCentre);
+    trail->transform().SetLocalPosition(kind.hitCentre);
     auto* ps = trail->AddComponent<r::ParticleSystem>();
     ps->rateOverTime = 90;
     ps->startLifetime = 0.22f;
     ps->startSpeed = 0;
     ps->startSize = 0.16f;
     ps->endSizeFactor = 0.1f;
-    ps->startColor = look.trail;
-    ps->endColor = Color(look.trail.r, look.trail.g, look.trail.b, 0);
+    ps->startColor = kind.trail;
+    ps->endColor = Color(kind.trail.r, kind.trail.g, kind.trail.b, 0);
     ps->maxParticles = 64;
     trail->SetActive(false);
     handler->trailEffect = trail;
@@ -145,7 +101,7 @@ void BuildPickup(GameObject& root, const WeaponKind& kind) {
     turn->endValue = {0, 180, 0};
     turn->duration = 1.6f;
     turn->loopType = engine::tween::LoopType::Yoyo;
-    const Look look = LookOf(kind.id);
+    const Look look = LookOf(kind);
     GameObject* model = root.world().CreateGameObject("Model", &spin->transform());
     model->transform().SetLocalRotation(engine::math::Euler(0, 0, 35));
     model->transform().SetLocalPosition({0.12f, -0.3f, 0});
@@ -168,14 +124,62 @@ void BuildPickup(GameObject& root, const WeaponKind& kind) {
 
 }  // namespace
 
-const std::vector<WeaponKind>& WeaponKinds() {
-    static const std::vector<WeaponKind> kinds = {
-        {0, "Bat", 20},
-        {1, "Hammer", 30},
-        {2, "Plunger", 15},
-        {3, "Fish", 12},
-    };
+WeaponKind ParseWeaponKind(const engine::asset::Node& root) {
+    root.Only({"id", "hands", "damage", "look", "hit"});
+    const engine::asset::Node look = root["look"];
+    WeaponKind kind{.pieces = look["pieces"]};
+    kind.name = std::filesystem::path(root.file()).stem().string();
+    kind.id = root.IntIn("id", 0, 999);
+    kind.type = root.Enum<WeaponType>(
+        "hands", {{"OneHanded", WeaponType::OneHanded}, {"TwoHanded", WeaponType::TwoHanded}});
+    kind.damage = root.IntIn("damage", 0, 100);
+    look.Only({"about", "colour", "pieces", "trail"});
+    if (auto about = look.Find("about")) about->String();
+    kind.colour = looks::ReadColour(look["colour"]);
+    looks::ReadMeshPieces(kind.pieces);  // a bad piece is the file's error now, not at the first spawn
+    kind.trail = looks::ReadColourWithAlpha(look["trail"]);
+    const engine::asset::Node hit = root["hit"];
+    hit.Only({"centre", "size"});
+    kind.hitCentre = hit.Vec3("centre");
+    const engine::asset::Node size = hit["size"];
+    kind.hitSize = size.Vec3();
+    for (int i = 0; i < 3; ++i)
+        if (kind.hitSize[i] <= 0) size.Fail("a size [x, y, z] with positive parts");
+    return kind;
+}
+
+std::vector<WeaponKind> LoadWeaponKinds(const std::filesystem::path& dir) {
+    const std::vector<engine::asset::Node> files = engine::asset::LoadFolder(dir);
+    std::vector<WeaponKind> kinds;
+    std::vector<const engine::asset::Node*> byId(files.size(), nullptr);
+    for (const engine::asset::Node& file : files) {
+        WeaponKind kind = ParseWeaponKind(file);
+        const auto id = static_cast<size_t>(kind.id);
+        if (id >= files.size())
+            file["id"].Fail("an id from 0 to " + std::to_string(files.size() - 1) +
+                            " (one per weapon file, no gaps)");
+        if (byId[id]) file["id"].Fail("an id that no other weapon has (" + byId[id]->file() + " has it)");
+        byId[id] = &file;
+        kinds.push_back(std::move(kind));
+    }
+    std::sort(kinds.begin(), kinds.end(),
+              [](const WeaponKind& a, const WeaponKind& b) { return a.id < b.id; });
     return kinds;
+}
+
+namespace {
+std::optional<std::vector<WeaponKind>>& Registry() {
+    static std::optional<std::vector<WeaponKind>> kinds;
+    return kinds;
+}
+void LoadRegistry() {
+    Registry() = LoadWeaponKinds(engine::platform::AssetsDir() / "weapons");
+}
+}  // namespace
+
+const std::vector<WeaponKind>& WeaponKinds() {
+    if (!Registry()) LoadRegistry();
+    return *Registry();
 }
 
 std::string WeaponInHandPath(const WeaponKind& kind) {
@@ -220,6 +224,8 @@ void AddWeaponsInHand(GameObject& hand, Controller& fighter, const engine::Quate
 }
 
 void RegisterWeaponTemplates() {
+    // Read afresh: the folder is the list of weapons, whatever it held before.
+    LoadRegistry();
     // The lineup's panda shows the bat in its hand.
     lineupWeaponHook = [](GameObject& slot) {
         auto* fighter = slot.GetComponentInParent<Controller>();

@@ -1,5 +1,6 @@
 #include "engine/asset/AssetReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -386,6 +387,25 @@ size_t Node::EnumIndex(const std::vector<std::string_view>& names) const {
             if (names[i] == s) return i;
     }
     Fail("one of " + Joined(names));
+}
+
+size_t Node::OneOf(const std::vector<std::string>& names) const {
+    return EnumIndex(std::vector<std::string_view>(names.begin(), names.end()));
+}
+
+std::vector<Node> LoadFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw AssetError(dir.string(), "", "is not a folder");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
+    if (ec) throw AssetError(dir.string(), "", "cannot be listed: " + ec.message());
+    if (files.empty()) throw AssetError(dir.string(), "", "holds no declaration (*.json)");
+    std::sort(files.begin(), files.end());
+    std::vector<Node> out;
+    out.reserve(files.size());
+    for (const auto& f : files) out.push_back(Node::Load(f));
+    return out;
 }
 
 std::string Node::String(std::string_view key) const {

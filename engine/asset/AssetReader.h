@@ -118,6 +118,10 @@ public:
         return v ? v->Enum(names) : def;
     }
 
+    // A name chosen from a list known only when the game runs (e.g. the arenas on disk): its index
+    // in `names`, or "expected one of A, B or C" as for an enumeration.
+    size_t OneOf(const std::vector<std::string>& names) const;
+
     // Throws AssetError for this value: "expected <expected>, found <this value>".
     [[noreturn]] void Fail(const std::string& expected) const;
     // Throws AssetError for field `key` of this object, which may be absent.
@@ -144,5 +148,10 @@ private:
     const void* value_;  // the JSON value inside doc_
     std::string path_;
 };
+
+// A registry's folder: every `*.json` file directly in `dir` (not in folders below it), loaded, in the order
+// of the file names (so the order never depends on the file system). A missing folder, or one without a
+// single declaration, is an AssetError naming the folder: a registry is never silently empty.
+std::vector<Node> LoadFolder(const std::filesystem::path& dir);
 
 }  // namespace engine::asset

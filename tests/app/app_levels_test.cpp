@@ -172,3 +172,51 @@ TEST(AppLevels, BadArenaAssetStopsAtStartNamingFileAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Swapped(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// An arena is a file: a sixth one (the first with a red top) and a level played on it are two data
+// edits, and a seeded match is played there.
+TEST(AppLevels, AnArenaFileAndALevelThatUsesItArePlayedWithoutAnyOtherChange) {
+    testing_support::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(engine::platform::AssetsDir(), assets, std::filesystem::copy_options::recursive);
+    std::string six = ReadAll(assets / "arenas" / "EnvironmentOne.json");
+    six = Swapped(six, "\"environment\": \"One\"", "\"environment\": \"Six\"");
+    six = Swapped(six, "\"number\": 1,", "\"number\": 6,");
+    six = Swapped(six, "\"top\": [\n   0.42,\n   0.8,\n   0.3\n  ]", "\"top\": [0.8, 0.2, 0.2]");
+    std::ofstream(assets / "arenas" / "EnvironmentSix.json") << six;
+    const std::string levels =
+        Swapped(ReadAll(assets / "levels" / "Levels.json"), "\n ],\n \"tutorialLevels\"",
+                R"(, {"name": "Red Meadow", "environmentNumber": "Six", "numberOfBots": 3,
+              "trapSet": "Levels/LevelsTraps/GamplayLevelsTraps/LevelTrap 13",
+              "traps": [{"kind": "Bouncer", "at": [0, 0, -5]}]})"
+                "\n ],\n \"tutorialLevels\"");
+    std::ofstream(assets / "levels" / "Levels.json") << levels;
+    const std::string env = "WOBBLETON_ASSETS=" + assets.string() + " ";
+    const std::string data = " --data-dir " + (dir.path() / "profile").string();
+
+    const Result list = RunWith(env, "levels" + data);
+    ASSERT_EQ(list.code, 0) << list.out;
+    EXPECT_NE(list.out.find("gameplay 13  Red Meadow  environment Six, 3 bots"), std::string::npos)
+        << list.out;
+    const Result match = RunWith(env, "--headless --autoplay --matches 1 --json --seed 3 --level 13" + data);
+    ASSERT_EQ(match.code, 0) << match.out;
+    EXPECT_NE(match.out.find(R"({"match":1,"tutorial":false,"level":13,"environment":6,"seed":3,)"),
+              std::string::npos)
+        << match.out;
+}
+
+}  // namespace

@@ -31,6 +31,7 @@
 #include "game/hazards/ZoneDamageController.h"
 #include "game/match/EnvironmentOptimizer.h"
 #include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(ArenaTest, EveryArenaIsWalkableFromTheCentreToEverySpawnAndThrowPoint) {
-    for (int i = 0; i < content::kEnvironmentCount; ++i) {
+    for (int i = 0; i < static_cast<int>(content::ArenaLayouts().size()); ++i) {
         const content::ArenaLayout& layout = content::ArenaLayouts()[static_cast<size_t>(i)];
         SCOPED_TRACE(layout.file);
         world = std::make_unique<engine::World>();
@@ -115,9 +116,10 @@ TEST_F(ArenaTest, LevelsRunGentleToHardAndUseEveryArenaTwice) {
         EXPECT_GE(e.data->numberOfBots, previousBots) << e.data->name << ": never fewer bots than before";
         previousBots = e.data->numberOfBots;
     }
-    for (EnvironmentNo n : {EnvironmentNo::One, EnvironmentNo::Two, EnvironmentNo::Three, EnvironmentNo::Four,
-                            EnvironmentNo::Five})
+    for (size_t i = 0; i < content::ArenaLayouts().size(); ++i) {
+        const auto n = static_cast<EnvironmentNo>(i);
         EXPECT_GE(uses[n], 2) << content::EnvironmentName(n);
+    }
     ASSERT_EQ(c.tutorial.size(), 1u);
     EXPECT_EQ(c.tutorial[0].trapSetPath, "Levels/LevelsTraps/TutorialLevelsTraps/LevelTrap 1");
     EXPECT_TRUE(engine::Prefabs::Exists("Levels/Tutorial Levels/Tutorial0"));
@@ -242,7 +244,7 @@ TEST_F(ArenaTest, MoreBotsThanTheArenaHasSpawnPointsIsRefused) {
 }
 
 TEST_F(ArenaTest, BadLayoutsNameTheFileTheFieldAndTheValue) {
-    std::ifstream in(content::ArenaLayoutFile(0));
+    std::ifstream in(content::ArenaLayouts()[0].file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<BadCase> cases = {
         {"spawn point off the ground", Replace(text, "\"spawnPoints\": [", "\"spawnPoints\": [[30, 0, 0], "),
@@ -267,6 +269,49 @@ TEST_F(ArenaTest, BadLayoutsNameTheFileTheFieldAndTheValue) {
                 EXPECT_EQ(e.field(), c.field) << what;
             }
             EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+// The folder is the list of arenas: their numbers order them, and two arenas can share neither
+// a number nor a name.
+TEST(ArenaFolder, NumbersCountFromOneOnceEachAndNamesDiffer) {
+    std::ifstream in(content::ArenaLayouts()[0].file);
+    const std::string one((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto arena = [&](const std::string& name, int number) {
+        return Replace(Replace(one, "\"environment\": \"One\"", "\"environment\": \"" + name + "\""),
+                       "\"number\": 1,", "\"number\": " + std::to_string(number) + ",");
+    };
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "A.json") << arena("Second", 2);
+    std::ofstream(dir.path() / "B.json") << arena("First", 1);
+    const auto layouts = content::LoadArenaLayouts(dir.path());
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[0].environment, "First");
+    EXPECT_EQ(layouts[1].environment, "Second");
+
+    struct Case {
+        std::string text;
+        std::string field;
+        std::string says;
+    };
+    const Case cases[] = {
+        {arena("Third", 2), "number", "A.json has it"},
+        {arena("Third", 4), "number", "a number from 1 to 3"},
+        {arena("First", 3), "environment", "B.json has it"},
+        {arena("Random", 3), "environment", "Random"},
+        {Replace(one, "\"environment\": \"One\",", ""), "environment", "found nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::ofstream(dir.path() / "C.json") << c.text;
+        try {
+            content::LoadArenaLayouts(dir.path());
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::asset::AssetError& e) {
+            EXPECT_EQ(e.file(), (dir.path() / "C.json").string());
+            EXPECT_EQ(e.field(), c.field) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
 }

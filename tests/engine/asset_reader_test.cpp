@@ -217,3 +217,34 @@ TEST(AssetReaderTest, InvalidJsonAndUnreadableFilesNameTheFile) {
 }
 
 }  // namespace
+
+// A registry's folder: its declarations in file-name order, whatever order the disk lists them.
+TEST(AssetReaderTest, AFolderGivesItsJsonFilesInNameOrderAndMayNotBeEmptyOrMissing) {
+    testing_support::TempDir dir;
+    for (const std::filesystem::path& where : {dir.path() / "none", dir.path()}) {
+        try {
+            engine::asset::LoadFolder(where);
+            FAIL() << where;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.file(), where.string());
+        }
+    }
+    for (const char* name : {"b.json", "a.json", "c.json"})
+        std::ofstream(dir.path() / name) << R"({"n": ")" << name << "\"}";
+    std::ofstream(dir.path() / "notes.txt") << "not a declaration";
+    std::filesystem::create_directory(dir.path() / "sub.json");
+    std::ofstream(dir.path() / "sub.json" / "d.json") << "{}";
+    const auto nodes = engine::asset::LoadFolder(dir.path());
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].String("n"), "a.json");
+    EXPECT_EQ(nodes[1].String("n"), "b.json");
+    EXPECT_EQ(nodes[2].String("n"), "c.json");
+    EXPECT_EQ(nodes[2].file(), (dir.path() / "c.json").string());
+    EXPECT_EQ(Node::Parse(R"({"e": "Six"})", "x.json")["e"].OneOf({"Five", "Six"}), 1u);
+    try {
+        Node::Parse(R"({"e": "Seven"})", "x.json")["e"].OneOf({"Five", "Six"});
+        FAIL();
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()), "x.json: field \"e\": expected one of Five or Six, found \"Seven\"");
+    }
+}
