@@ -1,6 +1,6 @@
 #include "content/looks/MeshPieces.h"
 
-#include "content/arenas/ArenaLooks.h"
+#include "content/looks/Looks.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace content::looks {

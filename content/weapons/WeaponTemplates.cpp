@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "content/arenas/ArenaLooks.h"
 #include "content/fighters/FighterLineupScene.h"
+#include "content/looks/Looks.h"
 #include "content/looks/MeshPieces.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -15,7 +15,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/StaticBatch.h"  // MeshRenderer.h needs it complete
 #include "engine/tween/TweenAnimation.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/Controller.h"
