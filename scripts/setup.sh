@@ -8,7 +8,7 @@ PKGS=(build-essential cmake ninja-build pkg-config git
       libsqlite3-dev libstb-dev fonts-dejavu-core libcli11-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       xvfb xauth libgl1-mesa-dri clang-format
-      xdotool imagemagick)
+      xdotool imagemagick jq)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
