@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fighters/PlayerController.h"
@@ -109,6 +110,46 @@ void UpdateHealthBarPostion::LateUpdate() {
     const float step = fadeSpeed * world().unscaledDeltaTime();
     alpha_ = alpha_ < goal ? std::min(goal, alpha_ + step) : std::max(goal, alpha_ - step);
     ApplyAlpha();
+    FadeEmojiOverThePlayersLabel(*cam, aspect);
+}
+
+// A bot's emoji bubble sits over its name; in a brawl round the player it covered "YOU".
+void UpdateHealthBarPostion::FadeEmojiOverThePlayersLabel(const engine::render::Camera& cam, float aspect) {
+    if (isPlayer_ || !transform().parent()) return;
+    auto* fighter = transform().parent()->gameObject().GetComponent<Controller>();
+    if (!fighter || !fighter->emojiRenderer) return;
+    engine::render::SpriteRenderer& emoji = *fighter->emojiRenderer;
+    float goal = 1;
+    Footprint bubble;
+    if (MeasureSprite(cam, aspect, emoji, bubble)) {
+        for (const engine::Ref<UpdateHealthBarPostion>& ref : Live()) {
+            const UpdateHealthBarPostion* other = ref.get();
+            if (!other || !other->isPlayer_ || !other->started_ || &other->world() != &world()) continue;
+            Footprint you;
+            if (!other->Measure(cam, aspect, you)) continue;
+            if (std::fabs(you.centre.x - bubble.centre.x) < you.half.x + bubble.half.x &&
+                std::fabs(you.centre.y - bubble.centre.y) < you.half.y + bubble.half.y)
+                goal = overlapAlpha;
+        }
+    }
+    const float step = fadeSpeed * world().unscaledDeltaTime();
+    float& a = emoji.color.a;
+    a = a < goal ? std::min(goal, a + step) : std::max(goal, a - step);
+}
+
+bool UpdateHealthBarPostion::MeasureSprite(const engine::render::Camera& cam, float aspect,
+                                           const engine::render::SpriteRenderer& sprite, Footprint& out) {
+    const engine::Transform& view = cam.transform();
+    const engine::Vector3 at = sprite.transform().position();
+    out.depth = glm::dot(at - view.position(), view.forward());
+    if (out.depth <= cam.nearClipPlane) return false;
+    const engine::Vector4 clip = cam.ProjectionMatrix(aspect) * cam.ViewMatrix() * engine::Vector4(at, 1);
+    if (clip.w <= 1e-4f) return false;
+    out.centre = {clip.x / clip.w, clip.y / clip.w};
+    const float halfView = out.depth * std::tan(cam.fieldOfView * 0.5f * math::Deg2Rad);
+    const float half = 0.5f * sprite.size * sprite.transform().lossyScale().y;
+    out.half = {half / (halfView * aspect), half / halfView};
+    return true;
 }
 
 void UpdateHealthBarPostion::ApplyAlpha() {

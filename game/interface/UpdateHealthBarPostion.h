@@ -18,7 +18,8 @@
 
 namespace engine::render {
 class Camera;
-}
+class SpriteRenderer;
+}  // namespace engine::render
 
 class UpdateHealthBarPostion : public engine::Behaviour {
 public:
@@ -51,6 +52,9 @@ private:
         float depth = 0;
     };
     bool Measure(const engine::render::Camera& cam, float aspect, Footprint& out) const;
+    static bool MeasureSprite(const engine::render::Camera& cam, float aspect,
+                              const engine::render::SpriteRenderer& sprite, Footprint& out);
+    void FadeEmojiOverThePlayersLabel(const engine::render::Camera& cam, float aspect);
     // The size scale that keeps the letters within the limits at this depth.
     float ScaleAt(const engine::render::Camera& cam, float depth) const;
     float GoalAlpha(const engine::render::Camera& cam, float aspect, const Footprint& mine) const;

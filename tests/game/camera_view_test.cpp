@@ -18,9 +18,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/fighters/Controller.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
@@ -380,6 +382,32 @@ TEST_F(NameLabelTest, InACrowdTheNearerLabelAndThePlayersStayReadableTheOthersFa
     you->transform().root().SetPosition({-5, 0.7f, 12});
     world->Advance(1);
     EXPECT_EQ(NameAlpha(*apart), 1);
+}
+
+// A bot's emoji bubble in front of the player's "YOU" fades like a label would; it comes back once
+// it is clear of it.
+TEST_F(NameLabelTest, ABotsEmojiOverThePlayersLabelFades) {
+    UpdateHealthBarPostion* you = Fighter(content::kPandaPlayerPath, {0, 0, 10});
+    UpdateHealthBarPostion* bot = Fighter(content::kBotDinoPath, {6, 0, 10});
+    world->Advance(0.5);
+    render::SpriteRenderer* emoji =
+        bot->transform().parent()->gameObject().GetComponent<Controller>()->emojiRenderer.get();
+    ASSERT_TRUE(emoji);
+    EXPECT_EQ(emoji->color.a, 1);
+    // Behind the player, where its bubble lies on the line from the camera to "YOU".
+    const Vector3 eye = cam->transform().position();
+    const Vector3 label = you->transform().position();
+    const float above = emoji->transform().position().y - bot->transform().root().position().y;
+    const float t = (0.7f + above - eye.y) / (label.y - eye.y);
+    ASSERT_GT(t, 1.0f);
+    Vector3 at = eye + (label - eye) * t;
+    bot->transform().root().SetPosition({at.x, 0.7f, at.z});
+    world->Advance(1);
+    EXPECT_NEAR(emoji->color.a, bot->overlapAlpha, 1e-3f);
+    EXPECT_EQ(NameAlpha(*you), 1);
+    bot->transform().root().SetPosition({6, 0.7f, 10});
+    world->Advance(1);
+    EXPECT_EQ(emoji->color.a, 1);
 }
 
 }  // namespace
