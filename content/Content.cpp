@@ -14,6 +14,7 @@
 #include "content/fighters/FighterLineupScene.h"
 #include "content/hud/HudTemplates.h"
 #include "content/levels/LevelCatalog.h"
+#include "content/looks/ParticlePresets.h"
 #include "content/menu/MenuTemplates.h"
 #include "content/menu/TutorialLessons.h"
 #include "content/scenes/GameScenes.h"
@@ -22,6 +23,8 @@
 namespace content {
 
 void RegisterAll() {
+    // First: the templates below ask for particle presets by name.
+    looks::LoadParticleRegistry();
     RegisterHudTemplates();
     RegisterMenuTemplates();
     RegisterGameScenes();

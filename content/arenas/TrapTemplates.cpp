@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/looks/Looks.h"
+#include "content/looks/ParticlePresets.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
@@ -101,21 +102,10 @@ engine::BoxCollider* Box(GameObject& o, const Vector3& size, const Vector3& cent
     return c;
 }
 
-engine::render::ParticleSystem* Burst(GameObject& parent, const char* name, const Vector3& at, Color colour,
-                                      r::ParticleShape shape) {
+engine::render::ParticleSystem* Burst(GameObject& parent, const char* name, const Vector3& at,
+                                      const std::string& preset) {
     GameObject* o = Child(parent, name, at);
-    auto* ps = o->AddComponent<r::ParticleSystem>();
-    ps->looping = false;
-    ps->rateOverTime = 0;
-    ps->bursts = {{0, 14}};
-    ps->startSpeed = 3;
-    ps->coneAngle = 70;
-    ps->startSize = 0.3f;
-    ps->startLifetime = 0.6f;
-    ps->gravityModifier = 0.3f;
-    ps->shape = shape;
-    ps->startColor = colour;
-    ps->endColor = Color(colour.r, colour.g, colour.b, 0);
+    auto* ps = looks::AddParticles(*o, preset);
     o->SetActive(false);
     return ps;
 }
@@ -241,8 +231,7 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& setup) {
                   .Build(),
               c.metal, {0, 0, 0}, false);
         Piece(*fist, "Glove", GloveMesh(0.9f), c.red, {0, 0, 0.25f}, false, engine::math::Euler(90, 0, 0));
-        roller->particleSystem =
-            Burst(*fist, "PunchBurst", {0, 0, 0.6f}, Color(1, 0.95f, 0.5f, 1), r::ParticleShape::Star);
+        roller->particleSystem = Burst(*fist, "PunchBurst", {0, 0, 0.6f}, "PunchBurst");
         driver->animateObjects.emplace_back(arm);
     }
     return root;
@@ -317,16 +306,7 @@ GameObject* SpinnerAt(GameObject& parent, const TrapSpec& setup) {
 
 GameObject* SplashEffect(GameObject& parent, const Vector3& at) {
     GameObject* o = Child(parent, "Splash", at);
-    auto* ps = o->AddComponent<r::ParticleSystem>();
-    ps->rateOverTime = 40;
-    ps->startSpeed = 3.5f;
-    ps->coneAngle = 35;
-    ps->startSize = 0.35f;
-    ps->startLifetime = 0.7f;
-    ps->gravityModifier = 0.6f;
-    ps->shapeRadius = 0.5f;
-    ps->startColor = Color(0.9f, 0.97f, 1, 0.95f);
-    ps->endColor = Color(0.8f, 0.93f, 1, 0);
+    looks::AddParticles(*o, "SharkSplash");
     o->SetActive(false);
     return o;
 }

@@ -8,6 +8,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/dev/TestFighterTemplate.h"
 #include "content/looks/Looks.h"
+#include "content/looks/ParticlePresets.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/asset/AssetError.h"
@@ -434,82 +435,34 @@ void DressBody(CharacterType kind, Built& b, const Materials& m,
 
 // ---------------------------------------------------------------- effects
 
-r::ParticleSystem* Particles(GameObject& on) {
-    return on.AddComponent<r::ParticleSystem>();
-}
-
 void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
     // Dizzy stars circling over the head.
     GameObject* dizzy = Child(head, "DizzyEffect", {0, 0.7f, 0});
     dizzy->SetActive(false);
-    auto* stars = Particles(*dizzy);
-    stars->rateOverTime = 6;
-    stars->startSpeed = 0.4f;
-    stars->coneAngle = 90;
-    stars->shapeRadius = 0.3f;
-    stars->startLifetime = 0.9f;
-    stars->startSize = 0.18f;
-    stars->endSizeFactor = 0.6f;
-    stars->shape = r::ParticleShape::Star;
-    stars->startColor = Color(1, 0.92f, 0.2f, 1);
-    stars->endColor = Color(1, 0.8f, 0.1f, 0);
+    looks::AddParticles(*dizzy, "DizzyStars");
     c.dizzyEffectVfx = dizzy;
 
     // Sparks where a blow lands (the chest); replayed at every blow.
     GameObject* hit = Child(root, "HitEffect", {0, 0.25f, 0.3f});
     hit->SetActive(false);
-    auto* sparks = Particles(*hit);
-    sparks->looping = false;
-    sparks->rateOverTime = 0;
-    sparks->bursts = {{0, 14}};
-    sparks->startSpeed = 3.2f;
-    sparks->coneAngle = 80;
-    sparks->startLifetime = 0.3f;
-    sparks->startSize = 0.14f;
-    sparks->shape = r::ParticleShape::Spark;
-    sparks->startColor = Color(1, 0.95f, 0.6f, 1);
-    sparks->endColor = Color(1, 0.5f, 0.1f, 0);
-    sparks->gravityModifier = 0.5f;
+    looks::AddParticles(*hit, "HitSparks");
     c.hitEffectVfx = hit;
 
     // Dust kicked up at the feet.
     GameObject* dust = Child(root, "DustParticles", {0, -0.68f, 0});
-    auto* puff = Particles(*dust);
-    puff->rateOverTime = 3;
-    puff->startSpeed = 0.35f;
-    puff->coneAngle = 75;
-    puff->startLifetime = 0.7f;
-    puff->startSize = 0.16f;
-    puff->endSizeFactor = 1.8f;
-    puff->startColor = Color(0.92f, 0.87f, 0.76f, 0.55f);
-    puff->endColor = Color(0.92f, 0.87f, 0.76f, 0);
+    looks::AddParticles(*dust, "FootDust");
     c.dustParticlesVfx = dust;
 
     // The killer's sparkle ring, lit with the low highlight.
     GameObject* sparkle = Child(root, "HighlighterParticle", {0, -0.6f, 0});
     sparkle->SetActive(false);
-    auto* ring = Particles(*sparkle);
-    ring->rateOverTime = 10;
-    ring->shapeRadius = 0.45f;
-    ring->startSpeed = 0.8f;
-    ring->coneAngle = 10;
-    ring->startSize = 0.12f;
-    ring->shape = r::ParticleShape::Star;
-    ring->startColor = Color(1, 0.9f, 0.3f, 1);
-    ring->endColor = Color(1, 0.8f, 0.2f, 0);
+    looks::AddParticles(*sparkle, "KillerSparkle");
     c.highlighterPaticle = sparkle;
 
     // The trail of a fighter launched by a trap.
     GameObject* fly = Child(root, "FlyTrail", {0, 0, 0});
     fly->SetActive(false);
-    auto* trail = Particles(*fly);
-    trail->rateOverTime = 40;
-    trail->startSpeed = 0.1f;
-    trail->startLifetime = 0.5f;
-    trail->startSize = 0.3f;
-    trail->endSizeFactor = 0.1f;
-    trail->startColor = Color(1, 1, 1, 0.7f);
-    trail->endColor = Color(0.8f, 0.9f, 1, 0);
+    looks::AddParticles(*fly, "FlyTrail");
     c.flyParticleEffect = fly;
 
     c.collisionVFX = {engine::Prefab{kAnimalHitVfxPath}};
@@ -534,14 +487,7 @@ void BuildCrown(GameObject& head, Controller& c) {
     auto* crown = crownObj->AddComponent<CrownHandler>();
     GameObject* sparkle = Child(*crownObj, "CrownSparkle", {0, 0.1f, 0});
     sparkle->SetActive(false);
-    auto* ps = Particles(*sparkle);
-    ps->rateOverTime = 25;
-    ps->startSpeed = 1.2f;
-    ps->coneAngle = 60;
-    ps->startSize = 0.22f;
-    ps->shape = r::ParticleShape::Star;
-    ps->startColor = Color(1, 0.95f, 0.4f, 1);
-    ps->endColor = Color(1, 0.8f, 0.2f, 0);
+    looks::AddParticles(*sparkle, "CrownSparkle");
     crown->vfxParticles = sparkle;
     c.crownObject = crown;
 }
@@ -700,15 +646,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     out.weaponSlot->transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
     out.weaponTrail = Child(*out.weaponSlot, "WeaponTrail", {0, 0, 0.45f});
     out.weaponTrail->SetActive(false);
-    auto* trail = Particles(*out.weaponTrail);
-    trail->rateOverTime = 90;
-    trail->startSpeed = 0.05f;
-    trail->shapeRadius = 0.25f;
-    trail->startLifetime = 0.22f;
-    trail->startSize = 0.16f;
-    trail->endSizeFactor = 0.1f;
-    trail->startColor = Color(1, 1, 1, 0.8f);
-    trail->endColor = Color(0.7f, 0.85f, 1, 0);
+    looks::AddParticles(*out.weaponTrail, "HandSwingTrail");
 
     // The bare-handed attack volume: in front of the chest, where fists, head and feet land.
     GameObject* volume = Child(root, "AttackVolume", {0, 0.1f, 0.55f});
@@ -804,18 +742,7 @@ void RegisterAnimalTemplates() {
     engine::Prefabs::Register(kPandaPlayerPath, player(CharacterType::Panda));
     engine::Prefabs::Register(kPenguinPlayerPath, player(CharacterType::Penguin));
     engine::Prefabs::Register(kAnimalHitVfxPath, [](GameObject& root) {
-        auto* ps = root.AddComponent<r::ParticleSystem>();
-        ps->looping = false;
-        ps->rateOverTime = 0;
-        ps->bursts = {{0, 18}};
-        ps->startSpeed = 2.5f;
-        ps->coneAngle = 90;
-        ps->startLifetime = 0.45f;
-        ps->startSize = 0.22f;
-        ps->endSizeFactor = 1.5f;
-        ps->gravityModifier = 0.3f;
-        ps->startColor = Color(1, 1, 0.9f, 0.9f);
-        ps->endColor = Color(0.9f, 0.85f, 0.8f, 0);
+        looks::AddParticles(root, "AnimalHitPuff");
         engine::World::Current().Destroy(&root, 1.0f);
     });
 }

@@ -8,6 +8,7 @@
 #include "content/fighters/FighterLineupScene.h"
 #include "content/looks/Looks.h"
 #include "content/looks/MeshPieces.h"
+#include "content/looks/ParticlePresets.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -69,15 +70,9 @@ void BuildInHand(GameObject& root, const WeaponKind& kind) {
     // Swing trail: a ribbon of fading puffs left behind the striking end.
     GameObject* trail = root.world().CreateGameObject("Trail", &root.transform());
     trail->transform().SetLocalPosition(kind.hitCentre);
-    auto* ps = trail->AddComponent<r::ParticleSystem>();
-    ps->rateOverTime = 90;
-    ps->startLifetime = 0.22f;
-    ps->startSpeed = 0;
-    ps->startSize = 0.16f;
-    ps->endSizeFactor = 0.1f;
+    auto* ps = looks::AddParticles(*trail, "WeaponSwingTrail");
     ps->startColor = kind.trail;
     ps->endColor = Color(kind.trail.r, kind.trail.g, kind.trail.b, 0);
-    ps->maxParticles = 64;
     trail->SetActive(false);
     handler->trailEffect = trail;
 }
@@ -110,15 +105,7 @@ void BuildPickup(GameObject& root, const WeaponKind& kind) {
 
     GameObject* glow = root.world().CreateGameObject("Glow", &root.transform());
     glow->transform().SetLocalPosition({0, 0.05f, 0});
-    auto* ps = glow->AddComponent<r::ParticleSystem>();
-    ps->rateOverTime = 8;
-    ps->startLifetime = 1.2f;
-    ps->startSpeed = 0.5f;
-    ps->shapeRadius = 0.35f;
-    ps->startSize = 0.12f;
-    ps->shape = r::ParticleShape::Star;
-    ps->startColor = Color(1, 0.92f, 0.4f, 0.9f);
-    ps->endColor = Color(1, 0.92f, 0.4f, 0);
+    looks::AddParticles(*glow, "WeaponPickupGlow");
 }
 
 }  // namespace
