@@ -35,6 +35,8 @@ void UpdateHealthBarPostion::Start() {
     if (auto* canvas = GetComponent<engine::ui::Canvas>()) unitsPerCanvasUnit_ = canvas->worldUnitsPerUnit;
     baseScale_ = transform().localScale();
     isPlayer_ = GetComponentInParent<PlayerController>() != nullptr;
+    if (auto* fighter = GetComponentInParent<Controller>(); fighter && !isPlayer_)
+        emoji_ = fighter->emojiRenderer;
     for (auto* img : gameObject().GetComponentsInChildren<engine::ui::Image>(true))
         tinted_.push_back({img, {}});
     for (auto* text : gameObject().GetComponentsInChildren<engine::ui::Text>(true)) {
@@ -115,10 +117,8 @@ void UpdateHealthBarPostion::LateUpdate() {
 
 // A bot's emoji bubble sits over its name; in a brawl round the player it covered "YOU".
 void UpdateHealthBarPostion::FadeEmojiOverThePlayersLabel(const engine::render::Camera& cam, float aspect) {
-    if (isPlayer_ || !transform().parent()) return;
-    auto* fighter = transform().parent()->gameObject().GetComponent<Controller>();
-    if (!fighter || !fighter->emojiRenderer) return;
-    engine::render::SpriteRenderer& emoji = *fighter->emojiRenderer;
+    if (!emoji_) return;
+    engine::render::SpriteRenderer& emoji = *emoji_;
     float goal = 1;
     Footprint bubble;
     if (MeasureSprite(cam, aspect, emoji, bubble)) {

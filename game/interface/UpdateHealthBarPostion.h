@@ -13,12 +13,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine::render {
 class Camera;
-class SpriteRenderer;
 }  // namespace engine::render
 
 class UpdateHealthBarPostion : public engine::Behaviour {
@@ -73,6 +73,7 @@ private:
     float scale_ = 1;
     float alpha_ = 1;
     bool isPlayer_ = false;
+    engine::Ref<engine::render::SpriteRenderer> emoji_;  // a bot's bubble, faded over "YOU"
     bool started_ = false;
 
     // The labels switched on, so that each can look for the others it overlaps; weak, so a

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/ParticleSystem.h"
+#include "support/AssetsCopy.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -121,33 +122,15 @@ TEST(ParticleFolder, ANameThatNoFileDeclaresIsAnErrorNamingIt) {
     }
 }
 
-// WOBBLETON_ASSETS names a copy of the assets for the length of a test; the registry is read
-// again from the real assets afterwards.
-class AssetsCopy {
-public:
-    AssetsCopy() {
-        if (const char* was = std::getenv("WOBBLETON_ASSETS")) previous_ = was;
-        std::filesystem::copy(engine::platform::AssetsDir(), path(),
-                              std::filesystem::copy_options::recursive);
-        ::setenv("WOBBLETON_ASSETS", path().c_str(), 1);
-    }
-    ~AssetsCopy() {
-        if (previous_)
-            ::setenv("WOBBLETON_ASSETS", previous_->c_str(), 1);
-        else
-            ::unsetenv("WOBBLETON_ASSETS");
-        content::looks::LoadParticleRegistry();
-    }
-    std::filesystem::path path() const { return dir_.path() / "assets"; }
-
-private:
-    testing_support::TempDir dir_;
-    std::optional<std::string> previous_;
+// Reads the presets again from the real assets once a test's copy is gone (declared before it).
+struct RegistryReadAfterwards {
+    ~RegistryReadAfterwards() { content::looks::LoadParticleRegistry(); }
 };
 
 TEST(ParticleFolder, AFileAddedToTheFolderIsAPresetFoundByItsName) {
     content::looks::LoadParticleRegistry();
-    AssetsCopy assets;
+    RegistryReadAfterwards reread;
+    testing_support::AssetsCopy assets;
     std::ofstream(assets.path() / "particles" / "Confetti.json")
         << Replaced(kGoodPreset, "\"Star\"", "\"Ring\"");
     EXPECT_THROW(content::looks::ParticlePresetNamed("Confetti"), AssetError) << "not read yet";
@@ -161,7 +144,8 @@ TEST(ParticleFolder, AFileAddedToTheFolderIsAPresetFoundByItsName) {
 class EditedPresetTest : public testing_support::GameFixture {};
 
 TEST_F(EditedPresetTest, AFighterKicksUpTheDustItsFileDescribes) {
-    AssetsCopy assets;
+    RegistryReadAfterwards reread;
+    testing_support::AssetsCopy assets;
     std::ofstream(assets.path() / "particles" / "FootDust.json")
         << R"({"rateOverTime": 7, "startColor": [0.2, 0.4, 0.6, 0.5], "shape": "Spark"})";
     content::looks::LoadParticleRegistry();

@@ -21,6 +21,7 @@
 #include "game/fighters/WeaponHandler.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
+#include "support/AssetsCopy.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -125,32 +126,10 @@ TEST(WeaponFiles, IdsCountFromZeroOnceEachAndTheFolderMustHoldWeapons) {
     }
 }
 
-// WOBBLETON_ASSETS names a copy of the assets for the length of a test.
-class AssetsCopy {
-public:
-    AssetsCopy() {
-        if (const char* was = std::getenv("WOBBLETON_ASSETS")) previous_ = was;
-        std::filesystem::copy(engine::platform::AssetsDir(), path(),
-                              std::filesystem::copy_options::recursive);
-        ::setenv("WOBBLETON_ASSETS", path().c_str(), 1);
-    }
-    ~AssetsCopy() {
-        if (previous_)
-            ::setenv("WOBBLETON_ASSETS", previous_->c_str(), 1);
-        else
-            ::unsetenv("WOBBLETON_ASSETS");
-    }
-    std::filesystem::path path() const { return dir_.path() / "assets"; }
-
-private:
-    testing_support::TempDir dir_;
-    std::optional<std::string> previous_;
-};
-
 class AddedWeaponTest : public testing_support::GameFixture {};
 
 TEST_F(AddedWeaponTest, AFileAddedToTheFolderIsCarriedByFightersAndScatteredOverTheArena) {
-    AssetsCopy assets;
+    testing_support::AssetsCopy assets;
     const std::string fish = ReadText(assets.path() / "weapons" / "Fish.json");
     ASSERT_NE(fish.find("\"id\": 3"), std::string::npos);
     std::ofstream(assets.path() / "weapons" / "Boot.json")

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "content/arenas/TrapTemplates.h"
@@ -156,8 +157,9 @@ TEST_F(HazardCycleTest, ACirclingSharkDivesInAboutFifteenPercentOfItsLooks) {
 
 // ------------------------------------------------------------------ zone and death zone
 
-TEST_F(HazardCycleTest, ASecondExitReportFromTheCircleStartsNoSecondZoneDamage) {
-    GameObject* o = world->CreateGameObject("DamageZone");
+// A safe circle of radius 5 that does not shrink, and a fighter floating at its centre.
+std::pair<ZoneDamageController*, TrapTestFighter*> FighterInsideACircle(engine::World& world) {
+    GameObject* o = world.CreateGameObject("DamageZone");
     o->transform().SetLocalScale(Vector3(5));
     auto* volume = o->AddComponent<engine::SphereCollider>();
     volume->SetRadius(1);
@@ -165,9 +167,14 @@ TEST_F(HazardCycleTest, ASecondExitReportFromTheCircleStartsNoSecondZoneDamage) 
     auto* zone = o->AddComponent<ZoneDamageController>();
     zone->tagToInteractWith = InteractableTags::Named("Fighters");
     zone->timeAfterCircleStartShrinking = 1000;
-    TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, 0});
+    TrapTestFighter* bot = MakeTrapTestFighter(world, {0, 0, 0});
     bot->rigidBody->SetUseGravity(false);
-    world->Advance(0.5);
+    world.Advance(0.5);
+    return {zone, bot};
+}
+
+TEST_F(HazardCycleTest, ASecondExitReportFromTheCircleStartsNoSecondZoneDamage) {
+    auto [zone, bot] = FighterInsideACircle(*world);
     // Reported twice, as by two of its colliders, while it stays put inside.
     Reports(*zone).OnTriggerExit(*bot->bodyCollider);
     Reports(*zone).OnTriggerExit(*bot->bodyCollider);
@@ -185,17 +192,7 @@ TEST_F(HazardCycleTest, ASecondExitReportFromTheCircleStartsNoSecondZoneDamage) 
 // A fighter inside reported entering again (another of its colliders) is left alone: its health
 // comes back on the delay of its last blow.
 TEST_F(HazardCycleTest, ASecondEntryReportIntoTheCircleChangesNothing) {
-    GameObject* o = world->CreateGameObject("DamageZone");
-    o->transform().SetLocalScale(Vector3(5));
-    auto* volume = o->AddComponent<engine::SphereCollider>();
-    volume->SetRadius(1);
-    volume->SetTrigger(true);
-    auto* zone = o->AddComponent<ZoneDamageController>();
-    zone->tagToInteractWith = InteractableTags::Named("Fighters");
-    zone->timeAfterCircleStartShrinking = 1000;
-    TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, 0});
-    bot->rigidBody->SetUseGravity(false);
-    world->Advance(0.5);
+    auto [zone, bot] = FighterInsideACircle(*world);
     bot->GetHurt(40);
     const float hurt = bot->healthSystem->currentHealth;
     world->Advance(bot->healthSystem->regenDelay - 0.5);
