@@ -131,7 +131,8 @@ bool AnimalKind::HasBone(const std::string& bone) const {
 }
 
 AnimalKind ParseAnimalKind(const Node& root) {
-    root.Only({"kind", "about", "mass", "holdHeight", "hand", "materials", "skeleton", "meshes", "parts"});
+    root.Only({"kind", "about", "mass", "holdHeight", "hand", "botNameColour", "materials", "skeleton",
+               "meshes", "parts"});
     AnimalKind a;
     a.kind = root.Enum<CharacterType>("kind", {{"Dino", CharacterType::Dino},
                                                {"Panda", CharacterType::Panda},
@@ -141,6 +142,7 @@ AnimalKind ParseAnimalKind(const Node& root) {
     a.mass = Positive(root, "mass", 1000);
     a.holdHeight = root.FloatIn("holdHeight", 0, 10);
     a.hand = root.Vec3("hand");
+    a.botNameColour = looks::ReadColour(root["botNameColour"]);
     a.materials = ParseMaterials(root["materials"]);
     a.skeleton = ParseSkeleton(root["skeleton"]);
 

@@ -5,6 +5,7 @@
 // reads nothing else about an animal.
 //
 //   {"kind": "Panda", "about": "...", "mass": 4, "holdHeight": 1.45, "hand": [0, -0.2, 0.02],
+//    "botNameColour": [r, g, b],
 //    "materials": {"Body": {"colour": [r, g, b], "outline": 0.025}, "Flash": {...}, ...},
 //    "skeleton": [{"bone": "Hips", "limb": "HipsBody", "at": [x, y, z], "mass": 1.5,
 //                  "drive": {"spring": 320, "damper": 3.5, "maxForce": 4000},
@@ -18,12 +19,15 @@
 //              {"name": "Pupil", "on": "Neck", "mesh": "pupil", "material": "Eye", "at": [x, y, z]}, ...]}
 //
 // `mass` is the capsule body's; `holdHeight` is how high over a carrier's origin this animal is
-// held when carried. `hand` places each hand on its lower arm's limb. A bone's `at` is its pivot
+// held when carried. `hand` places each hand on its lower arm's limb. A bot of the kind wears its
+// name over its head in `botNameColour` (the player's is its own). A bone's `at` is its pivot
 // relative to its parent's (bones come after their parent; one without a parent sits on the
 // capsule). A bone without a `limb` is animated but has no physical body (the animals share the
 // clips, so each declares every bone they animate). `motion` is the limb's turning freedom
 // ("Free", "Limited" with `limit` degrees, or "Locked"); `follow` is how its joint chases the bone:
 // every physics step, or every frame (the frame form inverts the rotation, as the tail needs).
+// The shipping drives are damped to about half of critical for the limb pair's inertia: they
+// follow the clips and overshoot a little, the wobble that makes the fighters fun to watch.
 // Colliders are a "Sphere" (radius, centre) or a "Capsule" (radius, height, axis "X", "Y" or
 // "Z", centre). Meshes are lists of pieces as content/looks/MeshPieces.h reads them, built once
 // per reading of the file and shared by every fighter and figure of the kind; a part is one
@@ -85,6 +89,7 @@ struct AnimalKind {
     float mass = 0;
     float holdHeight = 0;
     engine::Vector3 hand;
+    engine::Color botNameColour;
     std::vector<AnimalMaterial> materials;
     std::vector<AnimalBone> skeleton;  // parents first
     std::vector<AnimalPart> parts;     // in the order they are put on

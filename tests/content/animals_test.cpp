@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/bots/BotTemplates.h"
 #include "content/fighters/AnimalBody.h"
 #include "content/fighters/AnimalKinds.h"
 #include "content/fighters/FighterLineupScene.h"
@@ -41,7 +42,7 @@ using engine::asset::Node;
 
 // The least an animal needs: the five limbs the body hangs things on, and a tail bone without one.
 const char* kGoodAnimal = R"({
- "kind": "Panda", "mass": 4, "holdHeight": 1.45, "hand": [0, -0.2, 0.02],
+ "kind": "Panda", "mass": 4, "holdHeight": 1.45, "hand": [0, -0.2, 0.02], "botNameColour": [0.45, 0.85, 1],
  "materials": {"Body": {"colour": [0.9, 0.9, 0.9], "outline": 0.025},
                "Flash": {"colour": [1, 0.25, 0.2], "outline": 0.025}},
  "skeleton": [
@@ -122,6 +123,7 @@ TEST(AnimalFiles, ABadFileNamesItselfTheFieldAndTheValue) {
         {"\"mass\": 4,", "\"mass\": -4,", "mass", "-4"},
         {"\"holdHeight\": 1.45", "\"holdHeight\": \"high\"", "holdHeight", "high"},
         {"[0.9, 0.9, 0.9]", "[2, 0.9, 0.9]", "materials.Body.colour", "2"},
+        {"[0.45, 0.85, 1]", "[0.45, 0.85]", "botNameColour", "[0.45,0.85]"},
         {"\"Flash\": {", "\"Flush\": {", "materials.Flash", "Flash"},
         {"\"outline\": 0.025}},", "\"outline\": 0.025, \"shine\": 1}},", "materials.Flash.shine",
          "is not a known field"},
@@ -236,14 +238,16 @@ TEST(AnimalFolder, AnAnimalWithoutABoneTheClipsMoveIsRefused) {
 
 class EditedAnimalTest : public testing_support::GameFixture {};
 
-// What the file says is what the fighter is: its weight and how high a carrier holds it.
+// What the file says is what the fighter is: its weight, how high a carrier holds it and the
+// colour of a bot's name.
 TEST_F(EditedAnimalTest, AFightersWeightAndHoldHeightAreItsFiles) {
     RegistryReadAfterwards reread;
     testing_support::AssetsCopy assets;
     const auto dino = assets.path() / "animals" / "Dino.json";
     const auto panda = assets.path() / "animals" / "Panda.json";
     Write(dino, Replaced(ReadText(dino), "\"mass\": 4,", "\"mass\": 6.5,"));
-    Write(panda, Replaced(ReadText(panda), "\"holdHeight\": 1.45", "\"holdHeight\": 1.75"));
+    Write(panda, Replaced(Replaced(ReadText(panda), "\"holdHeight\": 1.45", "\"holdHeight\": 1.75"),
+                          "\"botNameColour\": [0.45, 0.85, 1]", "\"botNameColour\": [0.5, 0.25, 0]"));
     content::RegisterAll();
     GameObject* fighter =
         world->Instantiate(content::kDinoPlayerPath, {0, 0.7f, 0}, engine::math::Identity());
@@ -251,6 +255,9 @@ TEST_F(EditedAnimalTest, AFightersWeightAndHoldHeightAreItsFiles) {
     EXPECT_EQ(c->rigidBody->mass(), 6.5f);
     EXPECT_EQ(c->PandaGrabbedPos->transform().localPosition().y, 1.75f);
     EXPECT_EQ(c->DinoGrabbedPos->transform().localPosition().y, 1.42f) << "the others as they were";
+    auto* bot = world->Instantiate(content::kBotPandaPath, {3, 0.7f, 0}, engine::math::Identity())
+                    ->GetComponent<Controller>();
+    EXPECT_EQ(bot->nameColour, engine::Color(0.5f, 0.25f, 0, 1));
 }
 
 // ---------------------------------------------------------------- the picture
