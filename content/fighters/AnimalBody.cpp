@@ -132,8 +132,8 @@ Built BuildSkeletonAndLimbs(GameObject& root, const AnimalKind& animal, engine::
 
 // ---------------------------------------------------------------- meshes
 
-// Every fighter and figure wears materials of its own (a flash or a highlight recolours one
-// fighter only); the meshes are the animal's, shared.
+// Each fighter and figure gets materials of its own, so a change to one fighter's never shows on
+// another; the meshes are the animal's, shared.
 std::vector<r::MaterialPtr> MaterialsOf(const AnimalKind& animal) {
     std::vector<r::MaterialPtr> out;
     for (const AnimalMaterial& m : animal.materials)
@@ -157,6 +157,7 @@ void DressBody(const AnimalKind& animal, Built& b, const std::vector<r::Material
         if (p.material == body) bodyRenderers.push_back(mr);
     }
 }
+
 // ---------------------------------------------------------------- effects
 
 void BuildEffects(GameObject& root, Controller& c, GameObject& head) {

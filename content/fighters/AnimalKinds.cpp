@@ -147,7 +147,8 @@ AnimalKind ParseAnimalKind(const Node& root) {
     a.skeleton = ParseSkeleton(root["skeleton"]);
 
     const Node meshes = root["meshes"];
-    if (!meshes.IsObject()) meshes.Fail("an object of meshes by name, each a list of mesh pieces");
+    if (!meshes.IsObject() || meshes.Members().empty())
+        meshes.Fail("an object of meshes by name, each a list of mesh pieces");
     std::vector<std::string> meshNames;
     std::vector<engine::render::MeshPtr> built;
     for (const auto& [name, pieces] : meshes.Members()) {

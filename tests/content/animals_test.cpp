@@ -163,6 +163,9 @@ TEST(AnimalFiles, ABadFileNamesItselfTheFieldAndTheValue) {
         {"\"limb\": \"ArmR\"", "\"limb\": \"ArmL\"", "skeleton[4].limb", "ArmL"},
         {"\"at\": [0, -0.22, 0]", "\"at\": [0, -0.22]", "skeleton[0].at", "[0,-0.22]"},
         {"\"Sphere\", \"radius\": 0.36", "\"Pyramid\", \"radius\": 0.36", "meshes.torso[0].shape", "Pyramid"},
+        {"\"meshes\": {\"torso\": [{\"shape\": \"Sphere\", \"radius\": 0.36, \"segments\": 24, \"rings\": "
+         "16, \"at\": [0, 0.2, 0]}]}",
+         "\"meshes\": {}", "meshes", "{}"},
         {"\"on\": \"Spine\"", "\"on\": \"Tail\"", "parts[0].on", "Tail"},
         {"\"mesh\": \"torso\", \"material\": \"Body\"", "\"mesh\": \"nose\", \"material\": \"Body\"",
          "parts[0].mesh", "nose"},
