@@ -2,6 +2,7 @@
 
 #include "content/PhysicsLayers.h"
 #include "content/fighters/AnimalBody.h"
+#include "content/fighters/AnimalKinds.h"
 #include "content/looks/Looks.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -53,19 +54,6 @@ using looks::Child;
 using looks::Piece;
 using looks::Toon;
 
-// The colour of each animal's name over its head.
-Color NameColour(CharacterType kind) {
-    switch (kind) {
-        case CharacterType::Dino:
-            return Color(1, 0.9f, 0.2f, 1);
-        case CharacterType::Panda:
-            return Color(0.45f, 0.85f, 1, 1);
-        case CharacterType::Penguin:
-            return Color(1, 0.55f, 0.85f, 1);
-    }
-    return Color::White();
-}
-
 // A volume on a child of the bot that senses but never collides.
 template <class C>
 C* SenseVolume(GameObject& root, const char* name, const Vector3& at) {
@@ -79,7 +67,7 @@ C* SenseVolume(GameObject& root, const char* name, const Vector3& at) {
 void BuildBot(GameObject& root, CharacterType kind) {
     auto* bot = root.AddComponent<AnimalAiController>();
     BuildAnimalBody(root, kind, *bot);
-    bot->nameColour = NameColour(kind);
+    bot->nameColour = AnimalOf(kind).botNameColour;
     ApplyCollisionMatrix(engine::PhysicsWorld::Of(root.world()));
 
     // Bots walk on the mesh: the agent moves the body, which follows it kinematically until a

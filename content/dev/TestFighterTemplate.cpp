@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/PhysicsLayers.h"
+#include "content/fighters/AnimalBody.h"
 #include "content/looks/Looks.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "engine/anim/Animator.h"
@@ -155,7 +156,7 @@ void BuildTestFighterBody(GameObject& root, Controller& fighter) {
     controller->flyParticleEffect = Child(root, "FlyTrail", {0, 0, 0});
     controller->flyParticleEffect->SetActive(false);
     controller->collisionVFX = {engine::Prefab{kTestFighterHitVfxPath}};
-    controller->meshSprites = engine::Prefab{kTestFighterSplashPath};
+    controller->meshSprites = engine::Prefab{kAnimalSplashPath};
 
     // Looks: one body mesh that the colour flash recolours.
     GameObject* mesh = Child(root, "BodyMesh", {0, 0, 0});
@@ -234,7 +235,6 @@ void RegisterFighterTemplates() {
     engine::Prefabs::Register(kTestFighterHitVfxPath, [](GameObject& root) {
         engine::World::Current().Destroy(&root, 1.0f);  // a puff that clears itself
     });
-    engine::Prefabs::Register(kTestFighterSplashPath, [](GameObject& root) { (void)root; });
 }
 
 }  // namespace content

@@ -16,7 +16,6 @@ inline constexpr const char* kTestFighterPath = "Fighters/TestFighter";
 // of attack, hit and knock-down clips, a grab sphere and every weapon in its right hand.
 inline constexpr const char* kTestPlayerPath = "Fighters/TestPlayer";
 inline constexpr const char* kTestFighterHitVfxPath = "Fighters/Vfx/CollisionHit";
-inline constexpr const char* kTestFighterSplashPath = "Fighters/Vfx/Splash";
 void RegisterFighterTemplates();
 
 // Fills `root` with the test fighter's body around an already added fighter component (the

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/PhysicsLayers.h"
-#include "content/dev/TestFighterTemplate.h"
+#include "content/fighters/AnimalKinds.h"
 #include "content/looks/Looks.h"
 #include "content/looks/ParticlePresets.h"
 #include "content/weapons/WeaponTemplates.h"
@@ -52,31 +52,12 @@ using Motion = engine::ConfigurableJointMotion;
 
 // ---------------------------------------------------------------- looks
 
-struct Look {
-    Color body, belly, limbs, accent, eye = Color(0.06f, 0.05f, 0.08f, 1);
-};
-
-Look LookOf(CharacterType kind) {
-    switch (kind) {
-        case CharacterType::Dino:
-            return {Color(0.22f, 0.62f, 0.2f, 1), Color(0.98f, 0.88f, 0.5f, 1), Color(0.22f, 0.62f, 0.2f, 1),
-                    Color(0.98f, 0.55f, 0.2f, 1)};
-        case CharacterType::Panda:
-            return {Color(0.97f, 0.97f, 0.95f, 1), Color(0.97f, 0.97f, 0.95f, 1), Color(0.1f, 0.1f, 0.12f, 1),
-                    Color(0.1f, 0.1f, 0.12f, 1)};
-        case CharacterType::Penguin:
-            return {Color(0.12f, 0.16f, 0.3f, 1), Color(0.98f, 0.98f, 0.98f, 1), Color(0.12f, 0.16f, 0.3f, 1),
-                    Color(1.0f, 0.6f, 0.1f, 1)};
-    }
-    return {};
-}
-
 using looks::At;
 using looks::Child;
 using looks::Piece;
 using looks::Toon;
 
-// Meshes are shared by every fighter of a kind: built once per process.
+// The crown and the player's ring are the same on every fighter: built once per process.
 r::MeshPtr CachedMesh(const std::string& key, const std::function<void(r::MeshBuilder&)>& make) {
     static std::map<std::string, r::MeshPtr> cache;
     auto it = cache.find(key);
@@ -86,105 +67,59 @@ r::MeshPtr CachedMesh(const std::string& key, const std::function<void(r::MeshBu
     return cache[key] = b.Build();
 }
 
-r::MeshRenderer* Visual(GameObject& on, const char* name, r::MeshPtr mesh, r::MaterialPtr mat) {
-    return Piece(on, name, std::move(mesh), std::move(mat), {0, 0, 0}, false)
-        ->GetComponent<r::MeshRenderer>();
+r::MeshRenderer* Visual(GameObject& on, const std::string& name, r::MeshPtr mesh, r::MaterialPtr mat,
+                        const Vector3& at = Vector3(0)) {
+    return Piece(on, name, std::move(mesh), std::move(mat), at, false)->GetComponent<r::MeshRenderer>();
 }
 
 // ---------------------------------------------------------------- skeleton and limbs
-
-struct BoneSpec {
-    const char* bone;
-    const char* limb;
-    const char* parent;  // bone name; nullptr: the hips, on the capsule
-    Vector3 at;          // pivot, relative to the parent's pivot
-    float mass;
-    engine::JointDrive drive;
-    Motion angular;
-    float limit;
-};
-
-// The rest pose: every bone unrotated, arms hanging, so a limb's rotation relative to its
-// parent limb is exactly its bone's local rotation. Drives are damped to about half of
-// critical for the limb pair's inertia: they follow the clips and overshoot a little, the
-// wobble that makes the fighters fun to watch.
-const std::vector<BoneSpec>& Bones(CharacterType kind) {
-    static const std::vector<BoneSpec> base = {
-        {"Hips", "HipsBody", nullptr, {0, -0.22f, 0}, 1.5f, {320, 3.5f, 4000}, Motion::Limited, 60},
-        {"Spine", "SpineBody", "Hips", {0, 0.1f, 0}, 1.2f, {140, 2.5f, 4000}, Motion::Limited, 70},
-        {"Neck", "HeadBody", "Spine", {0, 0.5f, 0}, 0.6f, {25, 0.9f, 600}, Motion::Limited, 70},
-        {"UpperArmL", "UpperArmLBody", "Spine", {-0.36f, 0.4f, 0}, 0.3f, {20, 0.26f, 300}, Motion::Free, 0},
-        {"LowerArmL", "LowerArmLBody", "UpperArmL", {0, -0.2f, 0}, 0.25f, {5, 0.09f, 100}, Motion::Free, 0},
-        {"UpperArmR", "UpperArmRBody", "Spine", {0.36f, 0.4f, 0}, 0.3f, {20, 0.26f, 300}, Motion::Free, 0},
-        {"LowerArmR", "LowerArmRBody", "UpperArmR", {0, -0.2f, 0}, 0.25f, {5, 0.09f, 100}, Motion::Free, 0},
-        {"UpperLegL", "UpperLegLBody", "Hips", {-0.14f, -0.1f, 0}, 0.5f, {24, 0.3f, 300}, Motion::Free, 0},
-        {"LowerLegL", "LowerLegLBody", "UpperLegL", {0, -0.18f, 0}, 0.4f, {6, 0.09f, 100}, Motion::Free, 0},
-        {"UpperLegR", "UpperLegRBody", "Hips", {0.14f, -0.1f, 0}, 0.5f, {24, 0.3f, 300}, Motion::Free, 0},
-        {"LowerLegR", "LowerLegRBody", "UpperLegR", {0, -0.18f, 0}, 0.4f, {6, 0.09f, 100}, Motion::Free, 0},
-    };
-    static const std::vector<BoneSpec> dino = [] {
-        auto v = base;
-        v.push_back(
-            {"Tail", "TailBody", "Hips", {0, 0.02f, -0.24f}, 0.4f, {8, 0.35f, 150}, Motion::Limited, 50});
-        return v;
-    }();
-    return kind == CharacterType::Dino ? dino : base;
-}
 
 struct Built {
     std::map<std::string, GameObject*> bones, limbs;
     std::vector<engine::Ref<engine::ConfigurableJoint>> joints;
 };
 
-void AddCollider(GameObject& limb, const std::string& bone) {
-    auto capsule = [&](float radius, float height, const Vector3& centre) {
-        auto* c = limb.AddComponent<engine::CapsuleCollider>();
-        c->SetRadius(radius);
-        c->SetHeight(height);
-        c->SetDirection(1);
-        c->SetCenter(centre);
-    };
-    auto sphere = [&](float radius, const Vector3& centre) {
+void AddCollider(GameObject& limb, const AnimalCollider& c) {
+    if (c.shape == AnimalCollider::Shape::Sphere) {
         auto* s = limb.AddComponent<engine::SphereCollider>();
-        s->SetRadius(radius);
-        s->SetCenter(centre);
-    };
-    if (bone == "Hips") sphere(0.24f, {0, 0, 0});
-    if (bone == "Spine") sphere(0.32f, {0, 0.22f, 0});
-    if (bone == "Neck") sphere(0.28f, {0, 0.26f, 0.02f});
-    if (bone.rfind("UpperArm", 0) == 0) capsule(0.08f, 0.26f, {0, -0.1f, 0});
-    if (bone.rfind("LowerArm", 0) == 0) capsule(0.09f, 0.3f, {0, -0.12f, 0});
-    if (bone.rfind("UpperLeg", 0) == 0) capsule(0.1f, 0.24f, {0, -0.08f, 0});
-    // Ends 3 cm above the capsule's bottom: standing, the feet never push on the floor.
-    if (bone.rfind("LowerLeg", 0) == 0) capsule(0.09f, 0.2f, {0, -0.07f, 0});
-    if (bone == "Tail") capsule(0.1f, 0.45f, {0, 0, -0.2f});
-    if (bone == "Tail") limb.GetComponent<engine::CapsuleCollider>()->SetDirection(2);
+        s->SetRadius(c.radius);
+        s->SetCenter(c.centre);
+        return;
+    }
+    auto* capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(c.radius);
+    capsule->SetHeight(c.height);
+    capsule->SetDirection(c.axis);
+    capsule->SetCenter(c.centre);
 }
 
-Built BuildSkeletonAndLimbs(GameObject& root, CharacterType kind, engine::Rigidbody& capsuleBody) {
+// The rest pose: every bone unrotated, arms hanging, so a limb's rotation relative to its
+// parent limb is exactly its bone's local rotation.
+Built BuildSkeletonAndLimbs(GameObject& root, const AnimalKind& animal, engine::Rigidbody& capsuleBody) {
     Built out;
     GameObject* armature = Child(root, "Armature", {0, 0, 0});
-    for (const BoneSpec& b : Bones(kind)) {
-        GameObject* boneParent = b.parent ? out.bones.at(b.parent) : armature;
+    for (const AnimalBone& b : animal.skeleton) {
+        const bool onRoot = b.parent.empty();
+        GameObject* boneParent = onRoot ? armature : out.bones.at(b.parent);
         out.bones[b.bone] = Child(*boneParent, b.bone, b.at);
+        if (b.limb.empty()) continue;
 
-        GameObject* limbParent = b.parent ? out.limbs.at(b.parent) : &root;
+        GameObject* limbParent = onRoot ? &root : out.limbs.at(b.parent);
         GameObject* limb = Child(*limbParent, b.limb, b.at);
         limb->SetLayer(kLimbLayer);
         out.limbs[b.bone] = limb;
         auto* rb = limb->AddComponent<engine::Rigidbody>();
         rb->SetMass(b.mass);
         rb->angularDrag = 1;
-        AddCollider(*limb, b.bone);
+        AddCollider(*limb, b.collider);
         auto* j = limb->AddComponent<engine::ConfigurableJoint>();
-        j->SetAllMotions(Motion::Locked, b.angular);
+        j->SetAllMotions(Motion::Locked, b.motion);
         j->angularLimit = b.limit;
         j->angularDrive = b.drive;
-        j->SetConnectedBody(b.parent ? out.limbs.at(b.parent)->GetComponent<engine::Rigidbody>()
-                                     : &capsuleBody);
+        j->SetConnectedBody(onRoot ? &capsuleBody
+                                   : out.limbs.at(b.parent)->GetComponent<engine::Rigidbody>());
         out.joints.push_back(j);
-        // The tail follows per frame, the rest per physics step: both forms of the follow.
-        if (std::string(b.bone) == "Tail") {
+        if (b.follow == AnimalBone::Follow::EveryFrame) {
             auto* follow = limb->AddComponent<AnimationController>();
             follow->animationTarget = &out.bones[b.bone]->transform();
             follow->invertRotation = true;
@@ -192,244 +127,34 @@ Built BuildSkeletonAndLimbs(GameObject& root, CharacterType kind, engine::Rigidb
             limb->AddComponent<CopyLimb>()->targetLimb = &out.bones[b.bone]->transform();
         }
     }
-    // The clips are shared by the three animals: a tail bone without a limb for those without.
-    if (!out.bones.count("Tail")) Child(*out.bones.at("Hips"), "Tail", {0, 0.02f, -0.24f});
     return out;
 }
 
 // ---------------------------------------------------------------- meshes
 
-struct Materials {
-    r::MaterialPtr body, belly, limbs, accent, eyeWhite, eye;
-};
-
-std::string KindName(CharacterType kind) {
-    return kind == CharacterType::Dino ? "Dino" : kind == CharacterType::Panda ? "Panda" : "Penguin";
+// Each fighter and figure gets materials of its own, so a change to one fighter's never shows on
+// another; the meshes are the animal's, shared.
+std::vector<r::MaterialPtr> MaterialsOf(const AnimalKind& animal) {
+    std::vector<r::MaterialPtr> out;
+    for (const AnimalMaterial& m : animal.materials)
+        out.push_back(Toon(animal.name + m.key, m.colour, m.outline));
+    return out;
 }
 
-Materials MaterialsOf(CharacterType kind) {
-    const Look look = LookOf(kind);
-    const std::string k = KindName(kind);
-    Materials m;
-    m.body = Toon(k + "Body", look.body, 0.025f);
-    m.belly = Toon(k + "Belly", look.belly, 0.015f);
-    m.limbs = Toon(k + "Limbs", look.limbs, 0.025f);
-    m.accent = Toon(k + "Accent", look.accent, 0.015f);
-    m.eyeWhite = Toon("EyeWhite", Color(1, 1, 1, 1), 0);
-    m.eye = Toon("Eye", look.eye, 0);
-    return m;
+size_t BodyMaterial(const AnimalKind& animal) {
+    for (size_t i = 0; i < animal.materials.size(); ++i)
+        if (animal.materials[i].key == "Body") return i;
+    return 0;  // every file declares it
 }
 
-void DressBody(CharacterType kind, Built& b, const Materials& m,
+// Puts the animal's visible parts on `b.limbs`; the pieces in the body's colour are the ones the
+// hit flash recolours.
+void DressBody(const AnimalKind& animal, Built& b, const std::vector<r::MaterialPtr>& materials,
                std::vector<r::MeshRenderer*>& bodyRenderers) {
-    const std::string k = kind == CharacterType::Dino    ? "dino"
-                          : kind == CharacterType::Panda ? "panda"
-                                                         : "penguin";
-    auto mesh = [&](const std::string& part, const std::function<void(r::MeshBuilder&)>& make) {
-        return CachedMesh(k + ":" + part, make);
-    };
-    auto bodyPart = [&](GameObject& on, const char* name, r::MeshPtr mesh) {
-        bodyRenderers.push_back(Visual(on, name, std::move(mesh), m.body));
-    };
-    GameObject& hips = *b.limbs.at("Hips");
-    GameObject& spine = *b.limbs.at("Spine");
-    GameObject& head = *b.limbs.at("Neck");
-
-    // Trunk: a round pelvis and a big egg of a torso, the belly patch in front.
-    bodyPart(hips, "Pelvis", mesh("pelvis", [](r::MeshBuilder& mb) {
-                 mb.AddSphere(0.3f, 20, 14, At({0, 0, 0}, engine::math::Identity(), {1, 0.75f, 0.9f}));
-             }));
-    bodyPart(spine, "Torso", mesh("torso", [&](r::MeshBuilder& mb) {
-                 const float w = kind == CharacterType::Penguin ? 0.95f : 1.0f;
-                 mb.AddSphere(0.36f, 24, 16, At({0, 0.2f, 0}, engine::math::Identity(), {w, 1.12f, 0.9f}));
-             }));
-    Visual(spine, "Belly",
-           mesh("belly",
-                [&](r::MeshBuilder& mb) {
-                    if (kind == CharacterType::Penguin)
-                        mb.AddSphere(0.3f, 20, 14,
-                                     At({0, 0.12f, 0.11f}, engine::math::Identity(), {0.95f, 1.25f, 0.75f}));
-                    else
-                        mb.AddSphere(0.26f, 20, 14,
-                                     At({0, 0.12f, 0.14f}, engine::math::Identity(), {0.9f, 1.1f, 0.7f}));
-                }),
-           m.belly);
-
-    // Head, eyes.
-    bodyPart(head, "Skull", mesh("skull", [&](r::MeshBuilder& mb) {
-                 const float s = kind == CharacterType::Penguin ? 0.28f : 0.31f;
-                 mb.AddSphere(s, 24, 16, At({0, 0.26f, 0.02f}, engine::math::Identity(), {1, 0.95f, 0.95f}));
-             }));
-    for (float side : {-1.0f, 1.0f}) {
-        const Vector3 eye(side * 0.12f, 0.32f, 0.27f);
-        if (kind == CharacterType::Panda)
-            Visual(head, "EyePatch",
-                   mesh(side < 0 ? "patchL" : "patchR",
-                        [&](r::MeshBuilder& mb) {
-                            mb.AddSphere(0.1f, 16, 10,
-                                         At(eye + Vector3(side * 0.01f, -0.02f, -0.03f),
-                                            engine::math::Euler(0, 0, side * -25), {1, 1.25f, 0.6f}));
-                        }),
-                   m.accent);
-        if (kind == CharacterType::Penguin)
-            Visual(head, "Face",
-                   mesh(side < 0 ? "faceL" : "faceR",
-                        [&](r::MeshBuilder& mb) {
-                            mb.AddSphere(0.11f, 16, 10,
-                                         At(eye + Vector3(0, -0.01f, -0.05f), engine::math::Identity(),
-                                            {1, 1.1f, 0.6f}));
-                        }),
-                   m.belly);
-        Visual(head, "EyeWhite", mesh("eyewhite", [](r::MeshBuilder& mb) { mb.AddSphere(0.065f, 14, 10); }),
-               m.eyeWhite)
-            ->transform()
-            .SetLocalPosition(eye);
-        Visual(head, "Pupil", mesh("pupil", [](r::MeshBuilder& mb) { mb.AddSphere(0.035f, 12, 8); }), m.eye)
-            ->transform()
-            .SetLocalPosition(eye + Vector3(0, 0, 0.045f));
-    }
-
-    switch (kind) {
-        case CharacterType::Dino: {
-            // A long snout with nostrils, spikes down the back and along the tail.
-            bodyPart(head, "Snout", mesh("snout", [](r::MeshBuilder& mb) {
-                         mb.AddRoundedBox({0.34f, 0.2f, 0.3f}, 0.09f, 4, At({0, 0.18f, 0.3f}));
-                     }));
-            Visual(head, "Mouth",
-                   mesh("mouth",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddBox({0.26f, 0.02f, 0.04f}, At({0, 0.12f, 0.45f}));
-                        }),
-                   m.eye);
-            auto spikes = [&](GameObject& on, const char* name, std::vector<std::pair<Vector3, float>> at) {
-                Visual(on, name,
-                       mesh(name,
-                            [&](r::MeshBuilder& mb) {
-                                for (auto& [p, s] : at)
-                                    mb.AddCone(0.07f * s, 0.17f * s, 10,
-                                               At(p, engine::math::Euler(-35, 0, 0)));
-                            }),
-                       m.accent);
-            };
-            spikes(spine, "BackSpikes",
-                   {{{0, 0.5f, -0.18f}, 1.0f}, {{0, 0.3f, -0.31f}, 1.15f}, {{0, 0.06f, -0.33f}, 1.1f}});
-            spikes(head, "HeadSpikes", {{{0, 0.52f, -0.08f}, 0.8f}, {{0, 0.42f, -0.24f}, 0.9f}});
-            GameObject& tail = *b.limbs.at("Tail");
-            bodyPart(tail, "Tail", mesh("tail", [](r::MeshBuilder& mb) {
-                         mb.AddCone(0.17f, 0.6f, 16, At({0, 0, -0.25f}, engine::math::Euler(-90, 0, 0)));
-                     }));
-            spikes(tail, "TailSpikes", {{{0, 0.11f, -0.15f}, 0.8f}, {{0, 0.07f, -0.33f}, 0.6f}});
-            break;
-        }
-        case CharacterType::Panda: {
-            for (float side : {-1.0f, 1.0f})
-                Visual(head, "Ear",
-                       mesh(side < 0 ? "earL" : "earR",
-                            [&](r::MeshBuilder& mb) {
-                                mb.AddSphere(
-                                    0.1f, 14, 10,
-                                    At({side * 0.22f, 0.5f, -0.02f}, engine::math::Identity(), {1, 1, 0.6f}));
-                            }),
-                       m.accent);
-            Visual(head, "Nose",
-                   mesh("nose",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddSphere(0.09f, 14, 10,
-                                         At({0, 0.2f, 0.29f}, engine::math::Identity(), {1.2f, 0.8f, 0.8f}));
-                        }),
-                   m.belly);
-            Visual(head, "NoseTip",
-                   mesh("nosetip",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddSphere(0.035f, 10, 8, At({0, 0.24f, 0.37f}));
-                        }),
-                   m.accent);
-            // The black band over the shoulders.
-            Visual(spine, "Shoulders",
-                   mesh("shoulders",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddSphere(
-                                0.33f, 20, 12,
-                                At({0, 0.42f, -0.02f}, engine::math::Identity(), {1.12f, 0.42f, 0.95f}));
-                        }),
-                   m.accent);
-            break;
-        }
-        case CharacterType::Penguin: {
-            Visual(head, "Beak",
-                   mesh("beak",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddCone(0.08f, 0.2f, 12,
-                                       At({0, 0.22f, 0.33f}, engine::math::Euler(90, 0, 0), {1.3f, 1, 0.8f}));
-                        }),
-                   m.accent);
-            break;
-        }
-    }
-
-    // Arms (flippers for the penguin) and legs; hands and feet at the ends.
-    for (const char* side : {"L", "R"}) {
-        const float s = side[0] == 'L' ? -1.0f : 1.0f;
-        GameObject& upper = *b.limbs.at(std::string("UpperArm") + side);
-        GameObject& lower = *b.limbs.at(std::string("LowerArm") + side);
-        GameObject& thigh = *b.limbs.at(std::string("UpperLeg") + side);
-        GameObject& shin = *b.limbs.at(std::string("LowerLeg") + side);
-        const bool limbsAreBody = kind != CharacterType::Panda;
-        auto limbPart = [&](GameObject& on, const char* name, r::MeshPtr mp) {
-            if (limbsAreBody)
-                bodyPart(on, name, std::move(mp));
-            else
-                Visual(on, name, std::move(mp), m.limbs);
-        };
-        if (kind == CharacterType::Penguin) {
-            limbPart(upper, "Flipper", mesh("flipperUp", [&](r::MeshBuilder& mb) {
-                         mb.AddSphere(
-                             0.16f, 16, 10,
-                             At({s * 0.02f, -0.1f, 0}, engine::math::Euler(0, 0, s * 8), {0.45f, 1, 0.8f}));
-                     }));
-            limbPart(lower, "FlipperTip", mesh("flipperLow", [&](r::MeshBuilder& mb) {
-                         mb.AddSphere(
-                             0.15f, 16, 10,
-                             At({s * 0.02f, -0.1f, 0}, engine::math::Euler(0, 0, s * 8), {0.38f, 1, 0.7f}));
-                     }));
-        } else {
-            limbPart(upper, "UpperArm", mesh("upperArm", [](r::MeshBuilder& mb) {
-                         mb.AddCapsule(0.1f, 0.3f, 14, At({0, -0.1f, 0}));
-                     }));
-            limbPart(lower, "LowerArm", mesh("lowerArm", [](r::MeshBuilder& mb) {
-                         mb.AddCapsule(0.095f, 0.24f, 14, At({0, -0.08f, 0}));
-                     }));
-            limbPart(lower, "Hand", mesh("hand", [](r::MeshBuilder& mb) {
-                         mb.AddSphere(0.12f, 14, 10, At({0, -0.2f, 0.01f}));
-                     }));
-        }
-        if (kind == CharacterType::Penguin) {
-            bodyPart(thigh, "Thigh", mesh("thigh", [](r::MeshBuilder& mb) {
-                         mb.AddSphere(0.12f, 14, 10, At({0, -0.06f, 0}));
-                     }));
-            Visual(shin, "Shin",
-                   mesh("shinP",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddCapsule(0.06f, 0.2f, 10, At({0, -0.08f, 0}));
-                        }),
-                   m.accent);
-            Visual(shin, "Foot",
-                   mesh("footP",
-                        [](r::MeshBuilder& mb) {
-                            mb.AddRoundedBox({0.2f, 0.07f, 0.3f}, 0.03f, 3, At({0, -0.165f, 0.08f}));
-                        }),
-                   m.accent);
-        } else {
-            limbPart(thigh, "Thigh", mesh("thigh", [](r::MeshBuilder& mb) {
-                         mb.AddCapsule(0.12f, 0.3f, 14, At({0, -0.07f, 0}));
-                     }));
-            limbPart(shin, "Shin", mesh("shin", [](r::MeshBuilder& mb) {
-                         mb.AddCapsule(0.11f, 0.22f, 14, At({0, -0.06f, 0}));
-                     }));
-            limbPart(shin, "Foot", mesh("foot", [](r::MeshBuilder& mb) {
-                         mb.AddRoundedBox({0.2f, 0.11f, 0.28f}, 0.05f, 3, At({0, -0.145f, 0.05f}));
-                     }));
-        }
+    const size_t body = BodyMaterial(animal);
+    for (const AnimalPart& p : animal.parts) {
+        r::MeshRenderer* mr = Visual(*b.limbs.at(p.on), p.name, p.mesh, materials[p.material], p.at);
+        if (p.material == body) bodyRenderers.push_back(mr);
     }
 }
 
@@ -466,7 +191,7 @@ void BuildEffects(GameObject& root, Controller& c, GameObject& head) {
     c.flyParticleEffect = fly;
 
     c.collisionVFX = {engine::Prefab{kAnimalHitVfxPath}};
-    c.meshSprites = engine::Prefab{kTestFighterSplashPath};
+    c.meshSprites = engine::Prefab{kAnimalSplashPath};
 }
 
 void BuildCrown(GameObject& head, Controller& c) {
@@ -562,8 +287,9 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
 
     root.SetTag(isPlayer ? "Player" : "AnimalBot");
     root.SetLayer(kFighterLayer);
+    const AnimalKind& animal = AnimalOf(kind);
     auto* body = root.AddComponent<engine::Rigidbody>();
-    body->SetMass(4);
+    body->SetMass(animal.mass);
     body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX |
                          engine::RigidbodyConstraints::FreezeRotationZ);
     body->angularDrag = 1;
@@ -600,18 +326,18 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     c.ragdollPlayer = &root;
     c.healthSystem = health;
 
-    Built built = BuildSkeletonAndLimbs(root, kind, *body);
+    Built built = BuildSkeletonAndLimbs(root, animal, *body);
     c.ragdollParts = built.joints;
     c.rootMain = built.limbs.at("Hips");
     c.neckTransform = &built.bones.at("Neck")->transform();
 
     // Looks.
-    const std::string k = KindName(kind);
-    const Materials m = MaterialsOf(kind);
+    const std::vector<r::MaterialPtr> materials = MaterialsOf(animal);
     std::vector<r::MeshRenderer*> bodyRenderers;
-    DressBody(kind, built, m, bodyRenderers);
-    c.defaultMat = m.body;
-    c.colorToChange = Toon(k + "Flash", Color(1, 0.25f, 0.2f, 1), 0.025f);
+    DressBody(animal, built, materials, bodyRenderers);
+    c.defaultMat = materials[BodyMaterial(animal)];
+    const AnimalMaterial& flash = animal.Material("Flash");
+    c.colorToChange = Toon(animal.name + flash.key, flash.colour, flash.outline);
     for (auto* mr : bodyRenderers) c.playerMesh.push_back(mr);
     c.bodyMesh = built.limbs.at("Hips");
 
@@ -635,7 +361,7 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     // Hands: the right one holds weapons.
     for (const char* side : {"L", "R"}) {
         GameObject& lower = *built.limbs.at(std::string("LowerArm") + side);
-        GameObject* hand = Child(lower, side[0] == 'L' ? "HandL" : "HandR", {0, -0.2f, 0.02f});
+        GameObject* hand = Child(lower, side[0] == 'L' ? "HandL" : "HandR", animal.hand);
         hand->SetLayer(kLimbLayer);
         auto* hc = hand->AddComponent<HandController>();
         hc->controller = &c;
@@ -663,14 +389,15 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     // Hold points over the head, turned so that a carried fighter lies across the raised
     // arms, clear of the carrier's head, its limp limbs hanging down both sides.
     const engine::Quaternion across = engine::math::Euler(0, 0, 90);
-    auto hold = [&](const char* name, float height) {
-        GameObject* o = Child(root, name, {0, height, 0.05f});
+    auto hold = [&](CharacterType held) {
+        const AnimalKind& a = AnimalOf(held);
+        GameObject* o = Child(root, a.name + "GrabbedPos", {0, a.holdHeight, 0.05f});
         o->transform().SetLocalRotation(across);
         return o;
     };
-    c.DinoGrabbedPos = hold("DinoGrabbedPos", 1.42f);
-    c.PandaGrabbedPos = hold("PandaGrabbedPos", 1.45f);
-    c.PenguinGrabbedPos = hold("PenguinGrabbedPos", 1.38f);
+    c.DinoGrabbedPos = hold(CharacterType::Dino);
+    c.PandaGrabbedPos = hold(CharacterType::Panda);
+    c.PenguinGrabbedPos = hold(CharacterType::Penguin);
 
     if (isPlayer) BuildPlayerRing(root, c.nameColour);
 
@@ -692,16 +419,16 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
 engine::anim::Animator* BuildAnimalFigure(GameObject& root, CharacterType kind) {
     // The fighter's skeleton without its limbs: the meshes ride on the bones themselves, which
     // sit where the limbs would, so the figure is the fighter standing still.
+    const AnimalKind& animal = AnimalOf(kind);
     Built built;
     GameObject* armature = Child(root, "Armature", {0, 0, 0});
-    for (const BoneSpec& b : Bones(kind)) {
-        GameObject* parent = b.parent ? built.bones.at(b.parent) : armature;
+    for (const AnimalBone& b : animal.skeleton) {
+        GameObject* parent = b.parent.empty() ? armature : built.bones.at(b.parent);
         built.bones[b.bone] = Child(*parent, b.bone, b.at);
     }
-    if (!built.bones.count("Tail")) Child(*built.bones.at("Hips"), "Tail", {0, 0.02f, -0.24f});
     built.limbs = built.bones;
     std::vector<r::MeshRenderer*> bodyRenderers;
-    DressBody(kind, built, MaterialsOf(kind), bodyRenderers);
+    DressBody(animal, built, MaterialsOf(animal), bodyRenderers);
     auto* animator = root.AddComponent<engine::anim::Animator>();
     animator->SetController(LoadFighterAnimations());
     return animator;
@@ -712,15 +439,16 @@ std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(co
     static const std::set<std::string> events = {
         "WeaponColliderEnabler", "PlayJumpSound",        "PlayGetHitSound",        "PlaySimpleAttackSound",
         "PlayFlyingAttackSound", "ToggleWeaponTrailVfx", "ChangeNeckTransformName"};
-    std::set<std::string> bones;
-    for (const BoneSpec& b : Bones(CharacterType::Dino)) bones.insert(b.bone);
     auto controller = engine::anim::AnimatorController::Load(file);
     for (const auto& clip : controller->animationClips) {
+        // The animals share the clips: every bone a clip moves is one of every animal's.
         for (size_t c = 0; c < clip->curves.size(); ++c)
-            if (!bones.count(clip->curves[c].path))
-                throw engine::asset::AssetError(
-                    clip->sourceFile, "curves[" + std::to_string(c) + "].path",
-                    "expected a bone of the animal skeleton, found \"" + clip->curves[c].path + "\"");
+            for (CharacterType kind : {CharacterType::Dino, CharacterType::Panda, CharacterType::Penguin})
+                if (const AnimalKind& animal = AnimalOf(kind); !animal.HasBone(clip->curves[c].path))
+                    throw engine::asset::AssetError(
+                        clip->sourceFile, "curves[" + std::to_string(c) + "].path",
+                        "expected a bone of every animal's skeleton (" + animal.name +
+                            " has none), found \"" + clip->curves[c].path + "\"");
         for (size_t e = 0; e < clip->events.size(); ++e)
             if (!events.count(clip->events[e].functionName))
                 throw engine::asset::AssetError(
@@ -731,6 +459,8 @@ std::shared_ptr<const engine::anim::AnimatorController> LoadFighterAnimations(co
 }
 
 void RegisterAnimalTemplates() {
+    // Read afresh: the folder is what the animals are, whatever it said before.
+    LoadAnimalRegistry();
     auto player = [](CharacterType kind) {
         return [kind](GameObject& root) {
             root.name = "YOU";
@@ -745,6 +475,8 @@ void RegisterAnimalTemplates() {
         looks::AddParticles(root, "AnimalHitPuff");
         engine::World::Current().Destroy(&root, 1.0f);
     });
+    // Left where a launched fighter lands; the landing draws nothing of its own yet.
+    engine::Prefabs::Register(kAnimalSplashPath, [](GameObject&) {});
 }
 
 }  // namespace content

@@ -4,12 +4,15 @@
 //
 // The fighter's own object is its capsule body (`ragdollPlayer`): origin at the capsule's
 // centre, feet 0.7 below, so a fighter placed at y = 0.7 stands on a floor at y = 0. Under
-// it sit an animated skeleton ("Armature": Hips, Spine, Neck, upper/lower arms and legs, the
-// dino's Tail), played by the Animator from assets/anim/fighters/, and one physical limb per
-// bone ("HipsBody", "SpineBody", ...), jointed to its parent limb (the hips to the capsule),
-// each with a CopyLimb that drives its joint after its bone. The visible meshes ride on the
-// limbs, so what the player sees is the physical body, wobble included. ActiveRagdoll makes
-// the body limp while the animator's "KnockDown" or "Dead" bool is set.
+// it sit an animated skeleton ("Armature": Hips, Spine, Neck, upper/lower arms and legs, a
+// Tail), played by the Animator from assets/anim/fighters/, and a physical limb for each bone
+// that has one ("HipsBody", "SpineBody", ...; the dino's tail too), jointed to its parent limb
+// (the hips to the capsule), each with a CopyLimb or AnimationController that drives its joint
+// after its bone. The visible meshes ride on the limbs, so what the player sees is the physical
+// body, wobble included. ActiveRagdoll makes the body limp while the animator's "KnockDown" or
+// "Dead" bool is set. What each animal looks like and weighs (skeleton, limbs, drives, colours,
+// meshes, hold height) is its file in assets/animals/ (AnimalKinds.h); the rest of the body,
+// the same for every animal, is built here.
 //
 // Bots: build the same body on a root that carries the bot's controller:
 //
@@ -42,6 +45,8 @@ inline constexpr const char* kDinoPlayerPath = "Players/Dino";
 inline constexpr const char* kPandaPlayerPath = "Players/Panda";
 inline constexpr const char* kPenguinPlayerPath = "Players/Penguin";
 inline constexpr const char* kAnimalHitVfxPath = "Fighters/Vfx/AnimalHit";
+// The splash a fighter leaves where it lands after a launch (the fighter's `meshSprites`).
+inline constexpr const char* kAnimalSplashPath = "Fighters/Vfx/Splash";
 inline constexpr const char* kFighterControllerAsset = "anim/fighters/fighter.controller.json";
 
 // What the builder made, for the caller's own components.
@@ -64,7 +69,8 @@ AnimalBody BuildAnimalBody(engine::GameObject& root, CharacterType kind, Control
 // while nothing else is asked). The origin is where a fighter's is: the feet 0.7 below.
 engine::anim::Animator* BuildAnimalFigure(engine::GameObject& root, CharacterType kind);
 
-// The three player templates ("Players/..."), which the match driver picks from.
+// Reads assets/animals/ again, and registers the three player templates ("Players/..."), which
+// the match driver picks from, and the fighters' effect templates.
 void RegisterAnimalTemplates();
 
 // Loads the fighters' animation controller and checks it: every clip's bones exist in the
