@@ -60,7 +60,13 @@ std::filesystem::path ExecutableDir() {
 std::filesystem::path AssetsDir() {
     const Product& product = CurrentProduct();
     const std::string variable = product.envPrefix + "_ASSETS";
-    if (const char* a = std::getenv(variable.c_str()); a && *a) return a;
+    // Made absolute here: readers join paths found inside the assets to this folder, and a
+    // relative folder would be joined twice.
+    if (const char* a = std::getenv(variable.c_str()); a && *a) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(a, ec);
+        return (ec ? std::filesystem::path(a) : absolute).lexically_normal();
+    }
     static const std::filesystem::path found = [&] {
         const auto exe = ExecutableDir();
         const std::filesystem::path candidates[] = {

@@ -153,6 +153,19 @@ TEST(AppLevels, CommandsThatFindNoAssetsSaySoAndExitOne) {
     EXPECT_EQ(out.rfind("wobbleton: cannot find the game's data assets", 0), 0u) << out;
 }
 
+// An assets folder given relative to where the game starts is the same folder for every file in
+// it, the clips the fighters name included.
+TEST(AppLevels, ARelativeAssetsFolderIsFoundForEveryFile) {
+    testing_support::TempDir dir;
+    std::filesystem::copy(engine::platform::AssetsDir(), dir.path() / "assets",
+                          std::filesystem::copy_options::recursive);
+    const Result r = RunWith("cd " + dir.path().string() + " && WOBBLETON_ASSETS=assets ",
+                             "--headless --autoplay --matches 1 --seconds 30 --json --seed 1 --data-dir " +
+                                 (dir.path() / "profile").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("cannot be read"), std::string::npos) << r.out;
+}
+
 TEST(AppLevels, BadArenaAssetStopsAtStartNamingFileAndField) {
     testing_support::TempDir dir;
     const auto assets = dir.path() / "assets";
