@@ -290,6 +290,11 @@ struct PhysicsWorld::Impl {
     std::vector<JointEntry*> driven;                         // this step's drives
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;                               // every collider's body to be looked up again
+    // Since the last pass over the colliders no shape, trigger switch or layer changed anywhere
+    // (the counters are as then) and no collider came or was marked to be built again: only a
+    // moved one can differ from Bullet's copy.
+    bool collidersDirty = true;
+    uint64_t shapesSeen = ~0ull, layersSeen = ~0ull;
     std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
     uint64_t parentChangesSeen =
         ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
@@ -391,6 +396,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     // Existing pairs were admitted under the old matrix: put everything in again.
     for (auto& [id, be] : impl_->bodies) be.dirty = true;
     for (auto& [id, e] : impl_->colliders) e.builtVersion = 0;
+    impl_->collidersDirty = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -454,6 +460,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
             e->bodyId = 0;
             e->c->attached_ = nullptr;
             e->builtVersion = 0;
+            impl_->collidersDirty = true;
         }
     Impl::Erase(impl_->bodyList, &be);
     ++impl_->bodiesEpoch;
@@ -474,6 +481,7 @@ void PhysicsWorld::Register(Collider& c) {
                                       [](const Impl::ColliderEntry& x) { return x.c->physicsId(); });
     // Only its own body is to be found: a collider coming or going changes no other's.
     impl_->pendingAttach.push_back(c.physicsId());
+    impl_->collidersDirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -676,6 +684,7 @@ void PhysicsWorld::AttachColliders() {
             if (bodyId && !e.c->isTrigger()) im.bodies[bodyId].dirty = true;
             e.bodyId = bodyId;
             e.builtVersion = 0;
+            im.collidersDirty = true;
         }
         e.c->attached_ = attached;
     };
@@ -692,12 +701,18 @@ void PhysicsWorld::AttachColliders() {
 // Colliders: shapes, own objects (static colliders and triggers), offsets within their bodies.
 void PhysicsWorld::SyncColliders() {
     Impl& im = *impl_;
+    const bool onlyMoves = !im.collidersDirty && im.shapesSeen == Collider::ShapeChanges() &&
+                           im.layersSeen == GameObject::LayerChanges();
+    im.collidersDirty = false;
+    im.shapesSeen = Collider::ShapeChanges();
+    im.layersSeen = GameObject::LayerChanges();
     for (Impl::ColliderEntry* entry : im.colliderList) {
         Impl::ColliderEntry& e = *entry;
-        Collider& c = *e.c;
         Transform& t = *e.t;
         const uint64_t tv = t.version();
         const bool moved = tv != e.lastTransformVersion;
+        if (!moved && onlyMoves) continue;
+        Collider& c = *e.c;
         const int layer = c.gameObject().layer();
         // Neither moved nor changed: Bullet's copy of it is as it was.
         if (!moved && c.shapeVersion() == e.builtVersion && layer == e.info.layer &&
