@@ -17,6 +17,9 @@
 //   cpu_ms_per_fighter_s  processor milliseconds per second of one fighter in the match (the
 //                     fighters still in it, summed over the match): a figure that does not move
 //                     when a change alters how long matches last or how soon fighters go
+//   fighter_s         fighter-seconds of all the matches (with a count of instructions for the
+//                     whole run, e.g. from perf stat, a per-fighter-second figure that the load
+//                     of a shared machine does not move)
 //   game_s            game seconds per match
 //   unfinished        matches still going after 10 game minutes (a fault of the game, left out
 //                     of the figures above: their stalemate would flatter them)
@@ -181,6 +184,7 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["load_ms"] = load / matches * 1000;
     state.counters["with_load_x"] = game / (play + load);
     state.counters["game_s"] = game / matches;
+    state.counters["fighter_s"] = fighterSeconds;
     state.counters["bodies"] = bodies;
     state.counters["unfinished"] = unfinished;
 }

@@ -9,12 +9,21 @@
 // the lava ends there and the next seed carries on. Each benchmark iteration builds those
 // worlds with Bullet alone and replays the inputs, step for step.
 //
+// The raw world is built twice: as stock Bullet comes (its dispatcher, a filter of layers,
+// owners and statics only), and like for like, with the two shortcuts our layer takes (the
+// cheap trigger test and the stricter pair filter, RawOptions). Like for like it keeps the
+// pairs our world keeps (pairs_like against pairs_ours, per step; pairs_stock for stock Bullet).
+//
 // Per step, in microseconds of this thread's CPU time (wall time on a loaded machine also counts
 // the time others had the core):
-//   raw_us           Bullet's step of the raw world
+//   raw_us           Bullet's step of the stock raw world
+//   raw_like_us      Bullet's step of the like-for-like raw world
 //   bullet_us        Bullet's step inside our physics layer, same steps
 //   whole_us         our whole fixed step: every FixedUpdate, our physics step, fixed routines
-//   whole_over_raw   whole_us / raw_us (target: at most 1.25)
+//   whole_over_raw   whole_us / raw_us, against stock Bullet
+//   whole_over_like  whole_us / raw_like_us: what our layer and the game's fixed updates add
+//                    over a game that called Bullet itself with the same shortcuts (target:
+//                    at most 1.15)
 //   the rest of whole_us: sync_us, drives_us, writeback_us, reports_us (our physics layer
 //   around Bullet's step) and fixedupdates_us (the game's own FixedUpdates and routines).
 // fighters, bodies, joints and objects (Bullet's, statics and triggers included) are means
@@ -165,25 +174,35 @@ void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
     const double us = 1e6;
     std::map<std::string, std::vector<double>> samples;
     RecordedMatch m;
-    rawbullet::ReplayCost raw;
+    rawbullet::ReplayCost raw, like;
+    // The faster of two replays, interleaved: each raw world at its best.
+    const auto best = [](const rawbullet::ReplayCost& a, const rawbullet::ReplayCost& b) {
+        return b.step < a.step ? b : a;
+    };
     for (auto _ : state) {
         m = Record();
-        // The faster of two replays: the raw world at its best.
         raw = rawbullet::Replay(m.recording);
-        const rawbullet::ReplayCost again = rawbullet::Replay(m.recording);
-        if (again.step < raw.step) raw = again;
+        like = rawbullet::Replay(m.recording, rawbullet::RawOptions::LikeOurs());
+        raw = best(raw, rawbullet::Replay(m.recording));
+        like = best(like, rawbullet::Replay(m.recording, rawbullet::RawOptions::LikeOurs()));
         const PhysicsWorld::StepCost& c = m.physics;
         const double n = static_cast<double>(c.steps ? c.steps : 1);
-        const double rawUs = raw.step / static_cast<double>(raw.steps ? raw.steps : 1) * us;
+        const auto perStep = [&](double seconds, const rawbullet::ReplayCost& r) {
+            return seconds / static_cast<double>(r.steps ? r.steps : 1) * us;
+        };
+        const double rawUs = perStep(raw.step, raw), likeUs = perStep(like.step, like);
         const double wholeUs = (m.fixed.seconds - c.recording) / n * us;
         auto& add = samples;
         add["raw_us"].push_back(rawUs);
-        add["raw_inputs_us"].push_back(raw.inputs / static_cast<double>(raw.steps ? raw.steps : 1) * us);
+        add["raw_like_us"].push_back(likeUs);
+        add["raw_inputs_us"].push_back(perStep(raw.inputs, raw));
         add["bullet_us"].push_back(c.bullet / n * us);
         add["physics_step_us"].push_back(c.total() / n * us);
         add["whole_us"].push_back(wholeUs);
         add["whole_over_raw"].push_back(wholeUs / rawUs);
+        add["whole_over_like"].push_back(wholeUs / likeUs);
         add["bullet_over_raw"].push_back(c.bullet / n * us / rawUs);
+        add["bullet_over_like"].push_back(c.bullet / n * us / likeUs);
         add["sync_us"].push_back(c.sync / n * us);
         add["drives_us"].push_back(c.drives / n * us);
         add["writeback_us"].push_back(c.writeBack / n * us);
@@ -198,6 +217,10 @@ void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
     for (const auto& step : m.recording.steps) putIn += static_cast<long>(step.addedObjects.size());
     state.counters["objects_put_in"] = static_cast<double>(putIn);  // came, or again with new settings
     state.counters["first_step_drift_mm"] = raw.firstStepDrift * 1000;
+    const double steps = static_cast<double>(like.steps ? like.steps : 1);
+    state.counters["pairs_ours"] = static_cast<double>(like.recordedPairs) / steps;
+    state.counters["pairs_like"] = static_cast<double>(like.pairs) / steps;
+    state.counters["pairs_stock"] = static_cast<double>(raw.pairs) / steps;
     state.counters["matches"] = m.matches;
     state.counters["fighters"] = m.fighters;
     state.counters["bodies"] = m.bodies;

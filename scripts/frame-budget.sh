@@ -17,7 +17,10 @@
 #   time leaves out the time other programs had the core. The runs are pinned to one core
 #   (CORE); the median of REPEAT runs is printed (a shared machine still moves single runs).
 # - for comparison, the mean wall time of the same frames with the real rasteriser, its
-#   threads sharing that one core.
+#   threads sharing that one core;
+# - the slowest of those frames, engine CPU (the median over the runs of each run's slowest)
+#   and rasterised wall time: a frame that stalls (a shader compiled at its first use, a
+#   buffer made on the spot) shows here while the means hide it.
 # Usage: scripts/frame-budget.sh [path/to/wobbleton]   (default: build/release/app/wobbleton)
 #        AT=14 FRAMES=120 SEED=7 CORE=0 REPEAT=3 OUT=dir (keeps the pictures)
 set -euo pipefail
@@ -70,20 +73,26 @@ shot() {  # level noop -> the stats line
         --out "$OUT/level$1${3:-}.png" | sed -n 's/^stats: //p'
 }
 
-printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' environment level name draw_calls triangles \
-    engine_cpu_ms rasterised_ms
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+printf '%-12s %-6s %-20s %10s %10s %14s %14s %14s %14s\n' environment level name draw_calls triangles \
+    engine_cpu_ms slowest_cpu_ms rasterised_ms slowest_ms
 for env in $ENVIRONMENTS; do
     level="${LEVEL[$env]}"
     real="$(shot "$level" 0)"
     runs=()
+    slowest=()
     for _ in $(seq "$REPEAT"); do
         noop="$(shot "$level" 1 -noop)"
         runs+=("$(sed -n 's/.*thread mean \([0-9.]*\) ms.*/\1/p' <<<"$noop")")
+        slowest+=("$(sed -n "s/.*thread mean [0-9.]* ms, slowest \([0-9.]*\) ms.*/\1/p" <<<"$noop")")
     done
-    engine="$(printf '%s\n' "${runs[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
+    engine="$(printf '%s\n' "${runs[@]}" | median)"
+    engineMax="$(printf '%s\n' "${slowest[@]}" | median)"
     calls="$(sed -n 's/.*draw calls up to \([0-9]*\).*/\1/p' <<<"$real")"
     tris="$(sed -n 's/^draw calls [0-9]*, triangles \([0-9]*\).*/\1/p' <<<"$real")"
     raster="$(sed -n 's/.*frames: mean \([0-9.]*\) ms.*/\1/p' <<<"$real")"
-    printf '%-12s %-6s %-20s %10s %10s %16s %18s\n' "$env" "$level" "${NAME[$env]}" "$calls" "$tris" \
-        "$engine" "$raster"
+    rasterMax="$(sed -n 's/.*frames: mean [0-9.]* ms, slowest \([0-9.]*\) ms.*/\1/p' <<<"$real")"
+    printf '%-12s %-6s %-20s %10s %10s %14s %14s %14s %14s\n' "$env" "$level" "${NAME[$env]}" "$calls" \
+        "$tris" "$engine" "$engineMax" "$raster" "$rasterMax"
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Memory and start-up of the Release game, whole autoplayed runs (menus, tutorial, matches):
 #  - peak resident memory of a headless run of 10 matches (target: at most 150 MB);
-#  - resident memory after match 5 and after match 50 of one run of 50 matches, read from
-#    /proc as each match's JSON line comes out (nothing may grow per match: within 10%);
+#  - resident memory after match 5 and after match 50 of one run, read from /proc as each
+#    match's JSON line comes out (nothing may grow per match: within 10%). The run is asked
+#    for one match more than is read, so that the last reading is of a game going on to its
+#    next match, not of one freeing its world on the way out;
 #  - launch to the first drawn frame of a windowed run on an Xvfb started beforehand (the
 #    splash, or the consent pop-up on a fresh profile; target 0.5 s), and launch to the first
 #    drawn frame of the main menu, which the splash holds back for its scripted 1 s.
@@ -29,8 +31,9 @@ echo "peak RSS, headless autoplayed run of 10 matches: $((peak_kb / 1024)) MB ($
 python3 - "$GAME" "$WORK/p50" "$SEED" <<'EOF'
 import subprocess, sys
 game, profile, seed = sys.argv[1:4]
-proc = subprocess.Popen([game, "--data-dir", profile, "--headless", "--autoplay", "--matches", "50", "--json",
-                         "--seed", seed], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+LAST = 50
+proc = subprocess.Popen([game, "--data-dir", profile, "--headless", "--autoplay", "--matches", str(LAST + 1),
+                         "--json", "--seed", seed], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 def rss_kb():  # resident in all, and its anonymous part (the heap: what play could grow)
     got = {}
     with open(f"/proc/{proc.pid}/status") as f:
@@ -41,10 +44,14 @@ def rss_kb():  # resident in all, and its anonymous part (the heap: what play co
 rss, n = {}, 0
 for line in proc.stdout:
     n += 1
-    rss[n] = rss_kb()
+    if n <= LAST:
+        rss[n] = rss_kb()
+        # A reading is only good while the game plays on (the next match is still to come).
+        if proc.poll() is not None:
+            sys.exit(f"the run ended while match {n}'s memory was read")
 proc.wait()
-if n < 50 or proc.returncode != 0:
-    sys.exit(f"the 50-match run ended after {n} matches with exit code {proc.returncode}")
+if n < LAST + 1 or proc.returncode != 0:
+    sys.exit(f"the {LAST + 1}-match run ended after {n} matches with exit code {proc.returncode}")
 for i, what in ((0, "RSS"), (1, "anonymous RSS")):
     print(f"{what} after match 5: {rss[5][i] / 1024:.1f} MB; after match 10: {rss[10][i] / 1024:.1f} MB; "
           f"after match 25: {rss[25][i] / 1024:.1f} MB; after match 50: {rss[50][i] / 1024:.1f} MB; "
@@ -52,7 +59,11 @@ for i, what in ((0, "RSS"), (1, "anonymous RSS")):
 EOF
 
 # Start-up, on a display of our own; warm disk: one launch first that is not counted.
+# A display number no other X server holds (others may run on this machine too).
 DISPLAY_NO=$((90 + RANDOM % 400))
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NO" ] || [ -e "/tmp/.X$DISPLAY_NO-lock" ]; do
+    DISPLAY_NO=$((90 + RANDOM % 400))
+done
 Xvfb ":$DISPLAY_NO" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$DISPLAY_NO" ] && break; sleep 0.1; done

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/CostClock.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace rawbullet {
 
@@ -43,14 +44,26 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 }
 
 // Layers by the collision matrix; a body's own parts and static against static never meet.
+// With `strict`, as our layer's filter: neither side pushable, a trigger or a kinematic body
+// that senses kinematic bodies (user index 3) keeps the pair out.
 struct Filter : btOverlapFilterCallback {
     const uint32_t* ignored = nullptr;
+    bool strict = false;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const int owner0 = o0->getUserIndex2(), owner1 = o1->getUserIndex2();
         if (owner0 == 0 && owner1 == 0) return false;
         if (owner0 == owner1) return false;
+        if (strict) {
+            const auto matters = [](const btCollisionObject* o, int otherOwner) {
+                // A body that is not kinematic can be pushed (ours, even one of no mass).
+                const bool pushable = btRigidBody::upcast(o) && !o->isKinematicObject();
+                return pushable || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
+                       (o->getUserIndex3() && otherOwner);
+            };
+            if (!matters(o0, owner1) && !matters(o1, owner0)) return false;
+        }
         return (ignored[o0->getUserIndex()] & (1u << o1->getUserIndex())) == 0;
     }
 };
@@ -134,11 +147,16 @@ void Set(btTypedConstraint& c, const JointSnapshot& j) {
 }  // namespace
 
 struct RawBulletWorld::Impl {
+    explicit Impl(const RawOptions& options)
+        : dispatcher(options.triggerTest ? new engine::physics_detail::TriggerDispatcher(&config)
+                                         : new btCollisionDispatcher(&config)) {
+        filter.strict = options.pairFilter;
+    }
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    btDiscreteDynamicsWorld dyn{dispatcher.get(), &broadphase, &solver, &config};
     Filter filter;
     std::array<uint32_t, 32> ignored{};
     float dt = 0.02f;
@@ -208,6 +226,7 @@ struct RawBulletWorld::Impl {
         int owner = 0;
         if (o.owner) owner = owners.emplace(o.owner, static_cast<int>(owners.size()) + 1).first->second;
         object.setUserIndex2(owner);
+        object.setUserIndex3(o.sensesKinematic ? 1 : 0);
         if (body) {
             body->setFlags(o.rigidBodyFlags);
             body->setLinearFactor(Bt(o.linearFactor));
@@ -300,7 +319,8 @@ struct RawBulletWorld::Impl {
     }
 };
 
-RawBulletWorld::RawBulletWorld(const PhysicsSnapshot& s) : impl_(std::make_unique<Impl>()) {
+RawBulletWorld::RawBulletWorld(const PhysicsSnapshot& s, RawOptions options)
+    : impl_(std::make_unique<Impl>(options)) {
     Impl& im = *impl_;
     im.ignored = s.ignoredLayers;
     im.filter.ignored = im.ignored.data();
@@ -347,6 +367,9 @@ int RawBulletWorld::rigidBodyCount() const {
 int RawBulletWorld::jointCount() const {
     return impl_->dyn.getNumConstraints();
 }
+int RawBulletWorld::pairCount() const {
+    return impl_->dyn.getPairCache()->getNumOverlappingPairs();
+}
 bool RawBulletWorld::has(int handle) const {
     return impl_->At(handle) != nullptr;
 }
@@ -370,7 +393,7 @@ void RawBulletWorld::Apply(const StepRecord& step) {
         if (in.reshaped) {
             o.setCollisionShape(im.ObjectShape(in.shapes, in.compound));
             if (btBroadphaseProxy* proxy = o.getBroadphaseHandle())
-                im.dyn.getPairCache()->cleanProxyFromPairs(proxy, &im.dispatcher);
+                im.dyn.getPairCache()->cleanProxyFromPairs(proxy, im.dispatcher.get());
             if (b && b->getInvMass() > 0) {
                 b->setMassProps(1 / b->getInvMass(), Bt(in.localInertia));
                 b->updateInertiaTensor();
@@ -425,7 +448,7 @@ engine::Vector3 RawBulletWorld::position(int handle) const {
     return {p.x(), p.y(), p.z()};
 }
 
-ReplayCost Replay(const PhysicsRecording& recording) {
+ReplayCost Replay(const PhysicsRecording& recording, RawOptions options) {
     using engine::cost_clock::Now;
     ReplayCost cost;
     std::unique_ptr<RawBulletWorld> raw;
@@ -433,7 +456,7 @@ ReplayCost Replay(const PhysicsRecording& recording) {
         double t0 = Now();
         if (step.world) {
             raw.reset();
-            raw = std::make_unique<RawBulletWorld>(*step.world);
+            raw = std::make_unique<RawBulletWorld>(*step.world, options);
             cost.builds += Now() - t0;
             ++cost.worlds;
         } else {
@@ -451,6 +474,8 @@ ReplayCost Replay(const PhysicsRecording& recording) {
             drift = std::max(drift, glm::length(raw->position(static_cast<int>(h)) - ours));
         }
         if (cost.steps == 0) cost.firstStepDrift = drift;
+        cost.pairs += raw->pairCount();
+        cost.recordedPairs += step.pairsAfter;
         cost.largestDrift = std::max(cost.largestDrift, drift);
         ++cost.steps;
     }

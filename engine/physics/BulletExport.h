@@ -14,6 +14,7 @@ struct ObjectTag {
     uint64_t id = 0;  // the Rigidbody's or the lone Collider's physicsId
     int layer = 0;
     uint64_t owner = 0;  // 0: static
+    bool sensesKinematic = false;
 };
 using TagOf = ObjectTag (*)(const btCollisionObject&);
 

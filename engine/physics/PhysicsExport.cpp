@@ -80,6 +80,7 @@ ObjectSnapshot ObjectOf(const btCollisionObject& o, TagOf tag) {
     s.id = t.id;
     s.layer = t.layer;
     s.owner = t.owner;
+    s.sensesKinematic = t.sensesKinematic;
     s.friction = o.getFriction();
     s.restitution = o.getRestitution();
     s.rollingFriction = o.getRollingFriction();
@@ -432,6 +433,7 @@ void StepRecorder::AfterStep(btDiscreteDynamicsWorld& dyn) {
         }
         step.positionsAfter[h] = FromBt(o.getWorldTransform().getOrigin());
     }
+    step.pairsAfter = dyn.getPairCache()->getNumOverlappingPairs();
 }
 
 }  // namespace engine::physics_detail

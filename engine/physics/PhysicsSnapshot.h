@@ -51,6 +51,8 @@ struct ObjectSnapshot {
     int filterGroup = 0, filterMask = 0;
     int layer = 0;       // the layer collision matrix decides which pairs meet
     uint64_t owner = 0;  // objects of one body never meet each other; 0: static
+    // A kinematic body that meets other kinematic bodies (our pair filter lets those pairs in).
+    bool sensesKinematic = false;
     float friction = 0, restitution = 0, rollingFriction = 0, spinningFriction = 0;
     float contactProcessingThreshold = 0;
     float ccdMotionThreshold = 0, ccdSweptSphereRadius = 0;
@@ -151,6 +153,7 @@ struct StepRecord {
     std::vector<ObjectInput> objects;
     std::vector<JointInput> joints;
     std::vector<Vector3> positionsAfter;  // by handle; NaN for handles no longer in the world
+    int pairsAfter = 0;                   // pairs the broadphase kept (after the filter)
 };
 
 struct PhysicsRecording {

@@ -1,8 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 
@@ -26,6 +23,7 @@
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace engine {
 
@@ -65,100 +63,7 @@ struct ObjInfo {
     bool trigger = false;
 };
 
-// A trigger only asks whether it overlaps, never how deep: Bullet's general convex pair
-// works out the penetration (EPA) whenever one shape is well inside the other, which is a
-// trigger's usual state (a fighter inside a sensing box), and cost a fifth of a match. This
-// pair settles it with one GJK distance between the shapes' cores and leaves one point in its
-// manifold while they overlap, none once apart: what the contact reports read.
-class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
-public:
-    TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
-    ~TriggerOverlapAlgorithm() override {
-        if (manifold_) m_dispatcher->releaseManifold(manifold_);
-    }
-
-    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                          const btDispatcherInfo&, btManifoldResult* out) override {
-        if (!manifold_)
-            manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
-        out->setPersistentManifold(manifold_);
-        manifold_->clearManifold();
-        const auto* a = static_cast<const btConvexShape*>(w0->getCollisionShape());
-        const auto* b = static_cast<const btConvexShape*>(w1->getCollisionShape());
-        const btTransform& ta = w0->getWorldTransform();
-        const btTransform& tb = w1->getWorldTransform();
-        const btScalar margins = a->getMargin() + b->getMargin();
-        btGjkEpaSolver2::sResults r;
-        btVector3 normalOnB, onB;
-        btScalar depth;
-        if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess_, r)) {
-            if (r.distance >= margins) return;
-            // The cores are apart but closer than their margins: the rounded shapes overlap.
-            normalOnB = r.normal.fuzzyZero() ? btVector3(0, 1, 0) : -r.normal;
-            guess_ = r.witnesses[0] - r.witnesses[1];
-            onB = r.witnesses[1] + normalOnB * b->getMargin();
-            depth = r.distance - margins;
-        } else if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
-            // The cores cross: well inside each other.
-            const btVector3 apart = ta.getOrigin() - tb.getOrigin();
-            normalOnB = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
-            onB = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
-            depth = -margins;
-        } else {
-            return;  // GJK could not tell (degenerate shapes): no overlap
-        }
-        out->addContactPoint(normalOnB, onB, depth);
-    }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (manifold_) manifolds.push_back(manifold_);
-    }
-
-private:
-    btPersistentManifold* manifold_ = nullptr;
-    btVector3 guess_{1, 0, 0};
-};
-
-// Bullet's dispatcher, with trigger pairs that Bullet would settle with its general convex
-// algorithm given to TriggerOverlapAlgorithm. Pairs it has a cheap exact test for (two spheres,
-// two boxes, two capsules) and parts of meshes keep Bullet's own. A sphere and a box are not
-// among them: Bullet's build leaves its sphere-box test out and takes the general one, so a
-// fighter's reach sphere inside a bot's sight box cost a penetration depth every step.
-class Dispatcher : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-
-    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* w0,
-                                        const btCollisionObjectWrapper* w1, btPersistentManifold* shared,
-                                        ebtDispatcherQueryType type) override {
-        if (type == BT_CONTACT_POINT_ALGORITHMS && !shared && (IsTrigger(w0) || IsTrigger(w1)) &&
-            NeedsGeneralConvex(w0->getCollisionShape()->getShapeType(),
-                               w1->getCollisionShape()->getShapeType())) {
-            btCollisionAlgorithmConstructionInfo ci;
-            ci.m_dispatcher1 = this;
-            return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
-                TriggerOverlapAlgorithm(ci);
-        }
-        return btCollisionDispatcher::findAlgorithm(w0, w1, shared, type);
-    }
-
-private:
-    static bool IsTrigger(const btCollisionObjectWrapper* w) {
-        const auto* info = static_cast<const ObjInfo*>(w->getCollisionObject()->getUserPointer());
-        return info && info->trigger;
-    }
-    static bool NeedsGeneralConvex(int s0, int s1) {
-        if (!btBroadphaseProxy::isConvex(s0) || !btBroadphaseProxy::isConvex(s1)) return false;
-        if (s0 == TRIANGLE_SHAPE_PROXYTYPE || s1 == TRIANGLE_SHAPE_PROXYTYPE) return false;
-        if (s0 != s1) return true;
-        return s0 != SPHERE_SHAPE_PROXYTYPE && s0 != BOX_SHAPE_PROXYTYPE && s0 != CAPSULE_SHAPE_PROXYTYPE;
-    }
-};
+using Dispatcher = physics_detail::TriggerDispatcher;
 
 Vector3 AbsVec(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -250,7 +155,7 @@ physics_detail::ObjectTag TagOf(const btCollisionObject& o) {
     const auto* info = static_cast<const ObjInfo*>(o.getUserPointer());
     if (!info) return {};
     const uint64_t id = info->collider ? info->collider->physicsId() : info->bodyId;
-    return {id, info->layer, info->bodyId};
+    return {id, info->layer, info->bodyId, info->sensesKinematic};
 }
 
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -385,6 +290,11 @@ struct PhysicsWorld::Impl {
     std::vector<JointEntry*> driven;                         // this step's drives
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;                               // every collider's body to be looked up again
+    // Since the last pass over the colliders no shape, trigger switch or layer changed anywhere
+    // (the counters are as then) and no collider came or was marked to be built again: only a
+    // moved one can differ from Bullet's copy.
+    bool collidersDirty = true;
+    uint64_t shapesSeen = ~0ull, layersSeen = ~0ull;
     std::vector<uint64_t> pendingAttach;  // colliders come since, whose body is still to be found
     uint64_t parentChangesSeen =
         ~0ull;  // Transform::ParentChanges() when colliders' parents were last looked at
@@ -486,6 +396,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     // Existing pairs were admitted under the old matrix: put everything in again.
     for (auto& [id, be] : impl_->bodies) be.dirty = true;
     for (auto& [id, e] : impl_->colliders) e.builtVersion = 0;
+    impl_->collidersDirty = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -549,6 +460,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
             e->bodyId = 0;
             e->c->attached_ = nullptr;
             e->builtVersion = 0;
+            impl_->collidersDirty = true;
         }
     Impl::Erase(impl_->bodyList, &be);
     ++impl_->bodiesEpoch;
@@ -569,6 +481,7 @@ void PhysicsWorld::Register(Collider& c) {
                                       [](const Impl::ColliderEntry& x) { return x.c->physicsId(); });
     // Only its own body is to be found: a collider coming or going changes no other's.
     impl_->pendingAttach.push_back(c.physicsId());
+    impl_->collidersDirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -771,6 +684,7 @@ void PhysicsWorld::AttachColliders() {
             if (bodyId && !e.c->isTrigger()) im.bodies[bodyId].dirty = true;
             e.bodyId = bodyId;
             e.builtVersion = 0;
+            im.collidersDirty = true;
         }
         e.c->attached_ = attached;
     };
@@ -787,12 +701,18 @@ void PhysicsWorld::AttachColliders() {
 // Colliders: shapes, own objects (static colliders and triggers), offsets within their bodies.
 void PhysicsWorld::SyncColliders() {
     Impl& im = *impl_;
+    const bool onlyMoves = !im.collidersDirty && im.shapesSeen == Collider::ShapeChanges() &&
+                           im.layersSeen == GameObject::LayerChanges();
+    im.collidersDirty = false;
+    im.shapesSeen = Collider::ShapeChanges();
+    im.layersSeen = GameObject::LayerChanges();
     for (Impl::ColliderEntry* entry : im.colliderList) {
         Impl::ColliderEntry& e = *entry;
-        Collider& c = *e.c;
         Transform& t = *e.t;
         const uint64_t tv = t.version();
         const bool moved = tv != e.lastTransformVersion;
+        if (!moved && onlyMoves) continue;
+        Collider& c = *e.c;
         const int layer = c.gameObject().layer();
         // Neither moved nor changed: Bullet's copy of it is as it was.
         if (!moved && c.shapeVersion() == e.builtVersion && layer == e.info.layer &&

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/render/GlResources.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/OverlayPass.h"
 
 namespace engine::render {
 
@@ -691,7 +693,59 @@ void GlRenderer::OverlayDraw(const OverlayPass& overlay, int width, int height, 
     glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    // A camera looking at one lit box, highlighted and outlined, with a see-through box, a
+    // sprite and a particle in front of it: each pass draws once with the states it uses.
+    RenderFrame f;
+    f.view.hasCamera = true;
+    f.view.position = Vector3(0, 0, -4);
+    f.view.forward = Vector3(0, 0, 1);
+    f.view.view = glm::lookAt(f.view.position, Vector3(0), f.view.up);
+    f.view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 50.0f);
+    f.view.width = fbo_ ? fboW_ : 64;
+    f.view.height = fbo_ ? fboH_ : 64;
+    f.light.direction = f.settings.defaultSunDirection;
+    auto lit = std::make_shared<Material>();
+    lit->outlineWidth = 0.02f;
+    lit->texture = ProceduralTexture::Noise;
+    auto clear = std::make_shared<Material>();
+    clear->transparent = true;
+    clear->color.a = 0.5f;
+    const MeshPtr box = MeshBuilder::Box(Vector3(1));
+    DrawItem item;
+    item.mesh = box;
+    item.indexCount = static_cast<uint32_t>(box->indices.size());
+    item.material = lit;
+    item.highlight.on = true;
+    item.highlight.outline = 0.5f;
+    item.highlight.glow = 0.5f;
+    f.opaque.push_back(item);
+    item.material = clear;
+    item.highlight = {};
+    f.transparent.push_back(item);
+    f.sprites.push_back({Sprite::SoftDot(8), Vector3(0, 0, -1), Vector2(0.5f), Color::White(), 3});
+    f.particles.push_back({{{Vector3(0.3f, 0, -1), 0.3f, Color::White(), ParticleShape::Soft}}, 3});
+    // A corner of the target and a small shadow map: what costs is the compiling, not the
+    // pixels. The shadow map gets its own size back at the next frame.
+    f.settings.shadowMapSize = 256;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 8, 8);
+    const OverlayPass none;
+    RenderStats ignored;
+    Draw(f, none, ignored);
+    f.light.shadows = false;
+    Draw(f, none, ignored);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlRenderer::Draw(const RenderFrame& frame, const OverlayPass& overlay, RenderStats& stats) {
+    // The first frame goes on screen as soon as it can; the second prepares every pass.
+    if (!prepared_ && draws_++ == 1) Prepare();
     ReleaseUnused();
     const int w = fbo_ ? fboW_ : frame.view.width, h = fbo_ ? fboH_ : frame.view.height;
     for (const auto* list : {&frame.opaque, &frame.transparent})

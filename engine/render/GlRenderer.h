@@ -30,6 +30,15 @@ public:
     void Draw(const RenderFrame& frame, const OverlayPass& overlay, RenderStats& stats) override;
     bool usesGl() const override { return true; }
 
+    // Draws one small piece in every pass and state the renderer uses (shadowed and not,
+    // outline, glow, see-through, sprite, particle) into the current target and clears it
+    // again. A software GL (Mesa's llvmpipe) compiles a shader for each such state at its
+    // first draw, a few tenths of a second on one core; prepared here, the first frames of
+    // a scene do not stall. Done by the second Draw on its own (the first frame is on
+    // screen by then); call it earlier where the first drawn frame counts (screenshots).
+    void Prepare();
+    bool prepared() const { return prepared_; }
+
     // Renders into an off-screen framebuffer of this size from now on (0 × 0: the window).
     void SetOffscreenTarget(int width, int height);
     bool offscreen() const { return fbo_ != 0; }
@@ -70,6 +79,8 @@ private:
     std::unordered_map<uint32_t, Texture> overlayTextures_;
     unsigned whiteTex_ = 0;
     long frames_ = 0;
+    bool prepared_ = false;
+    long draws_ = 0;
     std::vector<float> scratch_;
 };
 

@@ -131,6 +131,8 @@ std::vector<ScreenshotResult> Screenshot::CaptureSeries(World& world, const std:
                     "): " + e.what());
     }
     render.SetViewport(options.width, options.height);
+    // Before the scene: the first drawn frame is one of the timed ones.
+    gl->Prepare();
     if (options.onGlReady) options.onGlReady(world, options.width, options.height);
 
     // The frames between the shots run without drawing; the last one before each time draws.

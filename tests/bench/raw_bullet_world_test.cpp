@@ -297,4 +297,35 @@ TEST_F(RawBulletWorldTest, AFighterThatGoesLeavesTheRecordingWithItsBodiesAndJoi
     EXPECT_EQ(raw.jointCount(), physics().jointCount());
 }
 
+// Given our layer's two shortcuts, the raw world keeps the pairs ours keeps (to a pair or two:
+// which pairs linger depends on the path) and steps to the same places; stock Bullet keeps a
+// good third more (kinematic limbs against the arena and each other), which only cost time.
+TEST_F(RawBulletWorldTest, LikeForLikeItKeepsThePairsOurWorldKeeps) {
+    BuildArena();
+    Run(50);
+    PhysicsRecording rec;
+    physics().Record(&rec);
+    Run(30);
+    physics().Record(nullptr);
+    ASSERT_EQ(rec.steps.size(), 30u);
+    struct Case {
+        rawbullet::RawOptions options;
+        bool filtered;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{true, false}, false}, Case{{false, true}, true},
+                          Case{rawbullet::RawOptions::LikeOurs(), true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "trigger test " << c.options.triggerTest << ", pair filter " << c.options.pairFilter);
+        const rawbullet::ReplayCost cost = rawbullet::Replay(rec, c.options);
+        EXPECT_EQ(cost.steps, 30);
+        const double ours = static_cast<double>(cost.recordedPairs);
+        ASSERT_GT(ours, 30 * 20);
+        if (c.filtered)
+            EXPECT_NEAR(static_cast<double>(cost.pairs), ours, ours * 0.05);
+        else
+            EXPECT_GT(static_cast<double>(cost.pairs), ours * 1.2);
+        EXPECT_LT(cost.firstStepDrift, kSamePlace);
+    }
+}
+
 }  // namespace

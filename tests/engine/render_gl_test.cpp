@@ -244,6 +244,52 @@ TEST_F(RenderGlTest, WindowHotKeysReachTheWindowWhoeverDrainsTheQueue) {
     render.SetRenderer(nullptr);
 }
 
+// The first frame of a renderer is drawn at once; the second first builds every pass's
+// shaders (a software GL compiles them at first use, which stalled the first frames of a
+// scene), and leaves no trace of it in the picture.
+TEST_F(RenderGlTest, SecondFramePreparesEveryPassAndDrawsTheSamePicture) {
+    platform::WindowOptions o;
+    o.hidden = true;
+    o.width = 320;
+    o.height = 180;
+    std::string error;
+    auto window = platform::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    // One frame of the test scene (outlines, a highlight, water, sprites) at 0.5 s.
+    auto draw = [](bool prepareFirst, bool& preparedAfterFirst, bool& preparedAfterSecond) {
+        World world;
+        auto& render = world.GetSystem<RenderSystem>();
+        auto owned = std::make_unique<GlRenderer>();
+        GlRenderer* gl = owned.get();
+        gl->SetOffscreenTarget(320, 180);
+        render.SetRenderer(std::move(owned));
+        render.SetViewport(320, 180);
+        if (prepareFirst) gl->Prepare();
+        render.renderingEnabled = false;
+        world.LoadSceneNow(content::RenderTestSceneName);
+        while (world.unscaledTime() < 0.5 - 1.5f / 60) world.Frame(1.0f / 60);
+        render.renderingEnabled = true;
+        world.Frame(1.0f / 60);
+        preparedAfterFirst = gl->prepared();
+        int w = 0, h = 0;
+        std::vector<uint8_t> first = gl->ReadPixels(w, h);
+        world.Frame(1.0f / 60);
+        preparedAfterSecond = gl->prepared();
+        render.SetRenderer(nullptr);
+        return first;
+    };
+    bool afterFirst = true, afterSecond = false;
+    const std::vector<uint8_t> plain = draw(false, afterFirst, afterSecond);
+    EXPECT_FALSE(afterFirst);
+    EXPECT_TRUE(afterSecond);
+    const std::vector<uint8_t> prepared = draw(true, afterFirst, afterSecond);
+    EXPECT_TRUE(afterFirst);
+    ASSERT_EQ(plain.size(), prepared.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != prepared[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 // Without a usable display the screenshot stops with one message that says what is
 // missing and how to run without graphics.
 TEST_F(RenderGlTest, NoDisplayGivesOneClearMessage) {
