@@ -19,7 +19,9 @@ namespace content {
 enum class TrapKind { GroundPunchers, SpringTrap, PuncherRoller, Bouncer, Spinner };
 const char* TrapKindName(TrapKind kind);
 
-// One trap of a trap set or of an environment's generic traps.
+// One trap of a trap set or of an environment's generic traps. A placement read from a file
+// starts from its kind's defaults (assets/traps/, TrapDefaults); the values here are only where a
+// trap made in code starts.
 struct TrapSpec {
     TrapKind kind = TrapKind::Bouncer;
     engine::Vector3 at{0, 0, 0};
