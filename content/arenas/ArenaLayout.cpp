@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/arenas/PropKinds.h"
 #include "content/arenas/TrapKinds.h"
 #include "engine/asset/AssetReader.h"
 #include "engine/platform/Paths.h"
@@ -202,18 +203,9 @@ ArenaLayout ParseArenaLayout(const Node& root) {
         for (const Node& p : props->Items()) {
             p.Only({"kind", "at", "scale", "yaw", "tint"});
             Prop prop;
-            prop.kind = p.Enum<PropKind>("kind", {{"Tree", PropKind::Tree},
-                                                  {"Palm", PropKind::Palm},
-                                                  {"Rock", PropKind::Rock},
-                                                  {"Crate", PropKind::Crate},
-                                                  {"Pillar", PropKind::Pillar},
-                                                  {"Snowman", PropKind::Snowman},
-                                                  {"Block", PropKind::Block},
-                                                  {"Crystal", PropKind::Crystal},
-                                                  {"Barrel", PropKind::Barrel},
-                                                  {"Volcano", PropKind::Volcano},
-                                                  {"Tower", PropKind::Tower},
-                                                  {"Pool", PropKind::Pool}});
+            // Every file of assets/props/ is a kind an arena may place.
+            const std::vector<std::string> kinds = PropKindNames();
+            prop.kind = kinds[p["kind"].OneOf(kinds)];
             prop.at = p.Vec3("at");
             prop.scale = p.FloatIn("scale", 0.2f, 10, 1);
             prop.yaw = p.FloatIn("yaw", -360, 360, 0);

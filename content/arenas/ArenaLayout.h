@@ -60,23 +60,8 @@ struct Wall {
     float yaw = 0;
 };
 
-enum class PropKind {
-    Tree,
-    Palm,
-    Rock,
-    Crate,
-    Pillar,
-    Snowman,
-    Block,
-    Crystal,
-    Barrel,
-    Volcano,
-    Tower,
-    Pool
-};
-
 struct Prop {
-    PropKind kind = PropKind::Rock;
+    std::string kind;  // a file of assets/props/ (PropKinds.h)
     engine::Vector3 at{0, 0, 0};
     float scale = 1;
     float yaw = 0;

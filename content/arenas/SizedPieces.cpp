@@ -138,8 +138,11 @@ r::MeshPtr BuildSizedPieces(const Node& list, const Sizes& sizes) {
     return b.Build();
 }
 
-r::MaterialPtr ReadMaterial(const std::string& name, const Node& node) {
-    node.Only({"colour", "outline", "texture", "pattern", "textureScale", "unlit"});
+r::MaterialPtr ReadMaterial(const std::string& name, const Node& node, bool named) {
+    if (named)
+        node.Only({"name", "colour", "outline", "texture", "pattern", "textureScale", "unlit"});
+    else
+        node.Only({"colour", "outline", "texture", "pattern", "textureScale", "unlit"});
     const engine::Color colour = looks::ReadColour(node["colour"]);
     if (node.Bool("unlit", false)) {
         for (const char* key : {"outline", "texture", "pattern", "textureScale"})

@@ -49,6 +49,8 @@ engine::render::MeshPtr BuildSizedPieces(const engine::asset::Node& list, const 
 // A cartoon material declared by a trap or prop file:
 //   {"colour": [r, g, b], "outline": 0.03, "texture": "Stripes", "pattern": [r, g, b],
 //    "textureScale": 3, "unlit": false}
-engine::render::MaterialPtr ReadMaterial(const std::string& name, const engine::asset::Node& node);
+// `named`: the declaration also holds its "name" (which the caller has read as `name`).
+engine::render::MaterialPtr ReadMaterial(const std::string& name, const engine::asset::Node& node,
+                                         bool named = false);
 
 }  // namespace content
