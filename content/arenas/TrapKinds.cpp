@@ -271,7 +271,13 @@ TrapKindFile ParseTrapKind(const Node& root) {
     if (auto burst = root.Find("burst")) {
         burst->Only({"at", "particles"});
         burst->Vec3("at");
-        looks::ParticlePresetNamed((*burst)["particles"].Name(40));
+        const Node preset = (*burst)["particles"];
+        try {
+            looks::ParticlePresetNamed(preset.Name(40));
+        } catch (const engine::asset::AssetError& e) {
+            if (e.file() == preset.file()) throw;
+            preset.Fail("the name of a particle preset (a file of assets/particles/)");
+        }
     }
     for (std::string_view f : schema.fields)
         if (!root.Has(f)) root.FailField(f, "the kind's " + std::string(f));
