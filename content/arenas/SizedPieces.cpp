@@ -1,6 +1,7 @@
 #include "content/arenas/SizedPieces.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/looks/Looks.h"
 #include "content/looks/MeshPieces.h"
@@ -12,6 +13,9 @@ namespace {
 using engine::asset::Node;
 namespace r = engine::render;
 
+// Generous bounds: a trap or a prop is a few metres, and nothing a placement scales may leave the
+// world's range.
+constexpr float kMaxSize = 1000;
 constexpr int kMinSegments = 3;
 constexpr int kMaxSegments = 128;
 
@@ -94,6 +98,13 @@ float Sizes::Parameter(const Node& name) const {
 }
 
 float Sizes::Of(const Node& node) const {
+    const float v = Measure(node);
+    if (!(std::abs(v) <= kMaxSize))
+        node.Fail("a size from -1000 to 1000 (it comes to " + std::to_string(v) + ")");
+    return v;
+}
+
+float Sizes::Measure(const Node& node) const {
     if (node.IsNumber()) {
         const float k = node.Float();
         if (plainTimes_.empty()) return k;

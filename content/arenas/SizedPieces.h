@@ -28,7 +28,7 @@ public:
     Sizes(std::vector<std::pair<std::string, float>> parameters, std::string plainTimes = "")
         : parameters_(std::move(parameters)), plainTimes_(std::move(plainTimes)) {}
 
-    // A size anywhere (a length, a position part, a turn of a side).
+    // A size anywhere (a length, a position part), from -1000 to 1000.
     float Of(const engine::asset::Node& node) const;
     // A size that must come out above 0.
     float Length(const engine::asset::Node& node) const;
@@ -39,6 +39,7 @@ public:
 
 private:
     float Parameter(const engine::asset::Node& name) const;
+    float Measure(const engine::asset::Node& node) const;
     std::vector<std::pair<std::string, float>> parameters_;
     std::string plainTimes_;
 };
