@@ -229,44 +229,25 @@ void PropPiece(GameObject& env, const Prop& p, const Materials& m, int n) {
 // ------------------------------------------------------------------ small props
 
 void SmallPropPiece(GameObject& parent, const SmallProp& p, const Materials& m, int n) {
+    const PropKindFile& kind = SmallPropKindNamed(p.kind);
+    // Dropped from a little above its spot, so that it settles on whatever is there.
     GameObject* o = Child(parent, "SmallProp" + std::to_string(n), p.at + Vector3(0, 0.6f, 0));
     o->SetTag("Prop");
+    const engine::asset::Node body = kind.root["body"];
     auto* rb = o->AddComponent<engine::Rigidbody>();
-    rb->SetMass(0.8f);
-    rb->drag = 0.2f;
-    rb->angularDrag = 0.5f;
-    switch (p.kind) {
-        case SmallPropKind::Ball: {
-            auto beach = Toon("BeachBall", Color(1, 1, 1, 1), 0.03f, r::ProceduralTexture::Stripes,
-                              Color(0.95f, 0.25f, 0.3f, 1), 3);
-            Piece(*o, "Ball", r::MeshBuilder::Sphere(0.45f), beach, {0, 0, 0}, false);
-            auto* c = o->AddComponent<engine::SphereCollider>();
-            c->SetRadius(0.45f);
-            auto bouncy = std::make_shared<engine::PhysicMaterial>();
-            bouncy->bounciness = 0.7f;
-            c->SetMaterial(bouncy);
-            rb->SetMass(0.3f);
-            break;
-        }
-        case SmallPropKind::Barrel:
-            Piece(*o, "Barrel", r::MeshBuilder().AddCylinder(0.35f, 0.9f, 14).Build(), m.accent, {0, 0, 0},
-                  false);
-            AddBox(*o, {0.65f, 0.9f, 0.65f});
-            break;
-        case SmallPropKind::Crate:
-            Piece(*o, "Crate", r::MeshBuilder::RoundedBox(Vector3(0.7f), 0.06f), m.wall, {0, 0, 0}, false);
-            AddBox(*o, Vector3(0.7f));
-            break;
-        case SmallPropKind::Cone:
-            Piece(*o, "Cone",
-                  r::MeshBuilder()
-                      .AddCone(0.3f, 0.8f, 14)
-                      .AddBox({0.7f, 0.08f, 0.7f}, At({0, -0.4f, 0}))
-                      .Build(),
-                  m.carrot, {0, 0, 0}, false);
-            AddBox(*o, {0.6f, 0.8f, 0.6f});
-            break;
+    rb->SetMass(body.Float("mass"));
+    rb->drag = body.Float("drag");
+    rb->angularDrag = body.Float("angularDrag");
+    const Sizes sizes({});
+    const MaterialFinder finder = [&](const engine::asset::Node& name) -> r::MaterialPtr {
+        if (name.IsObject()) return ReadMaterial(name["name"].String(), name, true);
+        return m.Named(name.String());
+    };
+    for (const engine::asset::Node& look : kind.root["looks"].Items()) {
+        const LookSpec spec = ReadLook(look, sizes, finder);
+        Piece(*o, spec.name, spec.mesh, spec.material, spec.at, false, spec.rotation);
     }
+    AddCollider(*o, ReadCollider(kind.root["collider"], sizes));
 }
 
 // ------------------------------------------------------------------ water and what lives in it

@@ -261,11 +261,8 @@ ArenaLayout ParseArenaLayout(const Node& root) {
     if (auto props = root.Find("smallProps"))
         for (const Node& p : props->Items()) {
             p.Only({"kind", "at"});
-            a.smallProps.push_back({p.Enum<SmallPropKind>("kind", {{"Ball", SmallPropKind::Ball},
-                                                                   {"Barrel", SmallPropKind::Barrel},
-                                                                   {"Crate", SmallPropKind::Crate},
-                                                                   {"Cone", SmallPropKind::Cone}}),
-                                    p.Vec3("at")});
+            const std::vector<std::string> kinds = SmallPropKindNames();
+            a.smallProps.push_back({kinds[p["kind"].OneOf(kinds)], p.Vec3("at")});
         }
     if (auto sharks = root.Find("sharks")) {
         sharks->Only({"circling", "radius", "speed"});

@@ -68,10 +68,8 @@ struct Prop {
     engine::Color tint{1, 1, 1, 1};
 };
 
-enum class SmallPropKind { Ball, Barrel, Crate, Cone };
-
 struct SmallProp {
-    SmallPropKind kind = SmallPropKind::Ball;
+    std::string kind;  // a file of assets/smallprops/ (PropKinds.h)
     engine::Vector3 at{0, 0, 0};
 };
 

@@ -29,11 +29,25 @@ PropKindFile ParsePropKind(const engine::asset::Node& root, const std::vector<st
 std::vector<PropKindFile> LoadPropKinds(const std::filesystem::path& dir,
                                         const std::vector<std::string>& materials);
 
-// assets/props/, read once (or again by LoadPropRegistry).
+// assets/props/, read once (or again, with assets/smallprops/, by LoadPropRegistry).
 const std::vector<PropKindFile>& PropKinds();
 void LoadPropRegistry();
 // The names of the kinds, in the order of the files.
 std::vector<std::string> PropKindNames();
 const PropKindFile& PropKindNamed(const std::string& name);
+
+// The small props as data: every file of assets/smallprops/ is a loose thing the arena scatters
+// (its "smallProps"), switched on when the count-down ends, e.g.
+//   {"body": {"mass": 0.3, "drag": 0.2, "angularDrag": 0.5},
+//    "collider": {"shape": "Sphere", "radius": 0.45, "material": {"bounciness": 0.7}},
+//    "looks": [{"name": "Ball", "material": {...}, "at": [0, 0, 0], "pieces": [...]}]}
+// Looks as a prop's, at their given sizes; the collider as a trap part's (TrapKinds.h).
+PropKindFile ParseSmallPropKind(const engine::asset::Node& root, const std::vector<std::string>& materials);
+std::vector<PropKindFile> LoadSmallPropKinds(const std::filesystem::path& dir,
+                                             const std::vector<std::string>& materials);
+// assets/smallprops/, read once (or again by LoadPropRegistry).
+const std::vector<PropKindFile>& SmallPropKinds();
+std::vector<std::string> SmallPropKindNames();
+const PropKindFile& SmallPropKindNamed(const std::string& name);
 
 }  // namespace content

@@ -92,6 +92,7 @@ void AddPiece(r::MeshBuilder& b, const Node& piece, const Sizes& sizes) {
 }  // namespace
 
 float Sizes::Parameter(const Node& name) const {
+    if (parameters_.empty()) name.Fail("nothing: these sizes follow no parameter, write numbers");
     std::vector<std::string> names;
     for (const auto& [n, v] : parameters_) names.push_back(n);
     return parameters_[name.OneOf(names)].second;

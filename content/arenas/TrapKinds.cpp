@@ -1,5 +1,6 @@
 #include "content/arenas/TrapKinds.h"
 
+#include <cctype>
 #include <optional>
 
 #include "content/looks/ParticlePresets.h"
@@ -255,11 +256,27 @@ TrapKindFile ParseTrapKind(const Node& root) {
     OnlyFields(parts, partNames);
     for (const auto& [part, c] : schema.parts) k.Part(part, k.defaults);
 
+    // What the file names elsewhere must be there and sound: a fault there is this field's error.
+    auto elsewhere = [](const Node& field, const std::string& what, const auto& load) {
+        try {
+            load();
+        } catch (const engine::asset::AssetError& e) {
+            if (e.file() == field.file()) throw;
+            field.Fail(what + " (" + e.what() + ")");
+        }
+    };
     if (auto a = root.Find("animator")) {
         a->FileIn(engine::platform::AssetsDir() / "anim" / "traps");
-        engine::anim::AnimatorController::Load(std::string("anim/traps/") + a->String());
+        elsewhere(*a, "an animator controller of assets/anim/traps/",
+                  [&] { engine::anim::AnimatorController::Load(std::string("anim/traps/") + a->String()); });
     }
-    if (auto t = root.Find("tags")) InteractableTags::Named(t->Name(40));
+    if (auto t = root.Find("tags")) {
+        const std::string list = t->Name(40);
+        for (char c : list)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                t->Fail("the name of a tag list of assets/tags/");
+        elsewhere(*t, "a tag list of assets/tags/", [&] { InteractableTags::Named(list); });
+    }
     if (root.Has("clipSeconds")) root.FloatIn("clipSeconds", 0.01f, 600);
     if (auto fist = root.Find("fist")) {
         fist->Only({"about", "bounceForce", "idleTo", "idleSeconds", "idleSecondsPerArm"});
@@ -272,12 +289,8 @@ TrapKindFile ParseTrapKind(const Node& root) {
         burst->Only({"at", "particles"});
         burst->Vec3("at");
         const Node preset = (*burst)["particles"];
-        try {
-            looks::ParticlePresetNamed(preset.Name(40));
-        } catch (const engine::asset::AssetError& e) {
-            if (e.file() == preset.file()) throw;
-            preset.Fail("the name of a particle preset (a file of assets/particles/)");
-        }
+        elsewhere(preset, "the name of a particle preset (a file of assets/particles/)",
+                  [&] { looks::ParticlePresetNamed(preset.Name(40)); });
     }
     for (std::string_view f : schema.fields)
         if (!root.Has(f)) root.FailField(f, "the kind's " + std::string(f));

@@ -89,46 +89,6 @@ engine::Rigidbody* Kinematic(GameObject& o) {
     return rb;
 }
 
-engine::Collider* AddCollider(GameObject& o, const ColliderSpec& spec) {
-    engine::Collider* c = nullptr;
-    switch (spec.shape) {
-        case ColliderSpec::Shape::Box: {
-            auto* box = o.AddComponent<engine::BoxCollider>();
-            box->SetSize(spec.size);
-            box->SetCenter(spec.centre.value_or(Vector3(0, 0, 0)));
-            box->SetTrigger(spec.trigger);
-            c = box;
-            break;
-        }
-        case ColliderSpec::Shape::Capsule: {
-            auto* capsule = o.AddComponent<engine::CapsuleCollider>();
-            capsule->SetRadius(spec.radius);
-            capsule->SetHeight(spec.height);
-            if (spec.centre) capsule->SetCenter(*spec.centre);
-            if (spec.trigger) capsule->SetTrigger(true);
-            c = capsule;
-            break;
-        }
-        case ColliderSpec::Shape::Sphere: {
-            auto* sphere = o.AddComponent<engine::SphereCollider>();
-            sphere->SetRadius(spec.radius);
-            if (spec.centre) sphere->SetCenter(*spec.centre);
-            if (spec.trigger) sphere->SetTrigger(true);
-            c = sphere;
-            break;
-        }
-    }
-    if (spec.material) {
-        auto surface = std::make_shared<engine::PhysicMaterial>();
-        surface->name = spec.material->name;
-        surface->bounciness = spec.material->bounciness;
-        surface->friction = spec.material->friction;
-        c->SetMaterial(surface);
-    }
-    if (!spec.enabled) c->SetEnabled(false);
-    return c;
-}
-
 GameObject* AddLook(GameObject& parent, const LookSpec& look) {
     return Piece(parent, look.name, look.mesh, look.material, look.at, false, look.rotation);
 }
@@ -415,6 +375,46 @@ GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngl
     events->waterSplashParticle1 = SplashEffect(*shark, {0, -0.2f, 0});
     BindAnimators(*shark);
     return shark;
+}
+
+engine::Collider* AddCollider(GameObject& o, const ColliderSpec& spec) {
+    engine::Collider* c = nullptr;
+    switch (spec.shape) {
+        case ColliderSpec::Shape::Box: {
+            auto* box = o.AddComponent<engine::BoxCollider>();
+            box->SetSize(spec.size);
+            box->SetCenter(spec.centre.value_or(Vector3(0, 0, 0)));
+            box->SetTrigger(spec.trigger);
+            c = box;
+            break;
+        }
+        case ColliderSpec::Shape::Capsule: {
+            auto* capsule = o.AddComponent<engine::CapsuleCollider>();
+            capsule->SetRadius(spec.radius);
+            capsule->SetHeight(spec.height);
+            if (spec.centre) capsule->SetCenter(*spec.centre);
+            if (spec.trigger) capsule->SetTrigger(true);
+            c = capsule;
+            break;
+        }
+        case ColliderSpec::Shape::Sphere: {
+            auto* sphere = o.AddComponent<engine::SphereCollider>();
+            sphere->SetRadius(spec.radius);
+            if (spec.centre) sphere->SetCenter(*spec.centre);
+            if (spec.trigger) sphere->SetTrigger(true);
+            c = sphere;
+            break;
+        }
+    }
+    if (spec.material) {
+        auto surface = std::make_shared<engine::PhysicMaterial>();
+        surface->name = spec.material->name;
+        surface->bounciness = spec.material->bounciness;
+        surface->friction = spec.material->friction;
+        c->SetMaterial(surface);
+    }
+    if (!spec.enabled) c->SetEnabled(false);
+    return c;
 }
 
 void RegisterTrapTemplates() {

@@ -1,6 +1,6 @@
-// The trap kinds and prop kinds are the files of assets/traps/ and assets/props/: each is read and
-// checked (a bad file names itself, the field and the value), what a file says is what is built,
-// and an arena may place exactly the props that files declare.
+// The trap kinds and props are the files of assets/traps/, assets/props/ and assets/smallprops/: each is read
+// and checked (a bad file names itself, the field and the value), what a file says is what is built, and an
+// arena may place exactly the props that files declare.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +84,8 @@ TEST(TrapFiles, ABadFileNamesItselfTheFieldAndTheValue) {
          "\"particles\": \"Glitter\"", "burst.particles", "Glitter"},
         {"unknown top-level field", "SpringTrap", "\"clipSeconds\": 3,", "\"clipSeconds\": 3, \"colour\": 1,",
          "colour", "is not a known field"},
+        {"animator that is not there", "GroundPunchers", "\"glove.controller.json\"",
+         "\"gone.controller.json\"", "animator", "gone.controller.json"},
         {"kind's own field missing", "SpringTrap", "\"clipSeconds\": 3,", "", "clipSeconds", "clipSeconds"},
     };
     const auto dir = engine::platform::AssetsDir() / "traps";
@@ -189,6 +191,33 @@ TEST(PropFiles, ABadFileNamesItselfTheFieldAndTheValue) {
         const std::string text = Replaced(ReadText(file), c.from, c.to);
         try {
             content::ParsePropKind(Node::Parse(text, file), content::ArenaMaterialNames());
+            ADD_FAILURE() << "accepted";
+        } catch (const AssetError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.file(), file) << what;
+            EXPECT_EQ(e.field(), c.field) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(SmallPropFiles, ABadFileNamesItselfTheFieldAndTheValue) {
+    const std::vector<BadFile> cases = {
+        {"weightless", "Ball", "\"mass\": 0.3", "\"mass\": 0", "body.mass", "found 0"},
+        {"a trigger", "Crate", "\"shape\": \"Box\", \"size\"",
+         "\"shape\": \"Box\", \"trigger\": true, \"size\"", "collider.trigger", "solid"},
+        {"unknown material", "Cone", "\"material\": \"Carrot\"", "\"material\": \"Orange\"",
+         "looks[0].material", "Orange"},
+        {"a sized look", "Barrel", "\"radius\": 0.35", "\"radius\": {\"times\": \"scale\"}",
+         "looks[0].pieces[0].radius.times", "scale"},
+    };
+    const auto dir = engine::platform::AssetsDir() / "smallprops";
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / (std::string(c.file) + ".json")).string();
+        const std::string text = Replaced(ReadText(file), c.from, c.to);
+        try {
+            content::ParseSmallPropKind(Node::Parse(text, file), content::ArenaMaterialNames());
             ADD_FAILURE() << "accepted";
         } catch (const AssetError& e) {
             const std::string what = e.what();
