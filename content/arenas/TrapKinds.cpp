@@ -151,17 +151,18 @@ Sizes TrapKindFile::SizesOf(const TrapSpec& setup) const {
     return Sizes(TrapParameters(setup));
 }
 
-PartSpec TrapKindFile::Part(const std::string& name, const TrapSpec& setup) const {
-    const Sizes sizes = SizesOf(setup);
-    const Node n = root["parts"][name];
-    n.Only({"about", "at", "rotation", "material", "pieces", "colliders", "looks"});
-    if (auto about = n.Find("about")) about->String();
-    auto finder = [&](const Node& m) {
+MaterialFinder FileMaterials(const std::vector<std::pair<std::string, r::MaterialPtr>>& materials) {
+    return [&materials](const Node& m) {
         if (!m.IsString()) m.Fail("the name of one of the file's materials");
         return materials[m.OneOf(Names(materials))].second;
     };
-    const Schema& schema = SchemaOf(kind);
-    if (schema.placed && name == schema.placed) {
+}
+
+PartSpec ReadPart(const Node& n, const std::string& name, const Sizes& sizes, const MaterialFinder& finder,
+                  const std::vector<const char*>& wanted, bool placed) {
+    n.Only({"about", "at", "rotation", "material", "pieces", "colliders", "looks"});
+    if (auto about = n.Find("about")) about->String();
+    if (placed) {
         for (const char* key : {"at", "rotation"})
             if (n.Has(key)) n.FailField(key, "nothing: this part stands where the placement puts it");
     }
@@ -175,14 +176,9 @@ PartSpec TrapKindFile::Part(const std::string& name, const TrapSpec& setup) cons
         own.mesh = BuildSizedPieces(n["pieces"], sizes);
         p.own = own;
     }
-    std::vector<const char*> wanted;
-    for (const auto& [part, colliders] : schema.parts)
-        if (name == part) wanted = colliders;
     if (auto cs = n.Find("colliders")) {
         OnlyFields(*cs, {wanted.begin(), wanted.end()});
-        for (const auto& [key, c] : cs->Members()) {
-            p.colliders.emplace_back(key, ReadCollider(c, sizes));
-        }
+        for (const auto& [key, c] : cs->Members()) p.colliders.emplace_back(key, ReadCollider(c, sizes));
     }
     for (const char* w : wanted) {
         bool found = false;
@@ -194,6 +190,118 @@ PartSpec TrapKindFile::Part(const std::string& name, const TrapSpec& setup) cons
         for (const Node& l : looks->Items()) p.looks.push_back(ReadLook(l, sizes, finder));
     }
     return p;
+}
+
+PartSpec TrapKindFile::Part(const std::string& name, const TrapSpec& setup) const {
+    const Schema& schema = SchemaOf(kind);
+    std::vector<const char*> wanted;
+    for (const auto& [part, colliders] : schema.parts)
+        if (name == part) wanted = colliders;
+    return ReadPart(root["parts"][name], name, SizesOf(setup), FileMaterials(materials), wanted,
+                    schema.placed && name == schema.placed);
+}
+
+// ------------------------------------------------------------------ the sharks
+
+namespace {
+const std::vector<std::pair<const char*, std::vector<const char*>>> kSharkParts = {
+    {"Body", {}}, {"Jaw", {}}, {"MouthTrigger", {"mouth"}}, {"PlayerInMouth", {}}};
+const std::vector<std::pair<const char*, std::vector<const char*>>> kCirclingParts = {{"Fin", {}},
+                                                                                      {"Body", {}}};
+
+void ReadSplash(const Node& n) {
+    n.Only({"at", "particles"});
+    n.Vec3("at");
+    const Node preset = n["particles"];
+    try {
+        looks::ParticlePresetNamed(preset.Name(40));
+    } catch (const engine::asset::AssetError& e) {
+        if (e.file() == preset.file()) throw;
+        preset.Fail("the name of a particle preset (a file of assets/particles/) (" + std::string(e.what()) +
+                    ")");
+    }
+}
+
+void CheckController(const Node& a) {
+    a.FileIn(engine::platform::AssetsDir() / "anim" / "traps");
+    try {
+        engine::anim::AnimatorController::Load(std::string("anim/traps/") + a.String());
+    } catch (const engine::asset::AssetError& e) {
+        if (e.file() == a.file()) throw;
+        a.Fail("an animator controller of assets/anim/traps/ (" + std::string(e.what()) + ")");
+    }
+}
+
+std::optional<SharkFile>& SharkRegistry() {
+    static std::optional<SharkFile> shark;
+    return shark;
+}
+}  // namespace
+
+Sizes SharkFile::SizesOf(const engine::asset::Node& shark) const {
+    return Sizes({{"size", shark.FloatIn("size", 0.1f, 10)}}, "size");
+}
+
+std::vector<LookSpec> SharkFile::BodyLooks(const engine::asset::Node& shark) const {
+    std::vector<LookSpec> looks;
+    const Node list = root["body"];
+    if (!list.IsArray() || list.size() == 0) list.Fail("a non-empty list of looks");
+    for (const Node& l : list.Items()) looks.push_back(ReadLook(l, SizesOf(shark), FileMaterials(materials)));
+    return looks;
+}
+
+PartSpec SharkFile::Part(const engine::asset::Node& shark, const std::string& name) const {
+    // `shark` is the file's "biting" or "circling".
+    const auto& parts = shark.path() == "biting" ? kSharkParts : kCirclingParts;
+    std::vector<const char*> wanted;
+    for (const auto& [part, colliders] : parts)
+        if (name == part) wanted = colliders;
+    // A shark's own parts keep their sizes; only the body follows its size.
+    return ReadPart(shark["parts"][name], name, Sizes({}), FileMaterials(materials), wanted, false);
+}
+
+SharkFile ParseShark(const Node& root) {
+    root.Only({"about", "materials", "body", "biting", "circling"});
+    if (auto about = root.Find("about")) about->String();
+    SharkFile s{.root = root};
+    const Node mats = root["materials"];
+    if (!mats.IsObject() || mats.Members().empty()) mats.Fail("the sharks' materials by name");
+    for (const auto& [name, m] : mats.Members()) s.materials.emplace_back(name, ReadMaterial(name, m));
+    for (const auto& [key, parts] :
+         {std::pair{"biting", &kSharkParts}, std::pair{"circling", &kCirclingParts}}) {
+        const Node shark = root[key];
+        if (std::string(key) == "biting")
+            shark.Only({"about", "size", "animator", "tags", "splash", "parts"});
+        else
+            shark.Only({"about", "size", "animator", "splash", "parts"});
+        s.BodyLooks(shark);
+        CheckController(shark["animator"]);
+        ReadSplash(shark["splash"]);
+        if (auto t = shark.Find("tags")) {
+            const std::string list = t->Name(40);
+            for (char c : list)
+                if (!std::isalnum(static_cast<unsigned char>(c)))
+                    t->Fail("the name of a tag list of assets/tags/");
+            try {
+                InteractableTags::Named(list);
+            } catch (const engine::asset::AssetError& e) {
+                if (e.file() == t->file()) throw;
+                t->Fail("a tag list of assets/tags/ (" + std::string(e.what()) + ")");
+            }
+        } else if (std::string(key) == "biting") {
+            shark.FailField("tags", "the tag list of what the shark takes");
+        }
+        std::vector<std::string> names;
+        for (const auto& [part, c] : *parts) names.push_back(part);
+        OnlyFields(shark["parts"], names);
+        for (const auto& [part, c] : *parts) s.Part(shark, part);
+    }
+    return s;
+}
+
+const SharkFile& Sharks() {
+    if (!SharkRegistry()) LoadTrapRegistry();
+    return *SharkRegistry();
 }
 
 TrapKindFile ParseTrapKind(const Node& root) {
@@ -209,9 +317,9 @@ TrapKindFile ParseTrapKind(const Node& root) {
         std::string list;
         for (const Schema& s : Schemas())
             list += (list.empty() ? "" : ", ") + std::string(TrapKindName(s.kind));
-        throw engine::asset::AssetError(
-            root.file(), "",
-            "expected a file named after a trap kind (" + list + "), found \"" + stem + "\"");
+        throw engine::asset::AssetError(root.file(), "",
+                                        "expected a file named after a trap kind (" + list + ") or " +
+                                            kSharkFile + ", found \"" + stem + "\"");
     }
     const Schema& schema = SchemaOf(k.kind);
     std::vector<std::string> keys = {"about", "parameters", "materials", "parts"};
@@ -299,7 +407,8 @@ TrapKindFile ParseTrapKind(const Node& root) {
 
 std::vector<TrapKindFile> LoadTrapKinds(const std::filesystem::path& dir) {
     std::vector<TrapKindFile> kinds;
-    for (const Node& file : engine::asset::LoadFolder(dir)) kinds.push_back(ParseTrapKind(file));
+    for (const Node& file : engine::asset::LoadFolder(dir))
+        if (std::filesystem::path(file.file()).stem() != kSharkFile) kinds.push_back(ParseTrapKind(file));
     for (const Schema& s : Schemas()) {
         bool found = false;
         for (const TrapKindFile& k : kinds) found = found || k.kind == s.kind;
@@ -313,7 +422,9 @@ std::vector<TrapKindFile> LoadTrapKinds(const std::filesystem::path& dir) {
 }
 
 void LoadTrapRegistry() {
-    Registry() = LoadTrapKinds(engine::platform::AssetsDir() / "traps");
+    const auto dir = engine::platform::AssetsDir() / "traps";
+    Registry() = LoadTrapKinds(dir);
+    SharkRegistry() = ParseShark(Node::Load(dir / (std::string(kSharkFile) + ".json")));
 }
 
 const TrapKindFile& TrapKindOf(TrapKind kind) {

@@ -82,12 +82,27 @@ struct TrapKindFile {
 // One declaration; its kind is its file's name. Every part is read with the defaults, so a bad
 // value anywhere is this file's error now.
 TrapKindFile ParseTrapKind(const engine::asset::Node& root);
-// Every file of `dir`: each names a trap kind, and every kind has its file.
+// Every file of `dir` but the sharks': each names a trap kind, and every kind has its file.
 std::vector<TrapKindFile> LoadTrapKinds(const std::filesystem::path& dir);
 
-// assets/traps/, read once (or again by LoadTrapRegistry).
+// assets/traps/, read once (or again by LoadTrapRegistry), the sharks' file with it.
 const TrapKindFile& TrapKindOf(TrapKind kind);
 void LoadTrapRegistry();
+
+// The sharks of the water (Shark.json beside the trap kinds): the body both share, which follows
+// each one's "size", and the parts of the biting shark ("biting", the template "Shark/Shark") and of
+// the ones circling the arena ("circling").
+constexpr const char* kSharkFile = "Shark";
+struct SharkFile {
+    engine::asset::Node root;
+    std::vector<std::pair<std::string, engine::render::MaterialPtr>> materials;
+
+    Sizes SizesOf(const engine::asset::Node& shark) const;
+    std::vector<LookSpec> BodyLooks(const engine::asset::Node& shark) const;
+    PartSpec Part(const engine::asset::Node& shark, const std::string& name) const;
+};
+SharkFile ParseShark(const engine::asset::Node& root);
+const SharkFile& Sharks();
 
 // A trap placed with its kind's defaults.
 TrapSpec TrapDefaults(TrapKind kind);

@@ -49,19 +49,6 @@ using looks::Toon;
 using looks::Yaw;
 namespace r = engine::render;
 
-// The sharks' colours (the sharks are the water's, not a trap kind of assets/traps/).
-struct SharkColours {
-    r::MaterialPtr dark = Toon("TrapDark", Color(0.16f, 0.15f, 0.2f, 1));
-    r::MaterialPtr sharkGrey = Toon("SharkGrey", Color(0.42f, 0.52f, 0.62f, 1), 0.03f);
-    r::MaterialPtr sharkBelly = Toon("SharkBelly", Color(0.95f, 0.95f, 0.93f, 1));
-    r::MaterialPtr mouth = Toon("SharkMouth", Color(0.75f, 0.15f, 0.2f, 1));
-};
-
-const SharkColours& Colours() {
-    static const SharkColours colours;
-    return colours;
-}
-
 std::shared_ptr<const engine::anim::AnimatorController> Controller(const std::string& file) {
     return engine::anim::AnimatorController::Load(std::string("anim/traps/") + file);
 }
@@ -264,63 +251,41 @@ GameObject* SpinnerAt(GameObject& parent, const TrapSpec& setup) {
 
 // ------------------------------------------------------------------ sharks
 
-GameObject* SplashEffect(GameObject& parent, const Vector3& at) {
-    GameObject* o = Child(parent, "Splash", at);
-    looks::AddParticles(*o, "SharkSplash");
+GameObject* SplashEffect(GameObject& parent, const engine::asset::Node& splash) {
+    GameObject* o = Child(parent, "Splash", splash.Vec3("at"));
+    looks::AddParticles(*o, splash["particles"].String());
     o->SetActive(false);
     return o;
 }
 
-// A cartoon shark body along +Z, mouth at the front.
-void SharkBody(GameObject& body, float size) {
-    const SharkColours& c = Colours();
-    r::MeshBuilder grey;
-    grey.AddSphere(0.7f * size, 22, 14, At({0, 0, 0}, engine::math::Identity(), {0.8f, 0.75f, 1.9f}));
-    grey.AddCone(0.35f * size, 0.9f * size, 14,
-                 At({0, 0.75f * size, -0.2f * size}, engine::math::Euler(-12, 0, 0)));
-    grey.AddCone(0.4f * size, 0.9f * size, 14,
-                 At({0, 0.1f * size, -1.6f * size}, engine::math::Euler(-90, 0, 0), {0.25f, 1, 1.3f}));
-    Piece(body, "Skin", grey.Build(), c.sharkGrey, {0, 0, 0}, false);
-    Piece(body, "Belly",
-          r::MeshBuilder()
-              .AddSphere(0.55f * size, 18, 10, At({0, 0, 0}, engine::math::Identity(), {0.85f, 0.6f, 1.8f}))
-              .Build(),
-          c.sharkBelly, {0, -0.18f * size, 0.1f * size}, false);
-    for (float s : {-1.0f, 1.0f})
-        Piece(body, "Eye", r::MeshBuilder::Sphere(0.08f * size), c.dark,
-              {s * 0.42f * size, 0.22f * size, 0.85f * size}, false);
+void SharkBody(GameObject& body, const engine::asset::Node& shark) {
+    for (const LookSpec& look : Sharks().BodyLooks(shark)) AddLook(body, look);
 }
 
 void BuildShark(GameObject& root) {
-    const SharkColours& c = Colours();
+    const SharkFile& file = Sharks();
+    const engine::asset::Node shark = file.root["biting"];
+    const PartSpec bodyPart = file.Part(shark, "Body");
+    const PartSpec jawPart = file.Part(shark, "Jaw");
+    const PartSpec mouthPart = file.Part(shark, "MouthTrigger");
+    const PartSpec holdPart = file.Part(shark, "PlayerInMouth");
     root.AddComponent<engine::audio::AudioSource>();
     auto* events = root.AddComponent<SharkAnimationEvents>();
-    auto* animator = AddAnimator(root, "shark.controller.json");
-    GameObject* body = Child(root, "Body", {0, -1.6f, 0});
-    SharkBody(*body, 1.3f);
-    GameObject* jaw = Child(*body, "Jaw", {0, -0.25f, 0.9f});
-    Piece(*jaw, "Lower",
-          r::MeshBuilder()
-              .AddSphere(0.5f, 16, 10, At({0, 0, 0.35f}, engine::math::Identity(), {0.9f, 0.3f, 1}))
-              .Build(),
-          c.sharkBelly, {0, 0, 0}, false);
-    Piece(*body, "Mouth",
-          r::MeshBuilder()
-              .AddSphere(0.45f, 16, 10, At({0, 0, 0}, engine::math::Identity(), {1, 0.35f, 1}))
-              .Build(),
-          c.mouth, {0, -0.15f, 1.25f}, false);
-    GameObject* mouth = Child(*body, "MouthTrigger", {0, 0.3f, 1.2f});
-    auto* volume = mouth->AddComponent<engine::SphereCollider>();
-    volume->SetRadius(1.6f);
-    volume->SetTrigger(true);
+    auto* animator = AddAnimator(root, shark["animator"].String());
+    GameObject* body = MakePart(root, "Body", bodyPart);
+    SharkBody(*body, shark);
+    AddLooks(*MakePart(*body, "Jaw", jawPart), jawPart);
+    AddLooks(*body, bodyPart);
+    GameObject* mouth = MakePart(*body, "MouthTrigger", mouthPart);
+    AddCollider(*mouth, mouthPart.Collider("mouth"));
     mouth->AddComponent<engine::audio::AudioSource>();
     auto* bite = mouth->AddComponent<SharkInteractionTrigger>();
-    bite->interactableTags = InteractableTags::Named("Fighters");
-    bite->playerInMouth = &Child(*mouth, "PlayerInMouth", {0, 0.2f, 0.2f})->transform();
+    bite->interactableTags = InteractableTags::Named(shark["tags"].String());
+    bite->playerInMouth = &MakePart(*mouth, "PlayerInMouth", holdPart)->transform();
     bite->sharkAnimator = animator;
     bite->parentObj = &root;
     bite->audioSource = mouth->GetComponent<engine::audio::AudioSource>();
-    events->waterSplashParticle1 = SplashEffect(root, {0, 0, 0.8f});
+    events->waterSplashParticle1 = SplashEffect(root, shark["splash"]);
     BindAnimators(root);
 }
 
@@ -353,28 +318,26 @@ GameObject* BuildTrap(GameObject& parent, const TrapSpec& setup) {
 
 GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngle, float speed,
                                bool otherWay) {
+    const SharkFile& file = Sharks();
+    const engine::asset::Node shark = file.root["circling"];
+    const PartSpec finPart = file.Part(shark, "Fin");
+    const PartSpec bodyPart = file.Part(shark, "Body");
     const float a = glm::radians(startAngle);
-    GameObject* shark = Child(parent, "CirclingShark", {radius * std::sin(a), 0, radius * std::cos(a)},
-                              Yaw(startAngle + (otherWay ? -90.0f : 90.0f)));
-    shark->AddComponent<engine::audio::AudioSource>();
-    auto* events = shark->AddComponent<SharkAnimationEvents>();
-    auto* movement = shark->AddComponent<SharkMovement>();
+    GameObject* root = Child(parent, "CirclingShark", {radius * std::sin(a), 0, radius * std::cos(a)},
+                             Yaw(startAngle + (otherWay ? -90.0f : 90.0f)));
+    root->AddComponent<engine::audio::AudioSource>();
+    auto* events = root->AddComponent<SharkAnimationEvents>();
+    auto* movement = root->AddComponent<SharkMovement>();
     movement->speed = speed;
     movement->rotateDirection = otherWay;
-    movement->divingAnimtor = AddAnimator(*shark, "shark_dive.controller.json");
+    movement->divingAnimtor = AddAnimator(*root, shark["animator"].String());
     movement->divingAnimtor->SetEnabled(false);
-    GameObject* fin = Child(*shark, "Fin", {0, 0, 0});
-    GameObject* body = Child(*fin, "Body", {0, -0.9f, 0});
-    SharkBody(*body, 1.1f);
-    // A ring of foam where the fin cuts the surface.
-    Piece(*fin, "Wake",
-          r::MeshBuilder()
-              .AddTorus(0.5f, 0.1f, 18, 6, At({0, 0, 0}, engine::math::Identity(), {1, 0.3f, 2}))
-              .Build(),
-          looks::Unlit("Foam", Color(0.92f, 0.97f, 1, 1)), {0, -0.3f, 0}, false);
-    events->waterSplashParticle1 = SplashEffect(*shark, {0, -0.2f, 0});
-    BindAnimators(*shark);
-    return shark;
+    GameObject* fin = MakePart(*root, "Fin", finPart);
+    SharkBody(*MakePart(*fin, "Body", bodyPart), shark);
+    AddLooks(*fin, finPart);
+    events->waterSplashParticle1 = SplashEffect(*root, shark["splash"]);
+    BindAnimators(*root);
+    return root;
 }
 
 engine::Collider* AddCollider(GameObject& o, const ColliderSpec& spec) {

@@ -105,6 +105,32 @@ TEST(TrapFiles, ABadFileNamesItselfTheFieldAndTheValue) {
     }
 }
 
+TEST(TrapFiles, ABadSharkFileNamesItselfTheFieldAndTheValue) {
+    const std::vector<BadFile> cases = {
+        {"a shark that takes no one", "Shark", "\"tags\": \"Fighters\",", "", "biting.tags", "tag list"},
+        {"a mouth of another name", "Shark", "\"mouth\": {", "\"jaws\": {",
+         "biting.parts.MouthTrigger.colliders.jaws", "is not a known field"},
+        {"a giant", "Shark", "\"size\": 1.3", "\"size\": 130", "biting.size", "130"},
+        {"a body part too big once sized", "Shark", "\"radius\": 0.7", "\"radius\": 900",
+         "body[0].pieces[0].radius", "1000"},
+    };
+    const auto dir = engine::platform::AssetsDir() / "traps";
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / (std::string(c.file) + ".json")).string();
+        const std::string text = Replaced(ReadText(file), c.from, c.to);
+        try {
+            content::ParseShark(Node::Parse(text, file));
+            ADD_FAILURE() << "accepted";
+        } catch (const AssetError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.file(), file) << what;
+            EXPECT_EQ(e.field(), c.field) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
 TEST(TrapFiles, EveryFileIsAKindAndEveryKindHasItsFile) {
     testing_support::AssetsCopy assets;
     const auto traps = assets.path() / "traps";
