@@ -95,6 +95,22 @@ void OnlyFields(const Node& n, const std::vector<std::string>& known) {
     }
 }
 
+namespace {
+// The builders wire each collider by its name into a mechanism that needs it solid or a trigger
+// volume (and a roller's punch a box): anything else would be a trap that silently does nothing.
+void CheckColliders(const Node& part, const PartSpec& spec) {
+    for (const auto& [name, c] : spec.colliders) {
+        const Node n = part["colliders"][name];
+        const bool volume = name == "trigger" || name == "sweep" || name == "mouth";
+        if (c.trigger != volume)
+            n.FailField("trigger",
+                        volume ? "true: this collider is a trigger volume" : "false: this collider is solid");
+        if (name == "punch" && c.shape != ColliderSpec::Shape::Box)
+            n["shape"].Fail("\"Box\": the punch is a box");
+    }
+}
+}  // namespace
+
 const ColliderSpec& PartSpec::Collider(const std::string& name) const {
     for (const auto& [n, c] : colliders)
         if (n == name) return c;
@@ -294,7 +310,7 @@ SharkFile ParseShark(const Node& root) {
         std::vector<std::string> names;
         for (const auto& [part, c] : *parts) names.push_back(part);
         OnlyFields(shark["parts"], names);
-        for (const auto& [part, c] : *parts) s.Part(shark, part);
+        for (const auto& [part, c] : *parts) CheckColliders(shark["parts"][part], s.Part(shark, part));
     }
     return s;
 }
@@ -362,7 +378,7 @@ TrapKindFile ParseTrapKind(const Node& root) {
     std::vector<std::string> partNames;
     for (const auto& [part, c] : schema.parts) partNames.push_back(part);
     OnlyFields(parts, partNames);
-    for (const auto& [part, c] : schema.parts) k.Part(part, k.defaults);
+    for (const auto& [part, c] : schema.parts) CheckColliders(parts[part], k.Part(part, k.defaults));
 
     // What the file names elsewhere must be there and sound: a fault there is this field's error.
     auto elsewhere = [](const Node& field, const std::string& what, const auto& load) {
