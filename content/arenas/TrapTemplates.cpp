@@ -18,8 +18,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/hazards/Bouncer.h"
@@ -39,15 +37,11 @@
 namespace content {
 
 namespace {
-using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
-using looks::At;
 using looks::Child;
 using looks::Piece;
-using looks::Toon;
 using looks::Yaw;
-namespace r = engine::render;
 
 std::shared_ptr<const engine::anim::AnimatorController> Controller(const std::string& file) {
     return engine::anim::AnimatorController::Load(std::string("anim/traps/") + file);
