@@ -6,6 +6,9 @@
 #include <string>
 
 #include "content/PhysicsLayers.h"
+#include "content/arenas/PropKinds.h"
+#include "content/arenas/SizedPieces.h"
+#include "content/arenas/TrapKinds.h"
 #include "content/arenas/TrapTemplates.h"
 #include "content/looks/Looks.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +18,6 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -84,6 +86,16 @@ struct Materials {
         pool = looks::Unlit("Pool", p.accent);
         marker = Toon("ThrowMarker", Color(1, 0.85f, 0.15f, 1), 0.02f, r::ProceduralTexture::Stripes,
                       Color(0.95f, 0.3f, 0.15f, 1), 2);
+    }
+    // Each by its own name: the prop files name the materials they are made of.
+    std::vector<r::MaterialPtr> All() const {
+        return {top,  side,  rock, wall,   accent, accent2, foliage, trunk,   white, dark,
+                foam, water, zone, marker, carrot, crate,   barrel,  crystal, pool};
+    }
+    r::MaterialPtr Named(const std::string& name) const {
+        for (const r::MaterialPtr& mat : All())
+            if (mat->name == name) return mat;
+        return nullptr;  // the prop files are checked against the names when read
     }
 };
 
@@ -179,224 +191,62 @@ void WallPiece(GameObject& env, const Wall& w, const Materials& m, int n) {
 
 // ------------------------------------------------------------------ props
 
-void PropPiece(GameObject& env, const Prop& p, const Materials& m, const Palette& pal, int n) {
+void PropPiece(GameObject& env, const Prop& p, const Materials& m, int n) {
+    const PropKindFile& kind = PropKindNamed(p.kind);
     GameObject* o = Child(env, "Prop" + std::to_string(n), p.at, Yaw(p.yaw));
-    const float s = p.scale;
-    auto tinted = [&](const char* name, r::MaterialPtr base) {
-        if (p.tint == Color(1, 1, 1, 1)) return base;
-        auto t = std::make_shared<r::Material>(*base);
-        t->name = name;
-        t->color = p.tint;
-        return r::MaterialPtr(t);
-    };
-    auto blockOut = [&](const Vector3& size, const Vector3& centre) {
+    const Sizes sizes({{"scale", p.scale}}, "scale");
+    // A tinted copy per tint name, shared by the looks that name it.
+    std::vector<std::pair<std::string, r::MaterialPtr>> tinted;
+    for (const engine::asset::Node& look : kind.root["looks"].Items()) {
+        const MaterialFinder finder = [&](const engine::asset::Node& name) -> r::MaterialPtr {
+            if (name.IsObject()) return ReadMaterial(name["name"].String(), name, true);
+            r::MaterialPtr base = m.Named(name.String());
+            const auto tint = look.Find("tint");
+            if (!tint || p.tint == Color(1, 1, 1, 1)) return base;
+            const std::string tintName = tint->String();
+            for (const auto& [t, mat] : tinted)
+                if (t == tintName) return mat;
+            auto copy = std::make_shared<r::Material>(*base);
+            copy->name = tintName;
+            copy->color = p.tint;
+            tinted.emplace_back(tintName, copy);
+            return copy;
+        };
+        const LookSpec spec = ReadLook(look, sizes, finder, true);
+        Piece(*o, spec.name, spec.mesh, spec.material, spec.at, true, spec.rotation);
+    }
+    if (auto blocks = kind.root.Find("blocks")) {
+        const Vector3 size = sizes.Extent((*blocks)["size"]), centre = sizes.Point((*blocks)["centre"]);
         AddBox(*o, size, centre);
         Blocks(*o, size, centre);
-    };
-    switch (p.kind) {
-        case PropKind::Tree: {
-            Piece(*o, "Trunk", r::MeshBuilder().AddCylinder(0.28f * s, 2.2f * s, 12).Build(), m.trunk,
-                  {0, 1.1f * s, 0}, true);
-            r::MeshBuilder crown;
-            crown.AddSphere(1.1f * s, 16, 10, At({0, 2.6f * s, 0}));
-            crown.AddSphere(0.8f * s, 14, 9, At({0.65f * s, 2.2f * s, 0.2f * s}));
-            crown.AddSphere(0.75f * s, 14, 9, At({-0.55f * s, 2.3f * s, -0.35f * s}));
-            crown.AddSphere(0.7f * s, 14, 9, At({0.1f * s, 3.35f * s, -0.1f * s}));
-            Piece(*o, "Crown", crown.Build(), tinted("Crown", m.foliage), {0, 0, 0}, true);
-            blockOut({0.9f * s, 2.6f * s, 0.9f * s}, {0, 1.3f * s, 0});
-            break;
-        }
-        case PropKind::Palm: {
-            r::MeshBuilder trunk;
-            for (int i = 0; i < 6; ++i)
-                trunk.AddCylinder((0.26f - 0.02f * i) * s, 0.6f * s, 10,
-                                  At({0.06f * i * i * s * 0.3f, (0.3f + 0.55f * i) * s, 0},
-                                     engine::math::Euler(0, 0, -4.0f * i)));
-            Piece(*o, "Trunk", trunk.Build(), m.trunk, {0, 0, 0}, true);
-            r::MeshBuilder leaves;
-            for (int i = 0; i < 6; ++i)
-                leaves.AddSphere(0.9f * s, 12, 6,
-                                 At({0.7f * s, 3.5f * s, 0}, engine::math::Euler(0, 60.0f * i, -20),
-                                    {1.4f, 0.14f, 0.45f}) *
-                                     At({0.65f, 0, 0}));
-            Piece(*o, "Leaves", leaves.Build(), tinted("Leaves", m.foliage), {0, 0, 0}, true);
-            Piece(*o, "Coconuts",
-                  r::MeshBuilder()
-                      .AddSphere(0.18f * s, 10, 6, At({0.9f * s, 3.25f * s, 0.15f * s}))
-                      .AddSphere(0.18f * s, 10, 6, At({0.7f * s, 3.2f * s, -0.2f * s}))
-                      .Build(),
-                  m.trunk, {0, 0, 0}, true);
-            blockOut({0.8f * s, 2.6f * s, 0.8f * s}, {0.2f * s, 1.3f * s, 0});
-            break;
-        }
-        case PropKind::Rock: {
-            r::MeshBuilder rock;
-            rock.AddSphere(0.9f * s, 10, 7,
-                           At({0, 0.45f * s, 0}, engine::math::Euler(0, 20, 10), {1.2f, 0.75f, 1}));
-            rock.AddSphere(
-                0.55f * s, 9, 6,
-                At({0.7f * s, 0.3f * s, 0.3f * s}, engine::math::Euler(15, 0, 0), {1, 0.8f, 1.1f}));
-            Piece(*o, "Stone", rock.Build(), tinted("Stone", m.rock), {0, 0, 0}, true);
-            blockOut({2.0f * s, 1.1f * s, 1.7f * s}, {0.2f * s, 0.55f * s, 0.1f * s});
-            break;
-        }
-        case PropKind::Crate: {
-            Piece(*o, "Box", r::MeshBuilder::RoundedBox(Vector3(1.2f * s), 0.08f * s), m.crate,
-                  {0, 0.6f * s, 0}, true);
-            blockOut(Vector3(1.2f * s), {0, 0.6f * s, 0});
-            break;
-        }
-        case PropKind::Pillar: {
-            Piece(*o, "Shaft", r::MeshBuilder().AddCylinder(0.45f * s, 2.4f * s, 16).Build(),
-                  tinted("Pillar", m.accent2), {0, 1.2f * s, 0}, true);
-            Piece(*o, "Capital", r::MeshBuilder::RoundedBox({1.2f * s, 0.3f * s, 1.2f * s}, 0.08f), m.accent,
-                  {0, 2.5f * s, 0}, true);
-            blockOut({1.0f * s, 2.6f * s, 1.0f * s}, {0, 1.3f * s, 0});
-            break;
-        }
-        case PropKind::Snowman: {
-            Piece(*o, "Balls",
-                  r::MeshBuilder()
-                      .AddSphere(0.7f * s, 16, 10, At({0, 0.65f * s, 0}))
-                      .AddSphere(0.5f * s, 14, 9, At({0, 1.55f * s, 0}))
-                      .AddSphere(0.36f * s, 12, 8, At({0, 2.2f * s, 0}))
-                      .Build(),
-                  m.white, {0, 0, 0}, true);
-            Piece(*o, "Nose",
-                  r::MeshBuilder()
-                      .AddCone(0.08f * s, 0.4f * s, 8,
-                               At({0, 2.2f * s, 0.5f * s}, engine::math::Euler(90, 0, 0)))
-                      .Build(),
-                  m.carrot, {0, 0, 0}, true);
-            Piece(*o, "Hat",
-                  r::MeshBuilder()
-                      .AddCylinder(0.26f * s, 0.4f * s, 12, At({0, 2.6f * s, 0}))
-                      .AddCylinder(0.42f * s, 0.05f * s, 14, At({0, 2.42f * s, 0}))
-                      .Build(),
-                  m.dark, {0, 0, 0}, true);
-            blockOut({1.3f * s, 2.4f * s, 1.3f * s}, {0, 1.2f * s, 0});
-            break;
-        }
-        case PropKind::Block: {
-            auto mat = tinted("ToyBlock", m.accent);
-            Piece(*o, "Brick", r::MeshBuilder::RoundedBox({2 * s, 1.2f * s, 1 * s}, 0.1f * s), mat,
-                  {0, 0.6f * s, 0}, true);
-            r::MeshBuilder studs;
-            for (float x : {-0.5f, 0.5f})
-                studs.AddCylinder(0.28f * s, 0.22f * s, 14, At({x * s, 1.3f * s, 0}));
-            Piece(*o, "Studs", studs.Build(), mat, {0, 0, 0}, true);
-            blockOut({2 * s, 1.2f * s, 1 * s}, {0, 0.6f * s, 0});
-            break;
-        }
-        case PropKind::Crystal: {
-            auto ice = tinted("Crystal", m.crystal);
-            r::MeshBuilder c;
-            c.AddCone(0.45f * s, 2.2f * s, 6, At({0, 1.1f * s, 0}));
-            c.AddCone(0.3f * s, 1.4f * s, 6,
-                      At({0.45f * s, 0.6f * s, 0.1f * s}, engine::math::Euler(0, 0, -25)));
-            c.AddCone(0.28f * s, 1.2f * s, 6,
-                      At({-0.4f * s, 0.5f * s, -0.15f * s}, engine::math::Euler(10, 0, 28)));
-            Piece(*o, "Shards", c.Build(), ice, {0, 0, 0}, true);
-            blockOut({1.3f * s, 2.2f * s, 1.0f * s}, {0, 1.1f * s, 0});
-            break;
-        }
-        case PropKind::Barrel: {
-            Piece(*o, "Staves", r::MeshBuilder().AddCylinder(0.5f * s, 1.2f * s, 16).Build(), m.barrel,
-                  {0, 0.6f * s, 0}, true);
-            Piece(*o, "Hoops",
-                  r::MeshBuilder()
-                      .AddTorus(0.5f * s, 0.05f * s, 18, 6, At({0, 0.3f * s, 0}))
-                      .AddTorus(0.5f * s, 0.05f * s, 18, 6, At({0, 0.9f * s, 0}))
-                      .Build(),
-                  m.dark, {0, 0, 0}, true);
-            blockOut({1.0f * s, 1.2f * s, 1.0f * s}, {0, 0.6f * s, 0});
-            break;
-        }
-        case PropKind::Volcano: {
-            Piece(*o, "Cone", r::MeshBuilder().AddCone(3.2f * s, 4.5f * s, 20).Build(), m.rock,
-                  {0, 2.25f * s, 0}, true);
-            Piece(*o, "Lava",
-                  r::MeshBuilder()
-                      .AddSphere(1.0f * s, 16, 8, At({0, 0, 0}, engine::math::Identity(), {1, 0.4f, 1}))
-                      .AddSphere(0.5f * s, 10, 6, At({0.9f * s, -0.6f * s, 0.8f * s}))
-                      .Build(),
-                  looks::Unlit("Lava", Color(1, 0.45f, 0.08f, 1)), {0, 3.7f * s, 0}, true);
-            blockOut({4.2f * s, 4.0f * s, 4.2f * s}, {0, 2.0f * s, 0});
-            break;
-        }
-        case PropKind::Pool: {
-            // A glowing pool flush with the ground: looks only, it neither blocks nor hurts.
-            Piece(*o, "Pool", r::MeshBuilder().AddCylinder(1.2f * s, 0.04f, 28).Build(), m.pool,
-                  {0, 0.02f, 0}, true);
-            Piece(*o, "Rim",
-                  r::MeshBuilder()
-                      .AddTorus(1.2f * s, 0.14f, 28, 6, At({0, 0, 0}, engine::math::Identity(), {1, 0.5f, 1}))
-                      .Build(),
-                  m.rock, {0, 0.03f, 0}, true);
-            break;
-        }
-        case PropKind::Tower: {
-            Piece(*o, "Keep", r::MeshBuilder().AddCylinder(1.0f * s, 3.0f * s, 18).Build(), m.wall,
-                  {0, 1.5f * s, 0}, true);
-            Piece(*o, "Roof", r::MeshBuilder().AddCone(1.3f * s, 1.6f * s, 18).Build(), m.accent,
-                  {0, 3.8f * s, 0}, true);
-            Piece(*o, "Flag",
-                  r::MeshBuilder()
-                      .AddCylinder(0.04f * s, 1.2f * s, 6, At({0, 5.0f * s, 0}))
-                      .AddBox({0.05f * s, 0.45f * s, 0.7f * s}, At({0, 5.35f * s, 0.35f * s}))
-                      .Build(),
-                  m.accent2, {0, 0, 0}, true);
-            blockOut({2.0f * s, 3.0f * s, 2.0f * s}, {0, 1.5f * s, 0});
-            break;
-        }
     }
     // Anything standing up can come between the camera and the player: it fades out of the
-    // view while it does. A pool lies flat.
-    if (p.kind != PropKind::Pool) o->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
-    (void)pal;
+    // view while it does.
+    if (kind.root.Bool("fades", true)) o->AddComponent<DisableMeshRendererBetweenPlayerAndCamera>();
 }
 
 // ------------------------------------------------------------------ small props
 
 void SmallPropPiece(GameObject& parent, const SmallProp& p, const Materials& m, int n) {
+    const PropKindFile& kind = SmallPropKindNamed(p.kind);
+    // Dropped from a little above its spot, so that it settles on whatever is there.
     GameObject* o = Child(parent, "SmallProp" + std::to_string(n), p.at + Vector3(0, 0.6f, 0));
     o->SetTag("Prop");
+    const engine::asset::Node body = kind.root["body"];
     auto* rb = o->AddComponent<engine::Rigidbody>();
-    rb->SetMass(0.8f);
-    rb->drag = 0.2f;
-    rb->angularDrag = 0.5f;
-    switch (p.kind) {
-        case SmallPropKind::Ball: {
-            auto beach = Toon("BeachBall", Color(1, 1, 1, 1), 0.03f, r::ProceduralTexture::Stripes,
-                              Color(0.95f, 0.25f, 0.3f, 1), 3);
-            Piece(*o, "Ball", r::MeshBuilder::Sphere(0.45f), beach, {0, 0, 0}, false);
-            auto* c = o->AddComponent<engine::SphereCollider>();
-            c->SetRadius(0.45f);
-            auto bouncy = std::make_shared<engine::PhysicMaterial>();
-            bouncy->bounciness = 0.7f;
-            c->SetMaterial(bouncy);
-            rb->SetMass(0.3f);
-            break;
-        }
-        case SmallPropKind::Barrel:
-            Piece(*o, "Barrel", r::MeshBuilder().AddCylinder(0.35f, 0.9f, 14).Build(), m.accent, {0, 0, 0},
-                  false);
-            AddBox(*o, {0.65f, 0.9f, 0.65f});
-            break;
-        case SmallPropKind::Crate:
-            Piece(*o, "Crate", r::MeshBuilder::RoundedBox(Vector3(0.7f), 0.06f), m.wall, {0, 0, 0}, false);
-            AddBox(*o, Vector3(0.7f));
-            break;
-        case SmallPropKind::Cone:
-            Piece(*o, "Cone",
-                  r::MeshBuilder()
-                      .AddCone(0.3f, 0.8f, 14)
-                      .AddBox({0.7f, 0.08f, 0.7f}, At({0, -0.4f, 0}))
-                      .Build(),
-                  m.carrot, {0, 0, 0}, false);
-            AddBox(*o, {0.6f, 0.8f, 0.6f});
-            break;
+    rb->SetMass(body.Float("mass"));
+    rb->drag = body.Float("drag");
+    rb->angularDrag = body.Float("angularDrag");
+    const Sizes sizes({});
+    const MaterialFinder finder = [&](const engine::asset::Node& name) -> r::MaterialPtr {
+        if (name.IsObject()) return ReadMaterial(name["name"].String(), name, true);
+        return m.Named(name.String());
+    };
+    for (const engine::asset::Node& look : kind.root["looks"].Items()) {
+        const LookSpec spec = ReadLook(look, sizes, finder);
+        Piece(*o, spec.name, spec.mesh, spec.material, spec.at, false, spec.rotation);
     }
+    AddCollider(*o, ReadCollider(kind.root["collider"], sizes));
 }
 
 // ------------------------------------------------------------------ water and what lives in it
@@ -539,6 +389,12 @@ ZoneDamageController* SafeCircle(GameObject& env, const ArenaLayout& L, const Ma
 
 }  // namespace
 
+std::vector<std::string> ArenaMaterialNames() {
+    std::vector<std::string> names;
+    for (const r::MaterialPtr& mat : Materials(Palette{}).All()) names.push_back(mat->name);
+    return names;
+}
+
 GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int index,
                              EnvironmentManager::EnvironmentSet& set) {
     GameObject* env =
@@ -555,8 +411,7 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
     }
     for (size_t i = 0; i < L.ramps.size(); ++i) RampPiece(*env, L.ramps[i], m, static_cast<int>(i));
     for (size_t i = 0; i < L.walls.size(); ++i) WallPiece(*env, L.walls[i], m, static_cast<int>(i));
-    for (size_t i = 0; i < L.props.size(); ++i)
-        PropPiece(*env, L.props[i], m, L.palette, static_cast<int>(i));
+    for (size_t i = 0; i < L.props.size(); ++i) PropPiece(*env, L.props[i], m, static_cast<int>(i));
     Sea(*env, L, m, index);
     Points(*env, L, m, set);
     set.zone = SafeCircle(*env, L, m);

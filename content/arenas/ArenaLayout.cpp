@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/arenas/PropKinds.h"
+#include "content/arenas/TrapKinds.h"
 #include "engine/asset/AssetReader.h"
 #include "engine/platform/Paths.h"
 
@@ -85,46 +87,37 @@ const char* TrapKindName(TrapKind kind) {
 }
 
 TrapSpec ParseTrap(const Node& n) {
-    TrapSpec t;
-    t.kind = n.Enum<TrapKind>("kind", {{"GroundPunchers", TrapKind::GroundPunchers},
-                                       {"SpringTrap", TrapKind::SpringTrap},
-                                       {"PuncherRoller", TrapKind::PuncherRoller},
-                                       {"Bouncer", TrapKind::Bouncer},
-                                       {"Spinner", TrapKind::Spinner}});
-    switch (t.kind) {
-        case TrapKind::GroundPunchers: {
-            n.Only({"kind", "points", "springForce", "activationDelay"});
-            const Node points = n["points"];
-            if (!points.IsArray() || points.size() == 0) points.Fail("a list of at least one [x, y, z]");
-            for (const Node& p : points.Items()) t.points.push_back(p.Vec3());
-            t.activationDelay = n.FloatIn("activationDelay", 0, 60, t.activationDelay);
-            break;
-        }
-        case TrapKind::SpringTrap:
-            n.Only({"kind", "at", "yaw", "springForce", "period"});
-            t.period = n.FloatIn("period", 1, 30, t.period);
-            break;
-        case TrapKind::PuncherRoller:
-            n.Only({"kind", "at", "yaw", "arms", "speedUp"});
-            t.arms = n.IntIn("arms", 1, 8, t.arms);
-            t.speedUp = n.FloatIn("speedUp", 0, 100, t.speedUp);
-            break;
-        case TrapKind::Bouncer:
-            n.Only({"kind", "at", "yaw", "radius", "bounceForce"});
-            t.radius = n.FloatIn("radius", 0.3f, 4, t.radius);
-            t.bounceForce = n.FloatIn("bounceForce", 0, 1000, t.bounceForce);
-            break;
-        case TrapKind::Spinner:
-            n.Only({"kind", "at", "yaw", "length", "spinSpeed"});
-            t.length = n.FloatIn("length", 1, 20, t.length);
-            t.spinSpeed = n.FloatIn("spinSpeed", -360, 360, t.spinSpeed);
-            break;
+    const TrapKind kind = n.Enum<TrapKind>("kind", {{"GroundPunchers", TrapKind::GroundPunchers},
+                                                    {"SpringTrap", TrapKind::SpringTrap},
+                                                    {"PuncherRoller", TrapKind::PuncherRoller},
+                                                    {"Bouncer", TrapKind::Bouncer},
+                                                    {"Spinner", TrapKind::Spinner}});
+    const TrapKindFile& file = TrapKindOf(kind);
+    TrapSpec t = file.defaults;
+    // The fields a placement may give: where it stands and its kind's parameters.
+    std::vector<std::string> known = {"kind"};
+    if (kind == TrapKind::GroundPunchers)
+        known.push_back("points");
+    else
+        known.insert(known.end(), {"at", "yaw"});
+    for (const TrapParameter& p : file.parameters) known.push_back(p.name);
+    OnlyFields(n, known);
+    if (kind == TrapKind::GroundPunchers) {
+        const Node points = n["points"];
+        if (!points.IsArray() || points.size() == 0) points.Fail("a list of at least one [x, y, z]");
+        for (const Node& p : points.Items()) t.points.push_back(p.Vec3());
     }
-    if (t.kind != TrapKind::GroundPunchers) {
+    for (const TrapParameter& p : file.parameters) {
+        if (!n.Has(p.name)) continue;
+        const float v =
+            p.whole ? static_cast<float>(n.IntIn(p.name, static_cast<int>(p.min), static_cast<int>(p.max)))
+                    : n.FloatIn(p.name, p.min, p.max);
+        SetTrapParameter(t, p.name, v);
+    }
+    if (kind != TrapKind::GroundPunchers) {
         t.at = n.Vec3("at");
         t.yaw = n.FloatIn("yaw", -360, 360, 0);
     }
-    t.springForce = n.FloatIn("springForce", 0, 500, t.springForce);
     return t;
 }
 
@@ -210,18 +203,9 @@ ArenaLayout ParseArenaLayout(const Node& root) {
         for (const Node& p : props->Items()) {
             p.Only({"kind", "at", "scale", "yaw", "tint"});
             Prop prop;
-            prop.kind = p.Enum<PropKind>("kind", {{"Tree", PropKind::Tree},
-                                                  {"Palm", PropKind::Palm},
-                                                  {"Rock", PropKind::Rock},
-                                                  {"Crate", PropKind::Crate},
-                                                  {"Pillar", PropKind::Pillar},
-                                                  {"Snowman", PropKind::Snowman},
-                                                  {"Block", PropKind::Block},
-                                                  {"Crystal", PropKind::Crystal},
-                                                  {"Barrel", PropKind::Barrel},
-                                                  {"Volcano", PropKind::Volcano},
-                                                  {"Tower", PropKind::Tower},
-                                                  {"Pool", PropKind::Pool}});
+            // Every file of assets/props/ is a kind an arena may place.
+            const std::vector<std::string> kinds = PropKindNames();
+            prop.kind = kinds[p["kind"].OneOf(kinds)];
             prop.at = p.Vec3("at");
             prop.scale = p.FloatIn("scale", 0.2f, 10, 1);
             prop.yaw = p.FloatIn("yaw", -360, 360, 0);
@@ -277,11 +261,8 @@ ArenaLayout ParseArenaLayout(const Node& root) {
     if (auto props = root.Find("smallProps"))
         for (const Node& p : props->Items()) {
             p.Only({"kind", "at"});
-            a.smallProps.push_back({p.Enum<SmallPropKind>("kind", {{"Ball", SmallPropKind::Ball},
-                                                                   {"Barrel", SmallPropKind::Barrel},
-                                                                   {"Crate", SmallPropKind::Crate},
-                                                                   {"Cone", SmallPropKind::Cone}}),
-                                    p.Vec3("at")});
+            const std::vector<std::string> kinds = SmallPropKindNames();
+            a.smallProps.push_back({kinds[p["kind"].OneOf(kinds)], p.Vec3("at")});
         }
     if (auto sharks = root.Find("sharks")) {
         sharks->Only({"circling", "radius", "speed"});

@@ -19,7 +19,9 @@ namespace content {
 enum class TrapKind { GroundPunchers, SpringTrap, PuncherRoller, Bouncer, Spinner };
 const char* TrapKindName(TrapKind kind);
 
-// One trap of a trap set or of an environment's generic traps.
+// One trap of a trap set or of an environment's generic traps. A placement read from a file
+// starts from its kind's defaults (assets/traps/, TrapDefaults); the values here are only where a
+// trap made in code starts.
 struct TrapSpec {
     TrapKind kind = TrapKind::Bouncer;
     engine::Vector3 at{0, 0, 0};
@@ -58,33 +60,16 @@ struct Wall {
     float yaw = 0;
 };
 
-enum class PropKind {
-    Tree,
-    Palm,
-    Rock,
-    Crate,
-    Pillar,
-    Snowman,
-    Block,
-    Crystal,
-    Barrel,
-    Volcano,
-    Tower,
-    Pool
-};
-
 struct Prop {
-    PropKind kind = PropKind::Rock;
+    std::string kind;  // a file of assets/props/ (PropKinds.h)
     engine::Vector3 at{0, 0, 0};
     float scale = 1;
     float yaw = 0;
     engine::Color tint{1, 1, 1, 1};
 };
 
-enum class SmallPropKind { Ball, Barrel, Crate, Cone };
-
 struct SmallProp {
-    SmallPropKind kind = SmallPropKind::Ball;
+    std::string kind;  // a file of assets/smallprops/ (PropKinds.h)
     engine::Vector3 at{0, 0, 0};
 };
 

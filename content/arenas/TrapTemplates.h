@@ -4,8 +4,9 @@
 #include "content/arenas/ArenaLayout.h"
 
 namespace engine {
+class Collider;
 class GameObject;
-}
+}  // namespace engine
 
 namespace content {
 
@@ -15,5 +16,9 @@ engine::GameObject* BuildTrap(engine::GameObject& parent, const TrapSpec& setup)
 engine::GameObject* BuildCirclingShark(engine::GameObject& parent, float radius, float startAngle,
                                        float speed, bool otherWay);
 void RegisterTrapTemplates();
+
+struct ColliderSpec;
+// Adds the collider a trap part or a small prop declares (TrapKinds.h).
+engine::Collider* AddCollider(engine::GameObject& on, const ColliderSpec& spec);
 
 }  // namespace content
