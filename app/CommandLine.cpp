@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "content/levels/LevelCatalog.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 

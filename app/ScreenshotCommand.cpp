@@ -12,7 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/interface/FrontEndAutoplay.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 // A picture must not change the player's progress: the shot plays on a copy of the profile's

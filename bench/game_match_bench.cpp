@@ -44,7 +44,7 @@
 #include "game/match/LevelData.h"
 #include "game/match/LevelSpawner.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

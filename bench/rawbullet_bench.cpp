@@ -41,7 +41,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/interface/Autopilot.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 using namespace engine;

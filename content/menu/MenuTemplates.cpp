@@ -35,7 +35,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/match/LeaderBoardUIObject.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace content {
 

@@ -22,7 +22,7 @@
 #include "game/interface/TutorialHud.h"
 #include "game/interface/TutorialWayPoints.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace content {
 

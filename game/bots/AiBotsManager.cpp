@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/LineOfSight.h"
-#include "game/match/Constant.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 ENGINE_CALLABLE(AiBotsManager, ActivateAnimalBot);
 

@@ -14,10 +14,10 @@
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(AnimalAiController, TakeDecision);
 ENGINE_CALLABLE(AnimalAiController, ShowRandomlyEmojis);

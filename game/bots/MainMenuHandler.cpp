@@ -6,7 +6,7 @@
 #include "game/bots/AnimalAiBotBrain.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/interface/MainMenuhud.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 void MainMenuHandler::Awake() {
     if (PreferenceManager::isMainMenuEnable()) {

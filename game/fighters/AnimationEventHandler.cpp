@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/SoundManager.h"
 #include "game/match/GameManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(AnimationEventHandler, WeaponColliderEnabler);
 ENGINE_CALLABLE(AnimationEventHandler, PlayJumpSound);

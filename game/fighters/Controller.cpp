@@ -4,10 +4,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(Controller, ColliderInvoke);
 ENGINE_CALLABLE(Controller, CheckCrownScenerio);

@@ -12,9 +12,9 @@
 #include "game/interface/GameplayHud.h"
 #include "game/interface/LookatCamera.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 ENGINE_CALLABLE(PlayerController, PlayerJump);
 ENGINE_CALLABLE(PlayerController, rotatePlayer);

@@ -5,8 +5,8 @@
 #include "game/bots/AnimalAiController.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 // The fighter's reach sphere meeting a bot's body; the bot's own sense volumes do not count.
 void PlayerController::OnTriggerEnter(engine::Collider& other) {

@@ -10,9 +10,9 @@
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(PlayerController, UnGrabBeforeHealthRevival);
 ENGINE_CALLABLE(PlayerController, NeckActiveAfterDelay);

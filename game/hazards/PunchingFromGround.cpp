@@ -8,8 +8,8 @@
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
 #include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
 #include "game/match/GameManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(PunchingFromGround, ActivateTrap);
 ENGINE_CALLABLE(PunchingFromGround, ResetTriggerCollider);

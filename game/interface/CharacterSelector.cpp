@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 void CharacterSelector::Awake() {
     const auto& children = transform().children();

@@ -6,7 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/UrlOpener.h"
 #include "game/interface/Splash.h"
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 void GDPRpopup::OnEnable() {
     Constant::LogDesignEvent("GDPRpopup:show");

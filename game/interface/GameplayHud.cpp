@@ -5,10 +5,10 @@
 #include "engine/core/Time.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -6,9 +6,9 @@
 #include "engine/sdk/UrlOpener.h"
 #include "game/interface/Splash.h"
 #include "game/match/CharacterChoice.h"
-#include "game/match/Constant.h"
-#include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {

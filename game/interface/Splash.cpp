@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/GameAnalytics.h"
-#include "game/match/Constant.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 void Splash::Awake() {
     if (_instance) return;

@@ -6,8 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "game/interface/TutorialComponent.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 void TriggerWithPlayerInTutorial::Start() {
     tutorialComponent = gameObject().GetComponentInParent<TutorialComponent>();

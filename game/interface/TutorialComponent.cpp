@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 TutorialHud* TutorialComponent::Hud() {
     return GameManager::instance ? GameManager::instance->tutorialHud.get() : nullptr;

@@ -2,9 +2,9 @@
 
 #include "engine/physics/Collider.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 void TutorialEndPoint::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("Player")) return;

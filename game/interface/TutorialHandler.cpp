@@ -3,8 +3,8 @@
 #include "engine/core/Callables.h"
 #include "engine/render/Camera.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 void TutorialHandler::Start() {
     if (GameManager::instance) GameManager::instance->SetPlayerPositionAndRotation(playerSpawnPoint.get());

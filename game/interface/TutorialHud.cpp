@@ -8,10 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/WidgetAnimator.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 void TutorialHud::Start() {
     EnableControls(true);

@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 void TutorialWayPoints::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("Player")) return;

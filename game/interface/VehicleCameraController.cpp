@@ -14,7 +14,7 @@
 #include "game/interface/TutorialWayPoints.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 using engine::Vector3;
 namespace math = engine::math;

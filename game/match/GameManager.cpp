@@ -13,15 +13,15 @@
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/CharacterChoice.h"
-#include "game/match/Constant.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
+#include "game/shared/SoundManager.h"
 
 using engine::GameObject;
 

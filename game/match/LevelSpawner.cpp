@@ -9,7 +9,7 @@
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 ENGINE_CALLABLE(LevelSpawner, playerDamage);
 

@@ -1,4 +1,4 @@
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 #include "engine/prefs/Prefs.h"
 

@@ -1,4 +1,4 @@
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

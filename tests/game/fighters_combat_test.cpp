@@ -23,10 +23,10 @@
 #include "game/interface/ButtonFunctionality.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialComponent.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

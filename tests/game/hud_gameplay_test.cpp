@@ -25,9 +25,9 @@
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
 #include "game/interface/UpdateHealthBarPostion.h"
-#include "game/match/Constant.h"
 #include "game/match/GameManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 using engine::GameObject;

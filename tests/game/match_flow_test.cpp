@@ -17,12 +17,12 @@
 #include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
 #include "game/match/CrownHandler.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using engine::GameObject;

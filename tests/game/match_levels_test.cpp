@@ -18,7 +18,7 @@
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSpawner.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 namespace {

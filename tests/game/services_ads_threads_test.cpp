@@ -9,8 +9,8 @@
 #include "engine/sdk/MainThreadExecutor.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/OfflineAdNetwork.h"
-#include "game/match/Constant.h"
 #include "game/services/AdMobManager.h"
+#include "game/shared/Constant.h"
 
 using engine::sdk::AdViewSystem;
 using engine::sdk::MainThreadExecutor;

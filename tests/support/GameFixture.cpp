@@ -2,8 +2,8 @@
 
 #include "content/Content.h"
 #include "engine/core/Random.h"
-#include "game/match/Constant.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace testing_support {
 
