@@ -15,6 +15,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Signal.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -117,6 +118,8 @@ public:
     static constexpr float fixedDeltaTime = 0.02f;
 
     RoutineScheduler& scheduler() { return scheduler_; }
+    // The world's events: engine::Raise and engine::Listen below reach them.
+    Signals& signals() { return signals_; }
     FrameProfile& profile() { return profile_; }
     // Time of the fixed steps so far: FixedUpdates, the systems' steps, fixed-step routines.
     // Always kept: two clock reads a step (engine/core/CostClock.h).
@@ -192,6 +195,7 @@ private:
     std::vector<System*> systemOrder_;
 
     RoutineScheduler scheduler_;
+    Signals signals_;
     FrameProfile profile_;
     FixedStepCost fixedStepCost_;
     double time_ = 0;
@@ -222,6 +226,18 @@ void DontDestroyOnLoad(GameObject& object);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Current().FindObjectOfType<T>(includeInactive);
+}
+// Tells the current world's listeners of `Event`, in the order they connected; nobody hears it
+// when there is no world or no listener. True when someone heard it.
+template <class Event>
+bool Raise(const Event& event) {
+    World* w = World::CurrentOrNull();
+    return w && w->signals().Of<Event>().Emit(event) > 0;
+}
+// Listens to `Event` on the current world until the connection goes.
+template <class Event>
+[[nodiscard]] Connection Listen(std::function<void(const Event&)> listener) {
+    return World::Current().signals().Of<Event>().Connect(std::move(listener));
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "game/match/CrownHandler.h"
+#include "game/fighters/CrownHandler.h"
 
 void CrownHandler::Start() {
     StartRoutine(SparkleOut());

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/interface/GameplayHud.h"
@@ -207,8 +208,7 @@ void PlayerController::ThrowScenerioAfterDelay() {
                 thrown->bodyCollider->SetEnabled(true);
             }
             MarkThrownBotEliminated(*thrown);
-            if (!PreferenceManager::IsTutorialLevel() && GameManager::instance)
-                GameManager::instance->UpdateInSessionPlayers(thrown);
+            if (!PreferenceManager::IsTutorialLevel()) engine::Raise(FighterOut{*thrown});
             thrown->isAlreadyLeaderBoardListUpdated = true;
             ++noOfKills;
             Invoke("CheckCrownScenerio", 1);

@@ -11,6 +11,7 @@
 #include "game/bots/AiBotsManager.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
@@ -35,6 +36,7 @@ std::string TimeText(double seconds) {
 
 void GameManager::Awake() {
     instance = this;
+    ListenToFighters();
     matchStart_ = engine::Time::time();
     const bool tutorial = PreferenceManager::IsTutorialLevel();
     totalCountDownDelay = tutorial ? 0 : Constant::TotalCountDownDelay();
@@ -78,6 +80,19 @@ void GameManager::Awake() {
 
     if (startCinematic) startCinematic->SetActive(!tutorial);
     Invoke("SmallPropsActivation", totalCountDownDelay);
+}
+
+void GameManager::ListenToFighters() {
+    // Only the match driver of the moment answers, as the fighters always reached `instance`.
+    fighterOut_ = engine::Listen<FighterOut>([this](const FighterOut& e) {
+        if (instance.get() == this) UpdateInSessionPlayers(&e.fighter);
+    });
+    takenByShark_ = engine::Listen<FighterTakenByShark>([this](const FighterTakenByShark& e) {
+        if (instance.get() == this) TakenByShark(e.fighter);
+    });
+    crownContest_ = engine::Listen<CrownContest>([this](const CrownContest&) {
+        if (instance.get() == this) CheckScenerioForCrownKing();
+    });
 }
 
 size_t GameManager::PlayerTemplateIndex() const {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "game/fighters/EliminationCause.h"
 #include "game/fighters/PlayerType.h"
 
@@ -110,6 +111,9 @@ private:
     void FollowCameraStartsAgain();
     FighterRecord* RecordOf(const Controller& fighter);
     void RecordElimination(Controller& fighter);
+    // What the fighters tell the match driver of the match.
+    void ListenToFighters();
+    engine::Connection fighterOut_, takenByShark_, crownContest_;
     std::vector<engine::Ref<Controller>> recordedFighters_;  // parallel to matchRecord
     std::string playerTemplate_;                             // what the player's fighter was made from
     double matchStart_ = 0;
