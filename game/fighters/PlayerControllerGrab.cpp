@@ -1,11 +1,11 @@
 // The player's grab: touching a knocked-down bot picks it up and hangs it on the hold point
 // for its kind.
+#include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bots/AnimalAiController.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/match/GameManager.h"
 #include "game/shared/Constant.h"
 
 // The fighter's reach sphere meeting a bot's body; the bot's own sense volumes do not count.
@@ -23,8 +23,7 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
     if (!inRangeController || Grabbing) return;
     if (other.gameObject().GetComponent<AnimalAiController>() != inRangeController.get()) return;
     inRangeController = nullptr;
-    if (GameManager::instance && GameManager::instance->gameplayHud)
-        GameManager::instance->gameplayHud->GrabBtnEnabler(false);
+    engine::Raise(HudGrabButton{false});
 }
 
 // Touching a standing bot and punching it down gives no new touch: the bot goes down already in

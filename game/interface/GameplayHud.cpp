@@ -3,8 +3,11 @@
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
+#include "game/interface/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/shared/Constant.h"
@@ -12,6 +15,40 @@
 
 using engine::GameObject;
 using engine::Ref;
+
+bool GameplayHud::IsMatchGameplayHud() const {
+    return GameManager::instance && GameManager::instance->gameplayHud.get() == this;
+}
+
+bool GameplayHud::IsMatchTutorialHud() const {
+    return GameManager::instance && GameManager::instance->tutorialHud.get() == this;
+}
+
+void GameplayHud::Awake() {
+    requests_.push_back(engine::Listen<HudEliminateButton>([this](const HudEliminateButton& e) {
+        if (PreferenceManager::IsTutorialLevel() ? IsMatchTutorialHud() : IsMatchGameplayHud())
+            EliminateBtnEnabler(e.show);
+    }));
+    requests_.push_back(engine::Listen<HudGrabButton>([this](const HudGrabButton& e) {
+        if (IsMatchGameplayHud()) GrabBtnEnabler(e.show);
+    }));
+    requests_.push_back(engine::Listen<HudAllPanels>([this](const HudAllPanels& e) {
+        if (IsMatchGameplayHud()) AllPanelEnabler(e.show);
+    }));
+    requests_.push_back(engine::Listen<HudOutOfZone>([this](const HudOutOfZone& e) {
+        if (IsMatchGameplayHud()) OutFromZoneOverlayToggle(e.on);
+    }));
+    requests_.push_back(engine::Listen<HudJoystickWanted>([this](const HudJoystickWanted& e) {
+        if (PreferenceManager::IsTutorialLevel() ? IsMatchTutorialHud() : IsMatchGameplayHud())
+            e.joystick = joystick;
+    }));
+    requests_.push_back(engine::Listen<TutorialInstruction>([this](const TutorialInstruction& e) {
+        if (IsMatchTutorialHud()) static_cast<TutorialHud*>(this)->InstructionObjectEnabler(e.show);
+    }));
+    requests_.push_back(engine::Listen<TutorialCompleted>([this](const TutorialCompleted&) {
+        if (IsMatchTutorialHud()) static_cast<TutorialHud*>(this)->EnableTutorialCompletedObject(true);
+    }));
+}
 
 void GameplayHud::Start() {
     if (GameManager::instance) panelEnableDelay = GameManager::instance->totalCountDownDelay;

@@ -2,10 +2,12 @@
 // The in-match head-up display: controls, count-down, players counter, pause panel and
 // the loading screen that covers scene changes.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
@@ -67,7 +69,15 @@ public:
     void SceneSwitching();
 
 protected:
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
     void ObjectEnabler(engine::GameObject* btnObj, bool enable);
+
+private:
+    // Whether this is the HUD the match driver holds as its gameplay HUD (or tutorial HUD).
+    bool IsMatchGameplayHud() const;
+    bool IsMatchTutorialHud() const;
+    // What the fighters, traps and bots ask of the match's HUD.
+    std::vector<engine::Connection> requests_;
 };

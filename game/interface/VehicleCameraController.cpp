@@ -8,8 +8,10 @@
 #include "engine/render/Camera.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/PlayerController.h"
+#include "game/hazards/HazardEvents.h"
 #include "game/interface/CameraShake.h"
 #include "game/interface/GameplayHud.h"
+#include "game/interface/LookToTarget.h"
 #include "game/interface/TutorialHud.h"
 #include "game/interface/TutorialWayPoints.h"
 #include "game/match/EnvironmentManager.h"
@@ -42,26 +44,36 @@ float LerpAngle(float from, float to, float t) {
 void VehicleCameraController::Awake() {
     if (Instance) return;
     Instance = this;
-    // The fighters' requests reach the match cameras through this rig while it lives.
-    CameraRequests::Kick = [](float duration, float amount) { CameraShake::Kick(duration, amount); };
-    CameraRequests::Follow = [](engine::Transform* t, bool canRotate) {
-        if (Instance) Instance->SetTargetAndRotation(t, canRotate);
-    };
-    CameraRequests::PropHitShake = [](float duration, float amount) {
+    // The fighters' and the traps' requests reach the match cameras through this rig while it lives.
+    requests_.push_back(
+        engine::Listen<CameraKick>([](const CameraKick& e) { CameraShake::Kick(e.duration, e.amount); }));
+    requests_.push_back(engine::Listen<CameraFollow>([](const CameraFollow& e) {
+        if (Instance) Instance->SetTargetAndRotation(e.target, e.canRotate);
+    }));
+    requests_.push_back(engine::Listen<PropHitShake>([](const PropHitShake& e) {
         if (!GameManager::instance || !GameManager::instance->propHitCamera) return;
         if (auto* shake = GameManager::instance->propHitCamera->GetComponent<CameraShake>()) {
             shake->SetEnabled(true);
-            shake->CameraShakeValueSetter(duration, amount);
+            shake->CameraShakeValueSetter(e.duration, e.amount);
         }
-    };
+    }));
+    requests_.push_back(engine::Listen<TrapCloseUpShown>([](const TrapCloseUpShown& e) {
+        if (!GameManager::instance || !GameManager::instance->propHitCamera) return;
+        engine::GameObject& closeUp = *GameManager::instance->propHitCamera;
+        if (e.player)
+            if (auto* look = closeUp.GetComponent<LookToTarget>()) look->target = e.player;
+        if (auto* shake = closeUp.GetComponent<CameraShake>()) {
+            shake->SetEnabled(true);
+            shake->ShakeAmount(0.25f);
+            shake->ShakeDuaration(0.35f);
+        }
+    }));
 }
 
 void VehicleCameraController::OnDestroy() {
     if (Instance.get() != this) return;
     Instance = nullptr;
-    CameraRequests::Kick = nullptr;
-    CameraRequests::Follow = nullptr;
-    CameraRequests::PropHitShake = nullptr;
+    requests_.clear();
 }
 
 void VehicleCameraController::OnEnable() {

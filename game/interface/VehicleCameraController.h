@@ -29,9 +29,12 @@
 // While it lives, the first rig answers the fighters' camera requests (CameraRequests): the
 // kick of a heavy blow, the follow target while a bot holds the player, and the trap
 // camera's shake.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Key.h"
 #include "engine/ui/TouchPad.h"
@@ -107,6 +110,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The fighters' and traps' requests of the cameras, while this is the rig.
+    std::vector<engine::Connection> requests_;
     // Switches off the other cameras tagged "MainCamera": the rig's camera is the view now.
     void TakeTheView();
     bool CameraKeyPressed() const;

@@ -93,6 +93,12 @@ void GameManager::ListenToFighters() {
     crownContest_ = engine::Listen<CrownContest>([this](const CrownContest&) {
         if (instance.get() == this) CheckScenerioForCrownKing();
     });
+    matchView_ = engine::Listen<MatchViewWanted>([this](const MatchViewWanted& e) {
+        if (instance.get() != this) return;
+        e.view.player = playerController.get();
+        e.view.propHitCamera = propHitCamera.get();
+        e.view.fightersInPlay = CurrentPlayersInGameCount();
+    });
 }
 
 size_t GameManager::PlayerTemplateIndex() const {

@@ -412,7 +412,7 @@ TEST_F(CameraRigTest, TheFightersCameraRequestsReachTheRigWhileItLives) {
     world->Destroy(rigObj);
     world->AdvanceFrames(1);
     EXPECT_FALSE(VehicleCameraController::Instance);
-    EXPECT_FALSE(CameraRequests::Kick);
+    EXPECT_EQ(world->signals().Of<CameraKick>().listenerCount(), 0u);
     CameraRequests::RequestKick(0.2f, 0.1f);  // nothing left to shake: harmless
     CameraRequests::RequestFollow(&holder->transform(), true);
 }
