@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/bots/BotEvents.h"
 #include "game/fighters/FighterEvents.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
@@ -28,6 +29,13 @@ void GameplayHud::Awake() {
     requests_.push_back(engine::Listen<HudEliminateButton>([this](const HudEliminateButton& e) {
         if (PreferenceManager::IsTutorialLevel() ? IsMatchTutorialHud() : IsMatchGameplayHud())
             EliminateBtnEnabler(e.show);
+    }));
+    requests_.push_back(
+        engine::Listen<HudGameplayEliminateButton>([this](const HudGameplayEliminateButton& e) {
+            if (IsMatchGameplayHud()) EliminateBtnEnabler(e.show);
+        }));
+    requests_.push_back(engine::Listen<HudPlayerControlsHidden>([this](const HudPlayerControlsHidden&) {
+        if (IsMatchGameplayHud() && _playerControlsUI) _playerControlsUI->SetActive(false);
     }));
     requests_.push_back(engine::Listen<HudGrabButton>([this](const HudGrabButton& e) {
         if (IsMatchGameplayHud()) GrabBtnEnabler(e.show);

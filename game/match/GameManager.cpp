@@ -9,10 +9,13 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
+#include "game/bots/BotEvents.h"
+#include "game/bots/MessageManager.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/interface/GameplayHud.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/CharacterChoice.h"
@@ -98,6 +101,18 @@ void GameManager::ListenToFighters() {
         e.view.player = playerController.get();
         e.view.propHitCamera = propHitCamera.get();
         e.view.fightersInPlay = CurrentPlayersInGameCount();
+    });
+    botMatchView_ = engine::Listen<BotMatchViewWanted>([this](const BotMatchViewWanted& e) {
+        if (instance.get() != this) return;
+        e.view.inMatch = true;
+        e.view.totalCountDownDelay = totalCountDownDelay;
+        e.view.arena = environmentManager.get();
+        e.view.zone = zoneDamageController.get();
+        e.view.messageManager = messageManager.get();
+        e.view.player = playerController.get();
+    });
+    botEntered_ = engine::Listen<BotEntered>([this](const BotEntered& e) {
+        if (instance.get() == this) InSessionPlayersFunc(&e.bot);
     });
 }
 

@@ -113,7 +113,7 @@ private:
     void RecordElimination(Controller& fighter);
     // What the fighters tell the match driver of the match.
     void ListenToFighters();
-    engine::Connection fighterOut_, takenByShark_, crownContest_, matchView_;
+    engine::Connection fighterOut_, takenByShark_, crownContest_, matchView_, botMatchView_, botEntered_;
     std::vector<engine::Ref<Controller>> recordedFighters_;  // parallel to matchRecord
     std::string playerTemplate_;                             // what the player's fighter was made from
     double matchStart_ = 0;
