@@ -10,6 +10,7 @@
 #include "game/fighters/PlayerController.h"
 #include "game/interface/TutorialHud.h"
 #include "game/match/GameManager.h"
+#include "game/match/LeaderBoard.h"
 #include "game/services/AdsManager.h"
 #include "game/shared/Constant.h"
 #include "game/shared/PreferenceManager.h"
@@ -23,6 +24,24 @@ bool GameplayHud::IsMatchGameplayHud() const {
 
 bool GameplayHud::IsMatchTutorialHud() const {
     return GameManager::instance && GameManager::instance->tutorialHud.get() == this;
+}
+
+void GameplayHud::BecomeMatchHud(GameManager& driver, bool tutorial) {
+    if (tutorial) {
+        driver.tutorialHud = dynamic_cast<TutorialHud*>(this);
+        return;
+    }
+    driver.gameplayHud = this;
+    // The HUD's Next hides the leaderboard panel of the scene.
+    if (LeaderBoard::instance) leaderBoardObj = LeaderBoard::instance->leaderBoardUIMainObject;
+}
+
+engine::Routine GameplayHud::LoadingScreenFadeOut() {
+    return ScreenFading(loadingScreen, true);
+}
+
+void GameplayHud::HidePlayerControls() {
+    if (_playerControlsUI) _playerControlsUI->SetActive(false);
 }
 
 void GameplayHud::Awake() {

@@ -13,8 +13,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchPad.h"
 #include "engine/ui/WidgetAnimator.h"
+#include "game/match/MatchHud.h"
 
-class GameplayHud : public engine::Behaviour {
+class GameplayHud : public engine::Behaviour, public MatchHud {
 public:
     engine::ProfileGroup profileGroup() const override { return engine::ProfileGroup::Interface; }
     engine::Ref<engine::GameObject> _playerControlsUI;
@@ -58,10 +59,13 @@ public:
     void pauseResumeToggle(int value);
     void OutFromZoneOverlayToggle(bool value);
     void AllPanelEnabler(bool enable);
-    void CountDownTextShow(const std::string& currentCount);
+    void CountDownTextShow(const std::string& currentCount) override;
     void countDownAnimatorRestart();
-    void countDownTextEnabler(bool enabler);
-    void RemainingPlayerUpdate();
+    void countDownTextEnabler(bool enabler) override;
+    void RemainingPlayerUpdate() override;
+    void BecomeMatchHud(GameManager& driver, bool tutorial) override;
+    engine::Routine LoadingScreenFadeOut() override;
+    void HidePlayerControls() override;
     // The bar at the top left follows the player's fighter: the same fraction and colour as the
     // bar over its head.
     void UpdatePlayerHealthBar();

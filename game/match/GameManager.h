@@ -18,6 +18,7 @@ class PlayerController;
 class Controller;
 class ZoneDamageController;
 class GameplayHud;
+class MatchHud;
 class TutorialHud;
 class LeaderBoard;
 class MessageManager;
@@ -111,6 +112,9 @@ private:
     void FollowCameraStartsAgain();
     FighterRecord* RecordOf(const Controller& fighter);
     void RecordElimination(Controller& fighter);
+    // The gameplay HUD as the driver uses it (null in the tutorial, as `gameplayHud`).
+    MatchHud* Hud() const;
+    engine::Ref<engine::Component> hud_;
     // What the fighters tell the match driver of the match.
     void ListenToFighters();
     engine::Connection fighterOut_, takenByShark_, crownContest_, matchView_, botMatchView_, botEntered_;
