@@ -38,6 +38,7 @@
 #include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "game/Game.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/Autopilot.h"
 #include "game/match/GameManager.h"
@@ -96,7 +97,6 @@ RecordedMatch Record() {
     Log::SetQuiet(true);
     Prefs::SetInstance(Prefs::InMemory());
     content::RegisterAll();
-    Autopilot::autoplay = true;
     const int level = BusiestLevel();
     RecordedMatch m;
     m.level = content::Levels().gameplay[static_cast<size_t>(level)].data->name;
@@ -105,8 +105,11 @@ RecordedMatch Record() {
         Random::InitState(seed);
         Prefs::Instance().SetInt("TutorialLevel", 1);
         Prefs::Instance().SetInt("mainMenuEnabler", 1);  // straight into the match, as after the first one
-        PreferenceManager::chosenGameplayLevel = level;
         auto world = std::make_unique<World>();
+        GameOptions options;
+        options.autoplay = true;
+        options.level = level;
+        const Game game(*world, std::move(options));
         world->LoadSceneNow("MainScene");
         // The autopilot's fighter takes no knock-outs, so the brawl goes on; the bots fight
         // and fall as ever.

@@ -10,6 +10,7 @@
 #include "game/interface/ManualCameraClipping.h"
 #include "game/interface/VehicleCameraController.h"
 #include "game/match/GameManager.h"
+#include "game/shared/GameOptions.h"
 
 namespace content {
 
@@ -60,7 +61,7 @@ void BuildCameraRig(GameObject& driverObject, GameManager& driver) {
 
 void BuildAutopilot(GameObject& driverObject) {
     GameObject* pilot = driverObject.world().CreateGameObject("Autopilot", &driverObject.transform());
-    pilot->AddComponent<Autopilot>()->SetEnabled(Autopilot::autoplay);
+    pilot->AddComponent<Autopilot>()->SetEnabled(GameOptions::Current().autoplay);
 }
 
 }  // namespace content

@@ -19,7 +19,7 @@
 // same way every time.
 //
 // Switching it on and off (the hook for whole-game autoplay):
-//   Autopilot::autoplay = true;     // before the match scene loads: its autopilot starts on
+//   GameOptions::autoplay (game/Game.h)  // before the match scene loads: its autopilot starts on
 //   Autopilot::instance->SetEnabled(on);   // at any time during a match
 // The match scene carries one autopilot, on an object under the match driver (see
 // content/scenes/CameraRig; the "AutopilotDuel" scene shows it on its own against a
@@ -41,8 +41,6 @@ class ScriptedInputSource;
 
 class Autopilot : public engine::Behaviour {
 public:
-    // --autoplay: the match scene's autopilot starts switched on.
-    static inline bool autoplay = false;
     static inline engine::Ref<Autopilot> instance;
 
     enum class Goal { Wait, BackToZone, CarryToThrowPoint, Grab, FetchWeapon, Fight, Unstick };

@@ -12,14 +12,14 @@ void Constant::LogDesignEvent(const std::string& eventName, std::map<std::string
         engine::sdk::GameAnalytics::NewDesignEvent(eventName, std::move(fields));
         return;
     }
-    cachedLogs.emplace_back(eventName, std::move(fields));
+    cachedLogs->emplace_back(eventName, std::move(fields));
 }
 
 void Constant::EmptyLogStack() {
-    if (cachedLogs.empty()) return;
+    if (cachedLogs->empty()) return;
     // Swap first: a send that logs again must not see the half-sent queue.
-    auto queued = std::move(cachedLogs);
-    cachedLogs.clear();
+    auto queued = std::move(cachedLogs.get());
+    cachedLogs->clear();
     for (auto& [name, fields] : queued) engine::sdk::GameAnalytics::NewDesignEvent(name, std::move(fields));
 }
 

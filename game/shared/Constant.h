@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/sdk/GameAnalytics.h"
 
 class Constant {
@@ -22,13 +23,15 @@ public:
     static constexpr bool canLog = false;
 
     static inline bool rotateAttack = false;
-    static inline bool isGAInitialized = true;
+    // The flags and lists below are the session's: its world keeps them (engine::WorldLocal).
+    static inline engine::WorldLocal<bool> isGAInitialized{true};
     static inline bool RegisterFirebasePaidEvents = true;
     // Design events logged before analytics started: name and fields.
-    static inline std::vector<std::pair<std::string, std::map<std::string, std::string>>> cachedLogs;
+    static inline engine::WorldLocal<std::vector<std::pair<std::string, std::map<std::string, std::string>>>>
+        cachedLogs;
     // Indices into the bot names list drawn this match; names are re-drawn while they are taken.
     static inline std::vector<int> assignedBotNames;
-    static inline bool canInterstitalPlay = true;
+    static inline engine::WorldLocal<bool> canInterstitalPlay{true};
 
     // 11 s: ten count-down numbers and "Fight!", one second each.
     static float TotalCountDownDelay();

@@ -1,15 +1,40 @@
 #include "game/shared/PreferenceManager.h"
 
+#include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/shared/GameOptions.h"
 
 namespace {
 engine::Prefs& Store() {
     return engine::Prefs::Instance();
 }
+
+// The session's chosen level: whether the level set-up has taken it, and whether the match
+// that plays it is still on. Kept by the world, as the options are.
+struct ChosenLevel {
+    bool taken = false;
+    bool inPlay = false;
+};
+ChosenLevel& Chosen() {
+    if (engine::World* world = engine::World::CurrentOrNull()) return world->Local<ChosenLevel>();
+    thread_local ChosenLevel none;
+    none = ChosenLevel{};
+    return none;
+}
+bool ChosenLevelWaiting() {
+    return GameOptions::Current().level && !Chosen().taken;
+}
 }  // namespace
 
+std::optional<int> PreferenceManager::TakeChosenGameplayLevel() {
+    if (!ChosenLevelWaiting()) return std::nullopt;
+    Chosen().taken = true;
+    Chosen().inPlay = true;
+    return GameOptions::Current().level;
+}
+
 bool PreferenceManager::IsTutorialLevel() {
-    if (chosenGameplayLevel || chosenLevelInPlay) return false;
+    if (ChosenLevelWaiting() || Chosen().inPlay) return false;
     return Store().GetInt(Tutoriallevel, 0) < totalNoOfTutorial;
 }
 
@@ -29,8 +54,8 @@ int PreferenceManager::CurrentLevel() {
 }
 
 void PreferenceManager::GameplayLevelSetter() {
-    if (chosenLevelInPlay) {
-        chosenLevelInPlay = false;
+    if (Chosen().inPlay) {
+        Chosen().inPlay = false;
         return;
     }
     Store().SetInt(LevelUnlock, currentLevelNo + 1);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/World.h"
+
 class PreferenceManager {
 public:
     static inline const std::string Tutoriallevel = "TutorialLevel";
@@ -15,12 +17,13 @@ public:
     static inline const std::string ADS = "ads";
     static inline const std::string totalSessionPlayed = "TotalSessionPlayed";
 
-    static inline int currentLevelNo = 0;
-    static inline int currentTutorialNo = 0;
-    // A gameplay level (index from 0) chosen for the next match from the command line; that
-    // match is played as a gameplay match and leaves the stored progress as it was.
-    static inline std::optional<int> chosenGameplayLevel;
-    static inline bool chosenLevelInPlay = false;
+    // Cached counters of the session, kept by its world (engine::WorldLocal).
+    static inline engine::WorldLocal<int> currentLevelNo{0};
+    static inline engine::WorldLocal<int> currentTutorialNo{0};
+    // The gameplay level (index from 0) chosen for the session's next match (GameOptions::level),
+    // taken once by the level set-up: that match is played as a gameplay match and leaves the
+    // stored progress as it was.
+    static std::optional<int> TakeChosenGameplayLevel();
 
     static bool IsTutorialLevel();
     static int CurrentTutorial();

@@ -83,4 +83,29 @@ TEST(Signal, EachWorldHasItsOwnSignalPerEventType) {
     EXPECT_EQ(others, 0);
 }
 
+WorldLocal<int> counter{5};
+WorldLocal<std::vector<int>> queue;
+
+TEST(WorldLocal, EachWorldStartsFromTheInitialValueAndKeepsItsOwn) {
+    counter = 9;  // outside any world: a value of its own
+    {
+        World first;
+        EXPECT_EQ(counter, 5);
+        counter = counter + 1;
+        queue->push_back(1);
+        {
+            World second;
+            EXPECT_EQ(counter, 5);
+            EXPECT_TRUE(queue->empty());
+            counter = 7;
+        }
+        EXPECT_EQ(counter, 6);
+        EXPECT_EQ(queue->size(), 1u);
+    }
+    EXPECT_EQ(counter, 9);
+    World again;
+    EXPECT_EQ(counter, 5) << "a new world does not see a gone one's";
+    EXPECT_TRUE(queue->empty());
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(ConstantTest, QueuedDesignEventsGoOutInOrderBeforeTheNextOne) {
     Constant::isGAInitialized = true;
     Constant::LogDesignEvent("third");
     EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"first", "second", "third"}));
-    EXPECT_TRUE(Constant::cachedLogs.empty());
+    EXPECT_TRUE(Constant::cachedLogs->empty());
     Constant::LogDesignEvent("fourth");
     EXPECT_EQ(DesignEvents().size(), 4u);
 }

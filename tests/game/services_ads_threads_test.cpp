@@ -25,8 +25,6 @@ protected:
         MainThreadExecutor::Clear();
         analytics = std::make_shared<engine::sdk::RecordingAnalytics>();
         engine::sdk::GameAnalytics::SetBackend(analytics);
-        Constant::isGAInitialized = true;
-        Constant::cachedLogs.clear();
         AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::WatchToEnd);
         engine::sdk::AdNetworkSettings s;
         s.fillRate = 1;
