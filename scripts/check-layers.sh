@@ -2,7 +2,8 @@
 # Fails when a source file reaches across the layers: app -> content -> game -> engine.
 #   engine/  never includes game/, content/ or app/;
 #   game/    includes only engine/ and game/ headers and the C++ standard library;
-#   content/ includes only engine/, game/ and content/ headers and the C++ standard library.
+#   content/ includes only engine/, game/ and content/ headers and the C++ standard library;
+#   app/     includes of game/ only game/Game.h, the game's one entry.
 # Third-party libraries (Bullet, Detour, SDL, GL, SQLite, the JSON library, ...) are the engine's
 # business: the build keeps most of their include paths away from game and content code, and this
 # check catches the headers that live where every compile finds them (sqlite3.h, SDL2/SDL.h, ...).
@@ -130,6 +131,15 @@ check() {  # layer, allowed quoted prefixes (regex), whether system headers othe
 check engine "engine" yes
 check game "engine|game" no
 check content "engine|game|content" no
+
+# The app reaches the game through its one entry.
+while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    target="${entry##*:}"
+    name="${target:1:${#target}-2}"
+    [[ "$target" == \"game/* && "$name" != game/Game.h ]] &&
+        bad+=("${entry%:*}: app/ includes \"$name\"; the app reaches the game through game/Game.h")
+done < <(includes app)
 
 # The list of includes that still go up only shrinks: one that went is struck off it.
 if [ -f "$UPWARD_ALLOWED" ]; then
