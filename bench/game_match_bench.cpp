@@ -40,7 +40,7 @@
 #include "game/bots/BotNames.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
-#include "game/interface/Autopilot.h"
+#include "game/interface/autoplay/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelData.h"
 #include "game/match/LevelSpawner.h"

@@ -40,7 +40,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/Autopilot.h"
+#include "game/interface/autoplay/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/shared/PreferenceManager.h"
 

@@ -9,7 +9,7 @@
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/StateHandler.h"
-#include "game/interface/FrontEndAutoplay.h"
+#include "game/interface/autoplay/FrontEndAutoplay.h"
 #include "game/match/GameManager.h"
 #include "game/shared/PreferenceManager.h"
 

@@ -41,7 +41,6 @@ includes() {
 
 # game/'s floors, bottom first.
 FLOORS=(shared services fighters hazards bots match interface)
-UPWARD_ALLOWED="scripts/layers-upward.txt"
 
 # The floor number of a path under game/ ("game/bots/X.h" -> 4); the top of game/ is above all.
 floorOf() {
@@ -101,7 +100,6 @@ if [ "${1:-}" = "--self-test" ]; then
 fi
 
 bad=()
-stillUp=()
 check() {  # layer, allowed quoted prefixes (regex), whether system headers other than std are allowed
     local layer="$1" allowed="$2" thirdParty="$3" entry where target name
     while IFS= read -r entry; do
@@ -114,13 +112,7 @@ check() {  # layer, allowed quoted prefixes (regex), whether system headers othe
             if [ "$layer" = game ]; then
                 local fault
                 fault=$(floorFault "${where%%:*}" "$name")
-                if [ -n "$fault" ]; then
-                    if grep -qxF "${where%%:*} $name" "$UPWARD_ALLOWED" 2>/dev/null; then
-                        stillUp+=("${where%%:*} $name")
-                    else
-                        bad+=("$where: $fault")
-                    fi
-                fi
+                [ -z "$fault" ] || bad+=("$where: $fault")
             fi
         elif [ "$thirdParty" = no ] && [[ " ${STD//$'\n'/ } " != *" $name "* ]]; then
             bad+=("$where: $layer/ includes <$name>, which is not the C++ standard library")
@@ -140,15 +132,6 @@ while IFS= read -r entry; do
     [[ "$target" == \"game/* && "$name" != game/Game.h ]] &&
         bad+=("${entry%:*}: app/ includes \"$name\"; the app reaches the game through game/Game.h")
 done < <(includes app)
-
-# The list of includes that still go up only shrinks: one that went is struck off it.
-if [ -f "$UPWARD_ALLOWED" ]; then
-    while IFS= read -r entry; do
-        [[ -z "$entry" || "$entry" == \#* ]] && continue
-        [[ " ${stillUp[*]/%/|} " == *" $entry|"* ]] ||
-            bad+=("$UPWARD_ALLOWED: \"$entry\" no longer goes up a floor: strike it off the list")
-    done <"$UPWARD_ALLOWED"
-fi
 
 if ((${#bad[@]})); then
     echo "[layers] includes across the layers (app -> content -> game -> engine) or up game/'s floors" \

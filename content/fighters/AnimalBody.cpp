@@ -38,7 +38,7 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/UpdateHealthBarPostion.h"
+#include "game/interface/hud/UpdateHealthBarPostion.h"
 
 namespace content {
 

@@ -27,7 +27,7 @@
 #include "game/fighters/CrownHandler.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
-#include "game/interface/MainMenuhud.h"
+#include "game/interface/menu/MainMenuhud.h"
 #include "game/match/CharacterChoice.h"
 #include "game/match/GameManager.h"
 #include "support/GameFixture.h"

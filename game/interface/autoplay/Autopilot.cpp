@@ -1,4 +1,4 @@
-#include "game/interface/Autopilot.h"
+#include "game/interface/autoplay/Autopilot.h"
 
 #include <cmath>
 #include <limits>
@@ -15,8 +15,8 @@
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/Weapon.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 
 using engine::Vector2;

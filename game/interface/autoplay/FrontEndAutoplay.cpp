@@ -1,4 +1,4 @@
-#include "game/interface/FrontEndAutoplay.h"
+#include "game/interface/autoplay/FrontEndAutoplay.h"
 
 #include <array>
 
@@ -12,12 +12,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/bots/CharacterDetection.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/Autopilot.h"
-#include "game/interface/TriggerWithPlayerInTutorial.h"
-#include "game/interface/TutorialEndPoint.h"
-#include "game/interface/TutorialHandler.h"
-#include "game/interface/TutorialHud.h"
-#include "game/interface/TutorialWayPoints.h"
+#include "game/interface/autoplay/Autopilot.h"
+#include "game/interface/tutorial/TriggerWithPlayerInTutorial.h"
+#include "game/interface/tutorial/TutorialEndPoint.h"
+#include "game/interface/tutorial/TutorialHandler.h"
+#include "game/interface/tutorial/TutorialHud.h"
+#include "game/interface/tutorial/TutorialWayPoints.h"
 #include "game/match/CharacterChoice.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"

@@ -3,7 +3,7 @@
 // press: it taps the buttons it sees on screen (the consent pop-up's accept, the menu's
 // character selection and play, the tutorial's and the leaderboard's next, the doubled
 // reward when asked to), steers through the tutorial's lessons with the controller's sticks
-// and buttons, and leaves the fights to the match's autopilot (game/interface/Autopilot).
+// and buttons, and leaves the fights to the match's autopilot (game/interface/autoplay/Autopilot).
 // It lives for the whole run (it survives scene loads) and takes its time between two
 // presses as a person would.
 #include <functional>

@@ -1,4 +1,4 @@
-#include "game/interface/CameraController.h"
+#include "game/interface/camera/CameraController.h"
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"

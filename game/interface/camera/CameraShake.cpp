@@ -1,4 +1,4 @@
-#include "game/interface/CameraShake.h"
+#include "game/interface/camera/CameraShake.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/interface/VehicleCameraController.h"
+#include "game/interface/camera/VehicleCameraController.h"
 
 void CameraShake::Awake() {
     if (!camTransform) camTransform = &transform();

@@ -1,4 +1,4 @@
-#include "game/interface/CinematicCamera.h"
+#include "game/interface/camera/CinematicCamera.h"
 
 #include <cmath>
 

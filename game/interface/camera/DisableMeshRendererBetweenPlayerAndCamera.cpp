@@ -1,4 +1,4 @@
-#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
+#include "game/interface/camera/DisableMeshRendererBetweenPlayerAndCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/LookatCamera.h"
+#include "game/interface/camera/LookatCamera.h"
 #include "game/match/GameManager.h"
 
 namespace math = engine::math;

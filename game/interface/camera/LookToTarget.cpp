@@ -1,4 +1,4 @@
-#include "game/interface/LookToTarget.h"
+#include "game/interface/camera/LookToTarget.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

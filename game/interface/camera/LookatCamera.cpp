@@ -1,4 +1,4 @@
-#include "game/interface/LookatCamera.h"
+#include "game/interface/camera/LookatCamera.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/interface/ManualCameraClipping.h"
+#include "game/interface/camera/ManualCameraClipping.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

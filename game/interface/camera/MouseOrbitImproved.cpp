@@ -1,4 +1,4 @@
-#include "game/interface/MouseOrbitImproved.h"
+#include "game/interface/camera/MouseOrbitImproved.h"
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"

@@ -1,4 +1,4 @@
-#include "game/interface/VehicleCameraController.h"
+#include "game/interface/camera/VehicleCameraController.h"
 
 #include <cmath>
 
@@ -9,11 +9,11 @@
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardEvents.h"
-#include "game/interface/CameraShake.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/LookToTarget.h"
-#include "game/interface/TutorialHud.h"
-#include "game/interface/TutorialWayPoints.h"
+#include "game/interface/camera/CameraShake.h"
+#include "game/interface/camera/LookToTarget.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
+#include "game/interface/tutorial/TutorialWayPoints.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/shared/PreferenceManager.h"

@@ -38,8 +38,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Key.h"
 #include "engine/ui/TouchPad.h"
-#include "game/interface/CameraOrbitSettings.h"
-#include "game/interface/CameraSmoothFollowSettings.h"
+#include "game/interface/camera/CameraOrbitSettings.h"
+#include "game/interface/camera/CameraSmoothFollowSettings.h"
 
 class VehicleCameraController : public engine::Behaviour {
 public:

@@ -1,4 +1,4 @@
-#include "game/interface/ButtonFunctionality.h"
+#include "game/interface/hud/ButtonFunctionality.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/interface/ButtonHandler.h"
+#include "game/interface/hud/ButtonHandler.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/interface/GameplayHud.h"
+#include "game/interface/hud/GameplayHud.h"
 
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"
@@ -8,7 +8,7 @@
 #include "game/fighters/FighterEvents.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/services/AdsManager.h"

@@ -1,4 +1,4 @@
-#include "game/interface/UpdateHealthBarPostion.h"
+#include "game/interface/hud/UpdateHealthBarPostion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/LookatCamera.h"
+#include "game/interface/camera/LookatCamera.h"
 
 namespace math = engine::math;
 

@@ -1,4 +1,4 @@
-#include "game/interface/CharacterSelector.h"
+#include "game/interface/menu/CharacterSelector.h"
 
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"

@@ -1,11 +1,11 @@
-#include "game/bots/MainMenuHandler.h"
+#include "game/interface/menu/MainMenuHandler.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/bots/AnimalAiBotBrain.h"
 #include "game/bots/AnimalAiController.h"
-#include "game/interface/MainMenuhud.h"
+#include "game/interface/menu/MainMenuhud.h"
 #include "game/shared/PreferenceManager.h"
 
 void MainMenuHandler::Awake() {

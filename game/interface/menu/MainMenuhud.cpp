@@ -1,10 +1,10 @@
-#include "game/interface/MainMenuhud.h"
+#include "game/interface/menu/MainMenuhud.h"
 
 #include "engine/core/Callables.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/UrlOpener.h"
-#include "game/interface/Splash.h"
+#include "game/interface/startup/Splash.h"
 #include "game/match/CharacterChoice.h"
 #include "game/services/AdsManager.h"
 #include "game/shared/Constant.h"

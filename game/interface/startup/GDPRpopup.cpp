@@ -1,11 +1,11 @@
-#include "game/interface/GDPRpopup.h"
+#include "game/interface/startup/GDPRpopup.h"
 
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/UrlOpener.h"
-#include "game/interface/Splash.h"
+#include "game/interface/startup/Splash.h"
 #include "game/shared/Constant.h"
 
 void GDPRpopup::OnEnable() {

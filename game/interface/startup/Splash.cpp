@@ -1,4 +1,4 @@
-#include "game/interface/Splash.h"
+#include "game/interface/startup/Splash.h"
 
 #include "engine/core/Callables.h"
 #include "engine/core/SceneManager.h"

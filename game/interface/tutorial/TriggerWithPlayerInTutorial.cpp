@@ -1,11 +1,11 @@
-#include "game/interface/TriggerWithPlayerInTutorial.h"
+#include "game/interface/tutorial/TriggerWithPlayerInTutorial.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/interface/TutorialComponent.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/tutorial/TutorialComponent.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "game/shared/Constant.h"
 

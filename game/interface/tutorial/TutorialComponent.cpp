@@ -1,9 +1,9 @@
-#include "game/interface/TutorialComponent.h"
+#include "game/interface/tutorial/TutorialComponent.h"
 
 #include "engine/core/Callables.h"
 #include "engine/render/Camera.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "game/shared/Constant.h"
 

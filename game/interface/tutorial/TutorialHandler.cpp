@@ -1,4 +1,4 @@
-#include "game/interface/TutorialHandler.h"
+#include "game/interface/tutorial/TutorialHandler.h"
 
 #include "engine/core/Callables.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "game/interface/TutorialHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 
 #include <algorithm>
 #include <exception>

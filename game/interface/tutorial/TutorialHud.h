@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
-#include "game/interface/GameplayHud.h"
+#include "game/interface/hud/GameplayHud.h"
 
 class TutorialHud : public GameplayHud {
 public:

@@ -1,7 +1,7 @@
-#include "game/interface/TutorialWayPoints.h"
+#include "game/interface/tutorial/TutorialWayPoints.h"
 
 #include "engine/physics/Collider.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "game/shared/Constant.h"
 

@@ -1,4 +1,4 @@
-#include "game/interface/DontDestroyable.h"
+#include "game/interface/util/DontDestroyable.h"
 
 #include "engine/core/World.h"
 

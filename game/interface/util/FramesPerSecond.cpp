@@ -1,4 +1,4 @@
-#include "game/interface/FramesPerSecond.h"
+#include "game/interface/util/FramesPerSecond.h"
 
 #include "engine/core/Time.h"
 

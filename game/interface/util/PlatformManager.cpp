@@ -1,4 +1,4 @@
-#include "game/interface/PlatformManager.h"
+#include "game/interface/util/PlatformManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/interface/UtilityMethods.h"
+#include "game/interface/util/UtilityMethods.h"
 
 engine::Vector3 UtilityMethods::ClampedEulerAngles(engine::Vector3 v) {
     for (int i = 0; i < 3; ++i)

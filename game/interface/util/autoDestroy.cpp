@@ -1,4 +1,4 @@
-#include "game/interface/autoDestroy.h"
+#include "game/interface/util/autoDestroy.h"
 
 #include "engine/core/World.h"
 

@@ -1,4 +1,4 @@
-#include "game/interface/onEnableAnimation.h"
+#include "game/interface/util/onEnableAnimation.h"
 
 #include "engine/core/Callables.h"
 #include "engine/core/Log.h"
