@@ -27,7 +27,7 @@ void AiBotsManager::ActivateAnimalBot() {
     activatedAnimalBots.clear();
     Logger::Log("Ai Bot Manager");
     // A new match draws its names afresh.
-    Constant::assignedBotNames.clear();
+    Constant::assignedBotNames->clear();
     // The driver may have been switched on after this component's start (menu, tutorial).
     const BotMatchView match = AskBotMatch();
     if (match.inMatch) brainAssigningDelay = match.totalCountDownDelay;
@@ -62,7 +62,7 @@ engine::GameObject* AiBotsManager::SpawnObjAndBack(const std::vector<engine::Pre
 
 int AiBotsManager::GetRandomNameForBot() {
     if (totalBotNames <= 0) return -1;
-    auto& taken = Constant::assignedBotNames;
+    std::vector<int>& taken = Constant::assignedBotNames;
     int n = engine::Random::Range(0, totalBotNames);
     for (int redraw = 0; redraw < 50 && std::find(taken.begin(), taken.end(), n) != taken.end(); ++redraw)
         n = engine::Random::Range(0, totalBotNames);

@@ -22,15 +22,16 @@ public:
     static constexpr int totalCountDown = 10;
     static constexpr bool canLog = false;
 
+    // Process-wide: the remote configuration and the ad services set them.
     static inline bool rotateAttack = false;
+    static inline bool RegisterFirebasePaidEvents = true;
     // The flags and lists below are the session's: its world keeps them (engine::WorldLocal).
     static inline engine::WorldLocal<bool> isGAInitialized{true};
-    static inline bool RegisterFirebasePaidEvents = true;
     // Design events logged before analytics started: name and fields.
     static inline engine::WorldLocal<std::vector<std::pair<std::string, std::map<std::string, std::string>>>>
         cachedLogs;
     // Indices into the bot names list drawn this match; names are re-drawn while they are taken.
-    static inline std::vector<int> assignedBotNames;
+    static inline engine::WorldLocal<std::vector<int>> assignedBotNames;
     static inline engine::WorldLocal<bool> canInterstitalPlay{true};
 
     // 11 s: ten count-down numbers and "Fight!", one second each.
