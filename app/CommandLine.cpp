@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "game/match/PreferenceManager.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -89,18 +89,7 @@ std::string KeyList() {
 }  // namespace
 
 const std::vector<std::string>& KnownPreferenceKeys() {
-    static const std::vector<std::string> keys = {
-        PreferenceManager::Tutoriallevel,
-        PreferenceManager::LevelUnlock,
-        PreferenceManager::character,
-        PreferenceManager::mainMenuEnabler,
-        PreferenceManager::totalCoins,
-        PreferenceManager::ADS,
-        PreferenceManager::totalSessionPlayed,
-        "GDPR",
-        "Character",
-    };
-    return keys;
+    return Game::PreferenceKeys();
 }
 
 std::vector<std::filesystem::path> ScreenshotFileNames(const std::filesystem::path& out, size_t count) {

@@ -12,19 +12,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
-#include "game/fighters/PlayerController.h"
-#include "game/interface/FrontEndAutoplay.h"
-#include "game/match/GameManager.h"
-#include "game/match/MatchReport.h"
 
 namespace {
 
-// Whole-game autoplay: the player that presses what is on screen, and the end of the run
-// once the asked number of matches has ended.
-void StartAutoplay(engine::World& world, const RunOptions& options, bool& finished) {
-    auto* player = world.CreateGameObject("FrontEndAutoplay")->AddComponent<FrontEndAutoplay>();
-    player->takeDoubledReward = options.autoplayDouble;
-    player->beforeLeavingMatch = [&options, &finished](const MatchRecord& record) {
+// The session of the run. Whole-game autoplay: the player that presses what is on screen, and
+// the end of the run once the asked number of matches has ended.
+GameOptions SessionOf(const RunOptions& options, bool& finished) {
+    GameOptions game;
+    game.seed = options.seed;
+    game.autoplay = options.autoplay;
+    game.playFrontEnd = options.autoplay;
+    game.takeDoubledReward = options.autoplayDouble;
+    if (options.level) game.level = *options.level - 1;
+    game.onMatchFinished = [&options, &finished](const MatchRecord& record) {
         if (options.json) std::cout << MatchJsonLine(record) << std::endl;
         if (options.matches && record.match >= *options.matches) {
             finished = true;
@@ -32,12 +32,13 @@ void StartAutoplay(engine::World& world, const RunOptions& options, bool& finish
         }
         return true;
     };
+    return game;
 }
 
 }  // namespace
 
 GameRun::GameRun(engine::World& world, const RunOptions& options, bool transcript)
-    : world_(world), options_(options) {
+    : world_(world), options_(options), game_(world, SessionOf(options, finished_)) {
     // With --json the standard output carries only the match lines.
     engine::Transcript::SetEnabled(transcript && !options.json);
     if (options.json)
@@ -47,9 +48,7 @@ GameRun::GameRun(engine::World& world, const RunOptions& options, bool transcrip
                          static_cast<int>(channel.size()), channel.data(), static_cast<int>(what.size()),
                          what.data());
         });
-    MatchReport::runSeed = options.seed;
     world.profile().SetEnabled(options.profile);
-    if (options.autoplay) StartAutoplay(world, options, finished_);
     const char* trace = std::getenv("WOBBLETON_TRACE_PLAYER");
     tracePlayer_ = trace && std::string(trace) == "1";
 }
@@ -78,28 +77,22 @@ void GameRun::TracePlayer() {
     const long quarter = static_cast<long>(std::floor(world_.time() * 4));
     if (quarter <= lastTracedQuarter_) return;
     lastTracedQuarter_ = quarter;
-    const GameManager* gm = GameManager::instance.get();
-    const PlayerController* player = gm ? gm->playerController.get() : nullptr;
+    const auto player = game_.PlayerPosition();
     if (!player) return;
-    const engine::Vector3 at = player->transform().position();
+    const engine::Vector3 at = *player;
     char line[96];
     std::snprintf(line, sizeof line, "at %.2f %.2f %.2f", at.x, at.y, at.z);
     engine::Transcript::Say("player", line);
 }
 
+void GameRun::Frame(float realSeconds) {
+    // A match that never ends (the game says so) stops the run.
+    if (!game_.Frame(realSeconds)) status_ = 1;
+}
+
 bool GameRun::AfterFrame() {
     if (tracePlayer_) TracePlayer();
-    // The zone ends every match long before this: one still going is stuck, and a run that
-    // waited on it would never end.
-    if (auto lasted = MatchReport::RunningFor(world_.time());
-        lasted && *lasted > MatchReport::matchTimeLimit) {
-        engine::Log::Error("match " + std::to_string(MatchReport::finishedCount() + 1) + " has gone on for " +
-                           std::to_string(static_cast<int>(MatchReport::matchTimeLimit)) +
-                           " s of game time without ending: stopping the run");
-        status_ = 1;
-        return false;
-    }
-    return true;
+    return status_ == 0;
 }
 
 int GameRun::ExitCode() const {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "game/Game.h"
+
 namespace engine {
 class World;
 namespace input {
@@ -24,6 +26,8 @@ struct RunOptions {
     // Finished matches as JSON lines on stdout; the transcript then goes to stderr.
     bool json = false;
     unsigned long long seed = 0;
+    // The gameplay level (from 1) the first match plays, already checked against the levels.
+    std::optional<int> level;
     // Where the wall time went (per system, slowest frames), printed at exit.
     bool profile = false;
     // Timed device events pushed into SDL's event queue (--input-script).
@@ -41,6 +45,8 @@ public:
     // Before each frame: false once the run is over (stopped, its matches or seconds done).
     // Otherwise feeds the script's events that are due to window `windowId` (0: headless).
     bool BeforeFrame(const std::atomic<bool>& stop, uint32_t windowId);
+    // The game's frame of `realSeconds`.
+    void Frame(float realSeconds);
     // After each frame: false when the run must stop on a fault (said once).
     bool AfterFrame();
     // The run's exit code: 130 when stopped by a signal, 1 after a fault, else 0.
@@ -52,6 +58,7 @@ private:
     engine::World& world_;
     const RunOptions& options_;
     bool finished_ = false;
+    Game game_;
     bool interrupted_ = false;
     int status_ = 0;
     // WOBBLETON_TRACE_PLAYER=1: the player's fighter's place every quarter second of game time,

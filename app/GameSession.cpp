@@ -8,11 +8,7 @@
 #include "engine/platform/ProfileLock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/EventStore.h"
-#include "game/bots/AnimalAiBotBrain.h"
-#include "game/bots/BotNames.h"
-#include "game/fighters/InteractableTags.h"
-#include "game/fighters/StateHandler.h"
-#include "game/interface/Autopilot.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -89,14 +85,9 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
         }
     }
     if (options_.seed) engine::Random::InitState(*options_.seed);
-    // Every match of the run is then played by the autopilot.
-    Autopilot::autoplay = options_.autoplay;
     content::RegisterAll();
     // Shared data assets are checked now, so a bad file stops the game before it starts.
-    StateHandler::Default();
-    AnimalAiBotBrain::Default();
-    BotNames::Default();
-    InteractableTags::KnownTags();
+    Game::LoadSharedAssets();
     content::LoadFighterAnimations();
 }
 

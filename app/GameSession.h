@@ -17,8 +17,6 @@ class ProfileLock;
 struct SessionOptions {
     std::filesystem::path dataDir;
     std::optional<uint64_t> seed;
-    // The game plays itself through what a player can press.
-    bool autoplay = false;
     // 1-based gameplay level to play; the game checks it against its levels.
     std::optional<int> level;
     // A screenshot looks at the profile but never changes it: the preferences are a copy in

@@ -81,7 +81,7 @@ int RunHeadless(const RunOptions& options, const std::atomic<bool>& stop) {
         if (seconds && world.unscaledTime() >= realCap) break;
         if (!bounded) pacer.WaitFor(world.unscaledTime());
         if (!run.BeforeFrame(stop, 0)) break;
-        world.Frame(frame);
+        run.Frame(frame);
         if (!options.autoplay && !options.script && world.frameCount() % 30 == 0) notice.Check(world);
         if (!run.AfterFrame()) break;
     }

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "content/levels/LevelCatalog.h"
-#include "game/match/PreferenceManager.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ int RunLevelsCommand(bool json) {
     return 0;
 }
 
-bool ChooseLevelForNextMatch(std::optional<int> level) {
+bool CheckLevelChoice(std::optional<int> level) {
     if (!level) return true;
     const int count = static_cast<int>(content::Levels().gameplay.size());
     if (*level < 1 || *level > count) {
@@ -85,6 +84,5 @@ bool ChooseLevelForNextMatch(std::optional<int> level) {
                   << "\n";
         return false;
     }
-    PreferenceManager::chosenGameplayLevel = *level - 1;
     return true;
 }

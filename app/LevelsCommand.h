@@ -4,5 +4,5 @@
 
 int RunLevelsCommand(bool json);
 // Checks a `--level N` choice (1-based gameplay level) against the level list: false with a
-// message on stderr when it is out of range; true after making it the next match's level.
-bool ChooseLevelForNextMatch(std::optional<int> level);
+// message on stderr when it is out of range (the run gives a good one to the game's options).
+bool CheckLevelChoice(std::optional<int> level);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/match/MatchReport.h"
+#include "game/Game.h"
 
 namespace {
 // Seconds to the millisecond: the same run prints the same text.

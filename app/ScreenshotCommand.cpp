@@ -11,8 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/interface/FrontEndAutoplay.h"
-#include "game/match/PreferenceManager.h"
+#include "game/Game.h"
 
 namespace {
 // A picture must not change the player's progress: the shot plays on a copy of the profile's
@@ -20,7 +19,7 @@ namespace {
 void UseThrowawayPreferences() {
     auto copy = engine::Prefs::InMemory();
     for (const auto& [key, value] : engine::Prefs::Instance().Entries()) copy->SetInt(key, value);
-    copy->SetInt(PreferenceManager::mainMenuEnabler, 0);
+    copy->SetInt("mainMenuEnabler", 0);
     engine::Prefs::SetInstance(std::move(copy));
 }
 }  // namespace
@@ -30,11 +29,12 @@ int RunScreenshotCommand(const ScreenshotRequest& request) {
     content::RegisterAll();
     content::RegisterRenderTestScene();
     engine::World world;
-    if (request.autoplay) {
-        // Made before the scene loads; it survives the loads of the run.
-        auto* player = world.CreateGameObject("FrontEndAutoplay")->AddComponent<FrontEndAutoplay>();
-        player->takeDoubledReward = request.autoplayDouble;
-    }
+    GameOptions session;
+    session.autoplay = request.autoplay;
+    session.playFrontEnd = request.autoplay;
+    session.takeDoubledReward = request.autoplayDouble;
+    if (request.level) session.level = *request.level - 1;
+    const Game game(world, std::move(session));
     engine::render::ScreenshotOptions options;
     options.width = request.width;
     options.height = request.height;

@@ -4,6 +4,7 @@
 // framebuffer. Works without a screen (a private Xvfb with software GL).
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ScreenshotRequest {
     // The whole game plays by itself up to the shot (a leaderboard after an autoplayed match).
     bool autoplay = false;
     bool autoplayDouble = false;
+    // The gameplay level (from 1) the first match plays, already checked against the levels.
+    std::optional<int> level;
 };
 
 // Returns the exit code: 0 when every file was written, 130 when interrupted, 1 with one

@@ -124,7 +124,7 @@ int RunWindowed(const RunOptions& options, const std::atomic<bool>& stop) {
                                       std::to_string(window->drawableHeight()) + " pixels");
                 }
                 const Uint64 now = SDL_GetPerformanceCounter();
-                world.Frame(static_cast<float>(static_cast<double>(now - last) / freq));
+                run.Frame(static_cast<float>(static_cast<double>(now - last) / freq));
                 last = now;
                 if (!run.AfterFrame()) break;
                 if (startupTiming) {

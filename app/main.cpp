@@ -43,7 +43,6 @@ SessionOptions SessionOf(const CommandLine& line) {
     SessionOptions options;
     options.dataDir = line.dataDir.empty() ? engine::platform::DefaultDataDir() : line.dataDir;
     options.seed = line.seed;
-    options.autoplay = line.autoplay;
     options.level = line.level;
     return options;
 }
@@ -110,6 +109,7 @@ int Screenshot(const CommandLine& line) {
     request.stop = &stopRequested;
     request.autoplay = line.autoplay;
     request.autoplayDouble = line.autoplayDouble;
+    request.level = line.level;
     return RunScreenshotCommand(request);
 }
 
@@ -159,7 +159,8 @@ int Play(const CommandLine& line) {
         run.matches = line.matches;
         run.json = line.json;
         run.profile = line.profile;
-        run.seed = options.seed.value_or(0x5eed);  // the generator's own seed when none is given
+        run.seed = options.seed.value_or(0x5eed);
+        run.level = line.level;  // the generator's own seed when none is given
         const int status = headless ? RunHeadless(run, stopRequested) : RunWindowed(run, stopRequested);
         return stopRequested ? kExitInterrupted : status;
     } catch (const std::exception& e) {
@@ -197,7 +198,7 @@ int main(int argc, char** argv) try {
             break;
     }
     // A level past the last one is a usage error like any other, found once the levels are read.
-    if (!ChooseLevelForNextMatch(line.level)) {
+    if (!CheckLevelChoice(line.level)) {
         std::cerr << "\n" << parsed.usage;
         return 2;
     }

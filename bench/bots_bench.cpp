@@ -20,7 +20,7 @@
 #include "game/bots/AnimalAiController.h"
 #include "game/bots/LineOfSight.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 

@@ -38,16 +38,17 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "game/Game.h"
 #include "game/bots/AnimalAiBotBrain.h"
 #include "game/bots/BotNames.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
-#include "game/interface/Autopilot.h"
+#include "game/interface/autoplay/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelData.h"
 #include "game/match/LevelSpawner.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -113,15 +114,16 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
     engine::Prefs::Instance().SetInt(PreferenceManager::mainMenuEnabler, 1);
     engine::Prefs::Instance().SetInt(PreferenceManager::Tutoriallevel, PreferenceManager::totalNoOfTutorial);
     engine::Random::InitState(seed);
-    MatchReport::runSeed = seed;
-    Autopilot::autoplay = true;
     const int level = BusiestLevel();
-    PreferenceManager::chosenGameplayLevel = level;
-    bool finished = false;
-    MatchReport::onMatchFinished = [&finished](const MatchRecord&) { finished = true; };
 
     MatchFigures f;
     auto world = std::make_unique<engine::World>();
+    GameOptions options;
+    options.seed = seed;
+    options.autoplay = true;
+    options.level = level;
+    const Game game(*world, std::move(options));
+    const auto finished = [&game] { return game.finishedMatches() > 0; };
     const auto t0 = Clock::now();
     world->LoadSceneNow("MainScene");
     // The level as authored, but with the asked number of bots.
@@ -134,7 +136,7 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
     const auto t1 = Clock::now();
     const double cpu1 = ThreadCpuSeconds();
     const double start = world->time();
-    while (!finished && world->time() - start < kLongestMatch) {
+    while (!finished() && world->time() - start < kLongestMatch) {
         world->Frame(kFrame);
         f.bodies = std::max(f.bodies, engine::PhysicsWorld::Of(*world).bodyCount());
         if (GameManager::instance)
@@ -146,8 +148,7 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
     f.gameSeconds = world->time() - start;
     f.load = Seconds(t1 - t0);
     f.play = Seconds(t2 - t1);
-    f.finished = finished;
-    MatchReport::onMatchFinished = nullptr;
+    f.finished = finished();
     world.reset();
     engine::Prefs::SetInstance(nullptr);
     return f;

@@ -47,10 +47,11 @@
 #include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "game/Game.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/Autopilot.h"
+#include "game/interface/autoplay/Autopilot.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace {
 using namespace engine;
@@ -105,7 +106,6 @@ RecordedMatch Record() {
     Log::SetQuiet(true);
     Prefs::SetInstance(Prefs::InMemory());
     content::RegisterAll();
-    Autopilot::autoplay = true;
     const int level = BusiestLevel();
     RecordedMatch m;
     m.level = content::Levels().gameplay[static_cast<size_t>(level)].data->name;
@@ -114,8 +114,11 @@ RecordedMatch Record() {
         Random::InitState(seed);
         Prefs::Instance().SetInt("TutorialLevel", 1);
         Prefs::Instance().SetInt("mainMenuEnabler", 1);  // straight into the match, as after the first one
-        PreferenceManager::chosenGameplayLevel = level;
         auto world = std::make_unique<World>();
+        GameOptions options;
+        options.autoplay = true;
+        options.level = level;
+        const Game game(*world, std::move(options));
         world->LoadSceneNow("MainScene");
         // The autopilot's fighter takes no knock-outs, so the brawl goes on; the bots fight
         // and fall as ever.

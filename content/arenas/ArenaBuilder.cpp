@@ -31,7 +31,7 @@
 #include "game/hazards/ToonWaterDuck.h"
 #include "game/hazards/WaterMaterialMover.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
+#include "game/interface/camera/DisableMeshRendererBetweenPlayerAndCamera.h"
 #include "game/match/EnvironmentOptimizer.h"
 
 namespace content {

@@ -32,7 +32,7 @@
 #include "game/hazards/Spinner.h"
 #include "game/hazards/SpringTrap.h"
 #include "game/hazards/TrapsAnimationEvent.h"
-#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
+#include "game/interface/camera/DisableMeshRendererBetweenPlayerAndCamera.h"
 
 namespace content {
 

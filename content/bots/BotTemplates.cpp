@@ -38,7 +38,7 @@
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/UpdateHealthBarPostion.h"
+#include "game/interface/hud/UpdateHealthBarPostion.h"
 #include "game/match/GameManager.h"
 
 namespace content {

@@ -10,10 +10,10 @@
 #include "engine/render/Light.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/Autopilot.h"
-#include "game/interface/SoundManager.h"
+#include "game/interface/autoplay/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
+#include "game/shared/SoundManager.h"
 
 namespace content {
 

@@ -11,10 +11,10 @@
 #include "engine/render/Light.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/SoundManager.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
+#include "game/shared/SoundManager.h"
 
 namespace content {
 

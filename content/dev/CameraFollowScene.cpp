@@ -13,9 +13,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatching.h"
-#include "game/interface/CameraShake.h"
-#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
-#include "game/interface/VehicleCameraController.h"
+#include "game/interface/camera/CameraShake.h"
+#include "game/interface/camera/DisableMeshRendererBetweenPlayerAndCamera.h"
+#include "game/interface/camera/VehicleCameraController.h"
 
 namespace content {
 

@@ -34,11 +34,11 @@
 #include "game/fighters/AnimationEventHandler.h"
 #include "game/fighters/AttackHandler.h"
 #include "game/fighters/CopyLimb.h"
+#include "game/fighters/CrownHandler.h"
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/UpdateHealthBarPostion.h"
-#include "game/match/CrownHandler.h"
+#include "game/interface/hud/UpdateHealthBarPostion.h"
 
 namespace content {
 

@@ -17,9 +17,9 @@
 #include "engine/ui/TouchPad.h"
 #include "engine/ui/WidgetAnimator.h"
 #include "game/bots/PlayerMessages.h"
-#include "game/interface/ButtonFunctionality.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/hud/ButtonFunctionality.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 
 namespace content {
 

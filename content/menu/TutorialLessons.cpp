@@ -16,13 +16,13 @@
 #include "game/bots/ThrowPointForPlayer.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/TriggerWithPlayerInTutorial.h"
-#include "game/interface/TutorialComponent.h"
-#include "game/interface/TutorialHandler.h"
-#include "game/interface/TutorialHud.h"
-#include "game/interface/TutorialWayPoints.h"
+#include "game/interface/tutorial/TriggerWithPlayerInTutorial.h"
+#include "game/interface/tutorial/TutorialComponent.h"
+#include "game/interface/tutorial/TutorialHandler.h"
+#include "game/interface/tutorial/TutorialHud.h"
+#include "game/interface/tutorial/TutorialWayPoints.h"
 #include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 namespace content {
 

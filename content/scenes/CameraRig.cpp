@@ -4,12 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/interface/Autopilot.h"
-#include "game/interface/CameraShake.h"
-#include "game/interface/LookToTarget.h"
-#include "game/interface/ManualCameraClipping.h"
-#include "game/interface/VehicleCameraController.h"
+#include "game/interface/autoplay/Autopilot.h"
+#include "game/interface/camera/CameraShake.h"
+#include "game/interface/camera/LookToTarget.h"
+#include "game/interface/camera/ManualCameraClipping.h"
+#include "game/interface/camera/VehicleCameraController.h"
 #include "game/match/GameManager.h"
+#include "game/shared/GameOptions.h"
 
 namespace content {
 
@@ -60,7 +61,7 @@ void BuildCameraRig(GameObject& driverObject, GameManager& driver) {
 
 void BuildAutopilot(GameObject& driverObject) {
     GameObject* pilot = driverObject.world().CreateGameObject("Autopilot", &driverObject.transform());
-    pilot->AddComponent<Autopilot>()->SetEnabled(Autopilot::autoplay);
+    pilot->AddComponent<Autopilot>()->SetEnabled(GameOptions::Current().autoplay);
 }
 
 }  // namespace content

@@ -14,7 +14,8 @@ namespace content {
 void BuildCameraRig(engine::GameObject& driverObject, GameManager& driver);
 // The match's follow distances, shared by every scene that shows the rig.
 void TuneFollowRig(VehicleCameraController& rig);
-// The match's autopilot (game/interface/Autopilot.h), switched on when `Autopilot::autoplay` is.
+// The match's autopilot (game/interface/autoplay/Autopilot.h), switched on when the session's
+// GameOptions::autoplay is.
 void BuildAutopilot(engine::GameObject& driverObject);
 
 }  // namespace content

@@ -17,14 +17,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/bots/AiBotsManager.h"
-#include "game/bots/MainMenuHandler.h"
-#include "game/interface/CameraShake.h"
-#include "game/interface/SoundManager.h"
-#include "game/interface/Splash.h"
+#include "game/interface/camera/CameraShake.h"
+#include "game/interface/menu/MainMenuHandler.h"
+#include "game/interface/startup/Splash.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "game/match/LevelSpawner.h"
+#include "game/shared/SoundManager.h"
 
 namespace content {
 

@@ -15,7 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/fighters/CinematicAnimationEvents.h"
 #include "game/fighters/Controller.h"
-#include "game/interface/CinematicCamera.h"
+#include "game/interface/camera/CinematicCamera.h"
 #include "game/match/DummySpawnManager.h"
 #include "game/match/GameManager.h"
 

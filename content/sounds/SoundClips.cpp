@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/sounds/Synth.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 namespace content {
 

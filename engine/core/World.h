@@ -15,6 +15,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Signal.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -117,6 +118,23 @@ public:
     static constexpr float fixedDeltaTime = 0.02f;
 
     RoutineScheduler& scheduler() { return scheduler_; }
+    // The world's events: engine::Raise and engine::Listen below reach them.
+    Signals& signals() { return signals_; }
+    // State of the game's own that lives as long as this world (a session's options, the record
+    // of the match being played), one value of each type, made on first use.
+    template <class T>
+    T& Local() {
+        auto& held = locals_[std::type_index(typeid(T))];
+        if (!held) held = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(held);
+    }
+    // The same for a value known by its `key` (a WorldLocal below), made from `initial`.
+    template <class T>
+    T& LocalAt(const void* key, const T& initial) {
+        auto& held = keyedLocals_[key];
+        if (!held) held = std::make_shared<T>(initial);
+        return *std::static_pointer_cast<T>(held);
+    }
     FrameProfile& profile() { return profile_; }
     // Time of the fixed steps so far: FixedUpdates, the systems' steps, fixed-step routines.
     // Always kept: two clock reads a step (engine/core/CostClock.h).
@@ -164,6 +182,9 @@ private:
     void CompactUpdateList();
 
     WorldConfig config_;
+    // Declared before the objects, so it goes after them: they may read it as they go.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    std::unordered_map<const void*, std::shared_ptr<void>> keyedLocals_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Enabled components on active objects whose type has each frame hook, in order of enabling;
     // emptied slots are null until the end of the frame.
@@ -192,6 +213,7 @@ private:
     std::vector<System*> systemOrder_;
 
     RoutineScheduler scheduler_;
+    Signals signals_;
     FrameProfile profile_;
     FixedStepCost fixedStepCost_;
     double time_ = 0;
@@ -222,6 +244,45 @@ void DontDestroyOnLoad(GameObject& object);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Current().FindObjectOfType<T>(includeInactive);
+}
+// A variable of the game's that the current world keeps, read and written as the variable:
+// each world starts it from `initial` and it goes with its world, so a session (or a test)
+// never sees another's. Outside any world it is a value of its own.
+template <class T>
+class WorldLocal {
+public:
+    WorldLocal() = default;
+    explicit WorldLocal(T initial) : initial_(initial), outside_(std::move(initial)) {}
+    WorldLocal(const WorldLocal&) = delete;
+    WorldLocal& operator=(const WorldLocal&) = delete;
+
+    T& get() const {
+        World* w = World::CurrentOrNull();
+        return w ? w->LocalAt<T>(this, initial_) : outside_;
+    }
+    operator T&() const { return get(); }
+    T* operator->() const { return &get(); }
+    WorldLocal& operator=(const T& value) {
+        get() = value;
+        return *this;
+    }
+
+private:
+    T initial_{};
+    mutable T outside_{};
+};
+
+// Tells the current world's listeners of `Event`, in the order they connected; nobody hears it
+// when there is no world or no listener. True when someone heard it.
+template <class Event>
+bool Raise(const Event& event) {
+    World* w = World::CurrentOrNull();
+    return w && w->signals().Of<Event>().Emit(event) > 0;
+}
+// Listens to `Event` on the current world until the connection goes.
+template <class Event>
+[[nodiscard]] Connection Listen(std::function<void(const Event&)> listener) {
+    return World::Current().signals().Of<Event>().Connect(std::move(listener));
 }
 
 }  // namespace engine

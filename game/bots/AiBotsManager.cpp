@@ -6,10 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/bots/AnimalAiController.h"
+#include "game/bots/BotEvents.h"
 #include "game/bots/LineOfSight.h"
-#include "game/match/Constant.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
 
 ENGINE_CALLABLE(AiBotsManager, ActivateAnimalBot);
 
@@ -20,18 +19,19 @@ void AiBotsManager::Awake() {
 }
 
 void AiBotsManager::Start() {
-    if (GameManager::instance) brainAssigningDelay = GameManager::instance->totalCountDownDelay;
+    if (const BotMatchView match = AskBotMatch(); match.inMatch)
+        brainAssigningDelay = match.totalCountDownDelay;
 }
 
 void AiBotsManager::ActivateAnimalBot() {
     activatedAnimalBots.clear();
     Logger::Log("Ai Bot Manager");
     // A new match draws its names afresh.
-    Constant::assignedBotNames.clear();
+    Constant::assignedBotNames->clear();
     // The driver may have been switched on after this component's start (menu, tutorial).
-    if (GameManager::instance) brainAssigningDelay = GameManager::instance->totalCountDownDelay;
-    EnvironmentManager* env =
-        GameManager::instance ? GameManager::instance->environmentManager.get() : nullptr;
+    const BotMatchView match = AskBotMatch();
+    if (match.inMatch) brainAssigningDelay = match.totalCountDownDelay;
+    BotArena* env = match.arena;
     for (int i = 0; i < totalNoOfBots; ++i) {
         engine::Transform* point = env ? env->GetBotAnimalRandomSpawnPoint() : nullptr;
         if (!point) break;  // fewer spawn points than bots: the arena is full
@@ -43,7 +43,7 @@ void AiBotsManager::ActivateAnimalBot() {
         activatedAnimalBots.emplace_back(controller);
         const int name = GetRandomNameForBot();
         if (name >= 0) bot->name = botNames->names[static_cast<size_t>(name)];
-        if (GameManager::instance) GameManager::instance->InSessionPlayersFunc(controller);
+        engine::Raise(BotEntered{*controller});
         StartRoutine(BrainAssigningDelay(controller));
         bot->SetActive(true);
         if (!weapons.empty()) {
@@ -62,7 +62,7 @@ engine::GameObject* AiBotsManager::SpawnObjAndBack(const std::vector<engine::Pre
 
 int AiBotsManager::GetRandomNameForBot() {
     if (totalBotNames <= 0) return -1;
-    auto& taken = Constant::assignedBotNames;
+    std::vector<int>& taken = Constant::assignedBotNames;
     int n = engine::Random::Range(0, totalBotNames);
     for (int redraw = 0; redraw < 50 && std::find(taken.begin(), taken.end(), n) != taken.end(); ++redraw)
         n = engine::Random::Range(0, totalBotNames);

@@ -7,17 +7,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/bots/BotEvents.h"
 #include "game/bots/LineOfSight.h"
 #include "game/bots/MessageManager.h"
 #include "game/fighters/ActiveRagdoll.h"
 #include "game/fighters/NeckRotatation.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
-#include "game/match/EnvironmentManager.h"
-#include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(AnimalAiController, TakeDecision);
 ENGINE_CALLABLE(AnimalAiController, ShowRandomlyEmojis);
@@ -48,8 +46,7 @@ PlayerController* AsPlayer(Controller* c) {
 }
 
 MessageManager* Messages() {
-    if (!GameManager::instance) return nullptr;
-    return GameManager::instance->messageManager.get();
+    return AskBotMatch().messageManager;
 }
 
 }  // namespace
@@ -138,8 +135,9 @@ void AnimalAiController::TakeDecision() {
 }
 
 float AnimalAiController::RadiusAccordingToZoneFunc() {
-    if (!GameManager::instance) return 20;
-    const auto& zone = GameManager::instance->zoneDamageController;
+    const BotMatchView match = AskBotMatch();
+    if (!match.inMatch) return 20;
+    ZoneDamageController* zone = match.zone;
     if (!zone) return radiusForRandomPointsCircle;
     const float zoneScale = zone->zoneScale;
     if (zoneScale <= 15) radiusForRandomPointsCircle = zoneScale * proportionForRadius;
@@ -450,8 +448,9 @@ void AnimalAiController::OnAiBotGrab(AnimalAiController* x) {
 }
 
 void AnimalAiController::TakeDecisionOnPlayerGrabbed() {
-    if (!GameManager::instance || !GameManager::instance->environmentManager) return;
-    EnvironmentManager& env = *GameManager::instance->environmentManager;
+    BotArena* arena = AskBotMatch().arena;
+    if (!arena) return;
+    BotArena& env = *arena;
     // Throw points the bot cannot walk to are passed over: a carrier that stands still holding
     // its catch until it wakes up would be no fun to watch.
     for (int tries = 0; tries < 8; ++tries) {
@@ -466,9 +465,8 @@ engine::Routine AnimalAiController::CarryWatch() {
     while (Is(currentState, CharacterStates::Grabbing)) {
         co_await engine::WaitForSeconds(1);
         if (!Is(currentState, CharacterStates::Grabbing)) co_return;
-        if (navMeshAgent && navMeshAgent->enabled() && !navMeshAgent->hasPath() && GameManager::instance &&
-            GameManager::instance->environmentManager)
-            StartMovementToDestination(GameManager::instance->environmentManager->GetThrowPoint());
+        if (navMeshAgent && navMeshAgent->enabled() && !navMeshAgent->hasPath())
+            if (BotArena* arena = AskBotMatch().arena) StartMovementToDestination(arena->GetThrowPoint());
     }
 }
 
@@ -496,9 +494,7 @@ void AnimalAiController::ThrownPlayer(Controller* v) {
         bot->SetAnimatorBool("Throw", true);
     } else if (PlayerController* player = AsPlayer(v)) {
         player->isEliminated = true;
-        if (GameManager::instance && GameManager::instance->gameplayHud &&
-            GameManager::instance->gameplayHud->_playerControlsUI)
-            GameManager::instance->gameplayHud->_playerControlsUI->SetActive(false);
+        engine::Raise(HudPlayerControlsHidden{});
         Constant::LogDesignEvent("Gameplay:player:playerThrew");
     }
     ++noOfKills;
@@ -639,6 +635,11 @@ engine::Routine AnimalAiController::AfterRevivedFromPlayer() {
     if (!self) co_return;
     if (animalInteractionCollider) animalInteractionCollider->SetEnabled(true);
     if (lineOfSight) lineOfSight->EnableLineOfSight();
+}
+
+void AnimalAiController::OnThrownOutByPlayer() {
+    ApplyState(CharacterStates::Eliminated, false);
+    if (myAnimator && myAnimator->HasParameter("Throw")) myAnimator->SetBool("Throw", true);
 }
 
 void AnimalAiController::OnPlayerEscapFromGrab() {

@@ -97,6 +97,11 @@ public:
     engine::Routine StandBackOnAgent();
     engine::Routine AfterRevivedFromPlayer();
     void OnPlayerEscapFromGrab();
+    bool IsAnimalBot() const override { return true; }
+    bool IsKnockedDownBot() const override { return currentState == CharacterStates::KnockDown; }
+    void OnGrabbedByPlayer() override { OnAiBotGrab(this); }
+    void OnThrownOutByPlayer() override;
+    void OnPlayerEscapedFromGrab() override { OnPlayerEscapFromGrab(); }
     void Dead() override;
     engine::Routine _Dead() override;
     bool SharkHasToSpawn() override;

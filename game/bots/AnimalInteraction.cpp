@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/bots/AnimalAiController.h"
 #include "game/fighters/Controller.h"
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 
 #include "engine/core/Callables.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/bots/BotEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/GameManager.h"
 
 ENGINE_CALLABLE(PlayerMessages, showMessagePanel);
 ENGINE_CALLABLE(PlayerMessages, showEmoji);
@@ -12,7 +13,7 @@ ENGINE_CALLABLE(PlayerMessages, ChatbtnEnable);
 ENGINE_CALLABLE(PlayerMessages, ChatCanvasEnabler);
 
 PlayerController* PlayerMessages::Player() {
-    return GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    return AskBotMatch().player;
 }
 
 void PlayerMessages::SetChatbtnInteractable(bool interactable) {

@@ -1,9 +1,9 @@
 #include "game/bots/ThrowPointForPlayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/bots/BotEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/match/GameManager.h"
 
 void ThrowPointForPlayer::StartInteraction(engine::Collider& other) {
     auto* player = other.GetComponent<PlayerController>();
@@ -24,7 +24,6 @@ void ThrowPointForPlayer::EndInteraction(engine::Collider& other) {
     if (!player) return;
     controller = player;
     if (inside_.get() == player) inside_ = nullptr;
-    if (GameManager::instance && GameManager::instance->gameplayHud)
-        GameManager::instance->gameplayHud->EliminateBtnEnabler(false);
+    engine::Raise(HudGameplayEliminateButton{false});
     player->ExitFromBoundryCollider();
 }

@@ -2,10 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bots/AnimalAiController.h"
+#include "game/bots/BotEvents.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/match/GameManager.h"
 
 void ThrowPointsInteraction::StartInteraction(engine::Collider& other) {
     auto* bot = other.GetComponent<AnimalAiController>();
@@ -21,8 +22,9 @@ void ThrowPointsInteraction::EndInteraction(engine::Collider& other) {
 }
 
 void ThrowPointsInteraction::OnInteract() {
-    if (!GameManager::instance || !GameManager::instance->zoneDamageController) return;
-    engine::Transform* parent = GameManager::instance->zoneDamageController->throwPointParent.get();
+    ZoneDamageController* zone = AskBotMatch().zone;
+    if (!zone) return;
+    engine::Transform* parent = zone->throwPointParent.get();
     if (!parent) return;
     transform().SetParent(parent, true);
     joined_ = true;
@@ -31,8 +33,10 @@ void ThrowPointsInteraction::OnInteract() {
 // The circle's volume and this one are both fixed trigger volumes, which meet no report of
 // each other; so the point watches the circle and joins it once the circle has shrunk past it.
 void ThrowPointsInteraction::FixedUpdate() {
-    if (joined_ || !GameManager::instance || !GameManager::instance->zoneDamageController) return;
-    ZoneDamageController& zone = *GameManager::instance->zoneDamageController;
+    if (joined_) return;
+    ZoneDamageController* zoneNow = AskBotMatch().zone;
+    if (!zoneNow) return;
+    ZoneDamageController& zone = *zoneNow;
     const auto* circle = zone.GetComponent<engine::SphereCollider>();
     if (!circle) return;
     const float radius = circle->radius() * zone.transform().lossyScale().x;

@@ -3,9 +3,9 @@
 #include "engine/core/Callables.h"
 #include "engine/core/GameObject.h"
 #include "game/fighters/Controller.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/GameManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(AnimationEventHandler, WeaponColliderEnabler);
 ENGINE_CALLABLE(AnimationEventHandler, PlayJumpSound);
@@ -83,8 +83,7 @@ void AnimationEventHandler::WatchSwing() {
 }
 
 void AnimationEventHandler::OnAnimationEnd(int layer) {
-    PlayerController* player =
-        GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    PlayerController* player = AskMatch().player;
     if (!player) return;
     for (const auto& clip : animator->GetCurrentAnimatorClipInfo(layer)) {
         if (!clip.clip) continue;

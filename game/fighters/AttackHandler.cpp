@@ -5,7 +5,7 @@
 #include "game/fighters/Controller.h"
 #include "game/fighters/HitFeedback.h"
 #include "game/fighters/WeaponHandler.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 void AttackHandler::OnTriggerEnter(engine::Collider& other) {
     // Blows land on bodies: another fighter's reach or sense volumes are not its body.

@@ -4,10 +4,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
-#include "game/match/CrownHandler.h"
-#include "game/match/GameManager.h"
+#include "game/fighters/CrownHandler.h"
+#include "game/fighters/FighterEvents.h"
+#include "game/shared/Constant.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(Controller, ColliderInvoke);
 ENGINE_CALLABLE(Controller, CheckCrownScenerio);
@@ -111,7 +111,7 @@ void Controller::Dead() {
     // Out of the match whichever way (a trap's landing, the zone): whoever it carried stays in.
     DropCarried();
     if (!isAlreadyLeaderBoardListUpdated) {
-        if (GameManager::instance) GameManager::instance->UpdateInSessionPlayers(this);
+        engine::Raise(FighterOut{*this});
         isAlreadyLeaderBoardListUpdated = true;
     }
     Logger::Log("Dead >>>>>");
@@ -137,9 +137,9 @@ void Controller::SharkElimination(engine::Transform* mouth) {
     transform().SetLocalPosition({0, 0, 0});
     transform().SetLocalRotation(engine::math::Identity());
     transform().SetLocalScale({1, 1, 1});
-    if (GameManager::instance)
-        GameManager::instance->TakenByShark(*this);
-    else if (eliminationCause != EliminationCause::ThrownOut && !grabByOther)
+    // The match driver records how it left; without a match the fighter keeps it itself.
+    if (engine::Raise(FighterTakenByShark{*this})) return;
+    if (eliminationCause != EliminationCause::ThrownOut && !grabByOther)
         eliminationCause = EliminationCause::Shark;
 }
 
@@ -302,7 +302,7 @@ void Controller::LowHighlightedEffect() {
 
 void Controller::CheckCrownScenerio() {
     LowHighlightedEffect();
-    if (noOfKills > 1 && GameManager::instance) GameManager::instance->CheckScenerioForCrownKing();
+    if (noOfKills > 1) engine::Raise(CrownContest{*this});
 }
 
 // ---------------------------------------------------------------- ragdoll

@@ -138,6 +138,13 @@ public:
     void DropCarried();
     // Let go of by whoever carried it: it leaves the holder's hierarchy where it is.
     virtual void DroppedByHolder() { transform().SetParent(nullptr, true); }
+    // A bot in the player's hands: the bot controller answers these, no other fighter is picked
+    // up by the player.
+    virtual bool IsAnimalBot() const { return false; }
+    virtual bool IsKnockedDownBot() const { return false; }
+    virtual void OnGrabbedByPlayer() {}
+    virtual void OnThrownOutByPlayer() {}
+    virtual void OnPlayerEscapedFromGrab() {}
     // Where the fighter's origin goes to stand on `place`, a point on the ground: the origin is
     // the middle of its upright capsule, so placed on the point it would stand half in the floor.
     engine::Vector3 StandingAt(const engine::Vector3& place) const;

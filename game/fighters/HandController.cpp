@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "game/fighters/Controller.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/GameManager.h"
 
 ENGINE_CALLABLE(HandController, ThrowObject);
 ENGINE_CALLABLE(HandController, ActiveTag);
@@ -23,8 +23,7 @@ void HandController::Start() {
 void HandController::ThrowObject() {
     if (isLeft || !controller || !controller->isActive) return;
     // The flag is the player's, whichever fighter's hand lets go.
-    if (GameManager::instance && GameManager::instance->playerController)
-        GameManager::instance->playerController->isMeleeWeaponEquipped = false;
+    if (PlayerController* player = AskMatch().player) player->isMeleeWeaponEquipped = false;
     if (!hasJoint) return;
     if (auto* joint = GetComponent<engine::FixedJoint>()) joint->breakForce = 0;
     hasJoint = false;

@@ -7,7 +7,7 @@
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/HitStop.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 namespace {
 

@@ -8,13 +8,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/WeaponHandler.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/LookatCamera.h"
-#include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
-#include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/MainCamera.h"
+#include "game/shared/PreferenceManager.h"
 
 ENGINE_CALLABLE(PlayerController, PlayerJump);
 ENGINE_CALLABLE(PlayerController, rotatePlayer);
@@ -47,11 +45,7 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
     Controller::Start();
-    if (!GameManager::instance) return;
-    GameplayHud* hud = PreferenceManager::IsTutorialLevel()
-                           ? static_cast<GameplayHud*>(GameManager::instance->tutorialHud.get())
-                           : GameManager::instance->gameplayHud.get();
-    if (hud) joystick = hud->joystick;
+    engine::Raise(HudJoystickWanted{joystick});
 }
 
 void PlayerController::Update() {
@@ -101,7 +95,7 @@ void PlayerController::PlayerMovement() {
     if (!rigidBody) return;
     Direction = {horizontal, 0, vertical};
     // Relative to the camera's view: its right is the stick's right, its forward flattened.
-    if (engine::GameObject* cam = LookatCamera::MainCamera()) {
+    if (engine::GameObject* cam = MainCameraObject()) {
         Direction = cam->transform().TransformDirection(Direction);
         Direction.y = 0;
     }

@@ -18,8 +18,6 @@
 #include "engine/ui/Joystick.h"
 #include "game/fighters/Controller.h"
 
-class AnimalAiController;
-
 class PlayerController : public Controller {
 public:
     PlayerController() { myPlayerType = PlayerType::Player; }
@@ -64,7 +62,7 @@ public:
     bool climbing = false;
     bool ragdollMode = false;
     bool isEliminateButtonClick = false;
-    engine::Ref<AnimalAiController> inRangeController;
+    engine::Ref<Controller> inRangeController;  // a bot (Controller::IsAnimalBot)
     engine::Vector3 Direction{0, 0, 0};
     engine::Vector2 InputDirection{0, 0};
     uint32_t ignoreGroundCheckOn = 0;

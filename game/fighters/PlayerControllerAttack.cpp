@@ -5,14 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/TutorialComponent.h"
-#include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
-#include "game/match/GameManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 
 ENGINE_CALLABLE(PlayerController, PlayerAttack);
 ENGINE_CALLABLE(PlayerController, PlayerMeleeAttack);
@@ -168,8 +165,7 @@ void PlayerController::ExitFromBoundryCollider() {
 void PlayerController::EliminateOpponent() {
     isEliminatedButtonClicked(false);
     if (PreferenceManager::IsTutorialLevel()) {
-        if (GameManager::instance && GameManager::instance->tutorialHud)
-            GameManager::instance->tutorialHud->InstructionObjectEnabler(false);
+        engine::Raise(TutorialInstruction{false});
         Invoke("TurorialCheck", 1.5f);
     }
     if (!_GrabbedOpponent) {
@@ -207,8 +203,7 @@ void PlayerController::ThrowScenerioAfterDelay() {
                 thrown->bodyCollider->SetEnabled(true);
             }
             MarkThrownBotEliminated(*thrown);
-            if (!PreferenceManager::IsTutorialLevel() && GameManager::instance)
-                GameManager::instance->UpdateInSessionPlayers(thrown);
+            if (!PreferenceManager::IsTutorialLevel()) engine::Raise(FighterOut{*thrown});
             thrown->isAlreadyLeaderBoardListUpdated = true;
             ++noOfKills;
             Invoke("CheckCrownScenerio", 1);
@@ -236,19 +231,12 @@ engine::Routine PlayerController::UnGrabbingScenerio() {
 }
 
 void PlayerController::isEliminatedButtonClicked(bool show) {
-    if (!GameManager::instance) return;
-    if (PreferenceManager::IsTutorialLevel()) {
-        Logger::Log("Clicking >>>");
-        if (GameManager::instance->tutorialHud) GameManager::instance->tutorialHud->EliminateBtnEnabler(show);
-        return;
-    }
-    if (GameManager::instance->gameplayHud) GameManager::instance->gameplayHud->EliminateBtnEnabler(show);
+    engine::Raise(HudEliminateButton{show});
 }
 
 void PlayerController::TurorialCheck() {
     if (!PreferenceManager::IsTutorialLevel()) return;
-    if (GameManager::instance && GameManager::instance->tutorialHud)
-        GameManager::instance->tutorialHud->EnableTutorialCompletedObject(true);
+    engine::Raise(TutorialCompleted{});
     Constant::LogDesignEvent("Tutorial:End");
     Constant::LogProgressionEvent(Constant::GAProgressionStatus::Complete, 0,
                                   Constant::Phase + std::to_string(PreferenceManager::TotalNoOfSession()),

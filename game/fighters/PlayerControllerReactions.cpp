@@ -7,12 +7,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/fighters/CameraRequests.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/WeaponHandler.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
-#include "game/match/GameManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(PlayerController, UnGrabBeforeHealthRevival);
 ENGINE_CALLABLE(PlayerController, NeckActiveAfterDelay);
@@ -110,8 +109,8 @@ engine::Routine PlayerController::ControlsBackAfterTrap() {
 // when its blow misses, nothing else would end them, and the player would play on blind and
 // without buttons. On its feet and free for a moment, the player gets both back.
 void PlayerController::WatchTrapCloseUp() {
-    GameManager* gm = GameManager::instance.get();
-    const bool on = gm && gm->propHitCamera && gm->propHitCamera->activeSelf();
+    const MatchView match = AskMatch();
+    const bool on = match.propHitCamera && match.propHitCamera->activeSelf();
     if (!on || isKnockDown || isRolledBack || GrabbedByOthers) {
         closeUpFor_ = 0;
         return;
@@ -121,11 +120,11 @@ void PlayerController::WatchTrapCloseUp() {
 }
 
 void PlayerController::EndTrapCloseUp() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->propHitCamera || !gm->propHitCamera->activeSelf()) return;
-    if (gm->CurrentPlayersInGameCount() <= 1) return;  // the match is over: the leaderboard is next
-    gm->propHitCamera->SetActive(false);
-    if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(true);
+    const MatchView match = AskMatch();
+    if (!match.propHitCamera || !match.propHitCamera->activeSelf()) return;
+    if (match.fightersInPlay <= 1) return;  // the match is over: the leaderboard is next
+    match.propHitCamera->SetActive(false);
+    engine::Raise(HudAllPanels{true});
 }
 
 void PlayerController::NeckActiveAfterDelay() {
@@ -270,8 +269,8 @@ engine::Routine PlayerController::DeathCameraCinematic(float duration) {
     while (e < duration) {
         co_await engine::NextFrame();
         e = t / duration;
-        if (GameManager::instance && GameManager::instance->propHitCamera) {
-            engine::Transform& cam = GameManager::instance->propHitCamera->transform();
+        if (engine::GameObject* closeUp = AskMatch().propHitCamera) {
+            engine::Transform& cam = closeUp->transform();
             const float f = std::clamp(e * 0.1f, 0.0f, 1.0f);
             cam.SetPosition(cam.position() + (goal - cam.position()) * f);
         }

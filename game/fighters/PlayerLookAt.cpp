@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/match/GameManager.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ engine::Vector3 SmoothDamp(const engine::Vector3& current, const engine::Vector3
 }  // namespace
 
 void PlayerLookAt::Start() {
-    if (!GameManager::instance || !GameManager::instance->playerController) return;
-    player = &GameManager::instance->playerController->gameObject();
+    PlayerController* match = AskMatch().player;
+    if (!match) return;
+    player = &match->gameObject();
     playerTransform = &player->transform();
 }
 

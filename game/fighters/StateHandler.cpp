@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "engine/platform/Paths.h"
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 const StateProperty* StateHandler::GetState(CharacterStates state) const {
     for (const auto& p : States)

@@ -1,13 +1,12 @@
 #include "game/hazards/HazardContacts.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/CameraShake.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/LookToTarget.h"
-#include "game/match/GameManager.h"
+#include "game/hazards/HazardEvents.h"
 
 namespace hazards {
 
@@ -52,25 +51,19 @@ bool StrikeUp(const engine::Collision& collision, int angle, float springForce, 
 }
 
 void PropHitCloseUp() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
-    if (gm->gameplayHud) gm->gameplayHud->AllPanelEnabler(false);
-    if (!gm->propHitCamera) return;
+    engine::Raise(HudAllPanels{false});
+    const MatchView match = AskMatch();
+    if (!match.propHitCamera) return;
     // The close-up stands off the player and keeps it in view while it flies (the shake takes
     // its rest position from where the camera is when it is switched on).
-    if (gm->playerController) {
-        engine::Transform& player = gm->playerController->transform();
-        engine::Transform& cam = gm->propHitCamera->transform();
-        cam.SetPosition(player.position() + engine::Vector3(3, 4, 1.5f));
-        cam.LookAt(player.position());
-        if (auto* look = gm->propHitCamera->GetComponent<LookToTarget>()) look->target = &player;
+    engine::Transform* player = match.player ? &match.player->transform() : nullptr;
+    if (player) {
+        engine::Transform& cam = match.propHitCamera->transform();
+        cam.SetPosition(player->position() + engine::Vector3(3, 4, 1.5f));
+        cam.LookAt(player->position());
     }
-    gm->propHitCamera->SetActive(true);
-    if (auto* shake = gm->propHitCamera->GetComponent<CameraShake>()) {
-        shake->SetEnabled(true);
-        shake->ShakeAmount(0.25f);
-        shake->ShakeDuaration(0.35f);
-    }
+    match.propHitCamera->SetActive(true);
+    engine::Raise(TrapCloseUpShown{player});
 }
 
 }  // namespace hazards

@@ -5,11 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/GameManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(PunchingFromGround, ActivateTrap);
 ENGINE_CALLABLE(PunchingFromGround, ResetTriggerCollider);
@@ -55,10 +54,10 @@ void PunchingFromGround::OnTriggerEnter(engine::Collider& other) {
 
 void PunchingFromGround::PlayerCamAndPanel() {
     hazards::PropHitCloseUp();
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->propHitCamera || !gm->playerController) return;
-    const engine::Vector3 p = gm->playerController->transform().position();
-    engine::Transform& cam = gm->propHitCamera->transform();
+    const MatchView match = AskMatch();
+    if (!match.propHitCamera || !match.player) return;
+    const engine::Vector3 p = match.player->transform().position();
+    engine::Transform& cam = match.propHitCamera->transform();
     cam.SetPosition(
         {engine::Random::Range(p.x + 2, p.x + 4), p.y + 4, engine::Random::Range(p.z + 1, p.z + 2)});
     cam.LookAt(p);

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Callables.h"
 #include "engine/tween/TweenAnimation.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(PunchingRoller, OnStartAnimation);
 ENGINE_CALLABLE(PunchingRoller, OnCompelteAnimation);

@@ -1,7 +1,7 @@
 #include "game/hazards/SharkAnimationEvents.h"
 
 #include "engine/core/Callables.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(SharkAnimationEvents, WaterSplashParticleEnabler);
 ENGINE_CALLABLE(SharkAnimationEvents, WaterSplashParticleDisabler);

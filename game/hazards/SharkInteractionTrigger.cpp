@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/fighters/Controller.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 void SharkInteractionTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!interactableTags || !interactableTags->HasTag(other.gameObject().tag())) return;

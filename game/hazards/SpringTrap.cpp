@@ -5,7 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 ENGINE_CALLABLE(SpringTrap, ActivateTrap);
 ENGINE_CALLABLE(SpringTrap, ResetTriggerCollider);

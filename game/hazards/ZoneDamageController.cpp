@@ -1,11 +1,11 @@
 #include "game/hazards/ZoneDamageController.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
-#include "game/interface/GameplayHud.h"
-#include "game/match/GameManager.h"
 
 void ZoneDamageController::Awake() {
     zoneScale = transform().localScale().x;
@@ -32,8 +32,7 @@ void OutOfZoneOverlay(Controller& fighter, bool on) {
     // Thrown out, the player flies over the edge out of the circle: the match is over for it,
     // and a warning to get back in over its last moments would read as a joke.
     if (on && (player->isEliminated || player->isDead || player->isAlreadyLeaderBoardListUpdated)) return;
-    if (GameManager::instance && GameManager::instance->gameplayHud)
-        GameManager::instance->gameplayHud->OutFromZoneOverlayToggle(on);
+    engine::Raise(HudOutOfZone{on});
 }
 }  // namespace
 

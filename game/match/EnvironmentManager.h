@@ -12,10 +12,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Transform.h"
+#include "game/bots/BotEvents.h"
 
 class ZoneDamageController;
 
-class EnvironmentManager : public engine::Behaviour {
+class EnvironmentManager : public engine::Behaviour, public BotArena {
 public:
     struct SpawnPoints {
         std::vector<engine::Ref<engine::Transform>> animalBotSpawnPoints;
@@ -50,8 +51,8 @@ public:
 
     SpawnPoints& spawnPoint() { return GameplaySpawnPoints.at(static_cast<size_t>(currentSpawnSet)); }
 
-    engine::Transform* GetBotAnimalRandomSpawnPoint();
-    engine::Vector3 GetThrowPoint();
+    engine::Transform* GetBotAnimalRandomSpawnPoint() override;
+    engine::Vector3 GetThrowPoint() override;
     void EnvironementEnabler(int index);
     void DisableAllEnvironments();
     void TaskPerformingPropEnabler(bool enable);

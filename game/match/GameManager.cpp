@@ -9,19 +9,22 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bots/AiBotsManager.h"
+#include "game/bots/BotEvents.h"
+#include "game/bots/MessageManager.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
+#include "game/fighters/FighterEvents.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/SoundManager.h"
-#include "game/interface/TutorialHud.h"
+#include "game/hazards/ZoneDamageController.h"
 #include "game/match/CharacterChoice.h"
-#include "game/match/Constant.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/LeaderBoard.h"
+#include "game/match/MatchHud.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
+#include "game/shared/SoundManager.h"
 
 using engine::GameObject;
 
@@ -35,6 +38,7 @@ std::string TimeText(double seconds) {
 
 void GameManager::Awake() {
     instance = this;
+    ListenToFighters();
     matchStart_ = engine::Time::time();
     const bool tutorial = PreferenceManager::IsTutorialLevel();
     totalCountDownDelay = tutorial ? 0 : Constant::TotalCountDownDelay();
@@ -44,16 +48,11 @@ void GameManager::Awake() {
                        tutorial ? PreferenceManager::CurrentTutorial() : PreferenceManager::CurrentLevel(),
                        engine::World::Current().time());
 
-    if (tutorial) {
-        if (GameObject* hud = engine::Instantiate("Hud/TutorialHUD"))
-            tutorialHud = hud->GetComponent<TutorialHud>();
-    } else {
-        if (GameObject* hud = engine::Instantiate("Hud/GameplayHUD"))
-            gameplayHud = hud->GetComponent<GameplayHud>();
-        // The HUD's Next hides the leaderboard panel of the scene.
-        if (gameplayHud && LeaderBoard::instance)
-            gameplayHud->leaderBoardObj = LeaderBoard::instance->leaderBoardUIMainObject;
-    }
+    if (GameObject* hud = engine::Instantiate(tutorial ? "Hud/TutorialHUD" : "Hud/GameplayHUD"))
+        if (auto* matchHud = hud->GetComponent<MatchHud>()) {
+            matchHud->BecomeMatchHud(*this, tutorial);
+            if (!tutorial) hud_ = dynamic_cast<engine::Component*>(matchHud);
+        }
 
     if (!players.empty()) {
         playerTemplate_ = players[PlayerTemplateIndex()].path;
@@ -69,7 +68,7 @@ void GameManager::Awake() {
 
     Invoke("ActivateBots", botsActivationDelay);
 
-    if (gameplayHud) StartRoutine(gameplayHud->ScreenFading(gameplayHud->loadingScreen, true));
+    if (MatchHud* hud = Hud()) StartRoutine(hud->LoadingScreenFadeOut());
 
     Constant::LogDesignEvent(tutorial ? "Tutorial:Start" : "gameplay:started");
     Constant::LogProgressionEvent(Constant::GAProgressionStatus::Start, 0,
@@ -78,6 +77,41 @@ void GameManager::Awake() {
 
     if (startCinematic) startCinematic->SetActive(!tutorial);
     Invoke("SmallPropsActivation", totalCountDownDelay);
+}
+
+void GameManager::ListenToFighters() {
+    // Only the match driver of the moment answers, as the fighters always reached `instance`.
+    fighterOut_ = engine::Listen<FighterOut>([this](const FighterOut& e) {
+        if (instance.get() == this) UpdateInSessionPlayers(&e.fighter);
+    });
+    takenByShark_ = engine::Listen<FighterTakenByShark>([this](const FighterTakenByShark& e) {
+        if (instance.get() == this) TakenByShark(e.fighter);
+    });
+    crownContest_ = engine::Listen<CrownContest>([this](const CrownContest&) {
+        if (instance.get() == this) CheckScenerioForCrownKing();
+    });
+    matchView_ = engine::Listen<MatchViewWanted>([this](const MatchViewWanted& e) {
+        if (instance.get() != this) return;
+        e.view.player = playerController.get();
+        e.view.propHitCamera = propHitCamera.get();
+        e.view.fightersInPlay = CurrentPlayersInGameCount();
+    });
+    botMatchView_ = engine::Listen<BotMatchViewWanted>([this](const BotMatchViewWanted& e) {
+        if (instance.get() != this) return;
+        e.view.inMatch = true;
+        e.view.totalCountDownDelay = totalCountDownDelay;
+        e.view.arena = environmentManager.get();
+        e.view.zone = zoneDamageController.get();
+        e.view.messageManager = messageManager.get();
+        e.view.player = playerController.get();
+    });
+    botEntered_ = engine::Listen<BotEntered>([this](const BotEntered& e) {
+        if (instance.get() == this) InSessionPlayersFunc(&e.bot);
+    });
+}
+
+MatchHud* GameManager::Hud() const {
+    return dynamic_cast<MatchHud*>(hud_.get());
 }
 
 size_t GameManager::PlayerTemplateIndex() const {
@@ -107,7 +141,7 @@ void GameManager::ActivateBots() {
     if (aiBotsManager) aiBotsManager->ActivateAnimalBot();
     botsActivated = true;
     // The arena may have had room for fewer bots than the level asked for.
-    if (gameplayHud) gameplayHud->RemainingPlayerUpdate();
+    if (MatchHud* hud = Hud()) hud->RemainingPlayerUpdate();
 }
 
 int GameManager::ExpectedNoOfPlayers() const {
@@ -136,18 +170,18 @@ void GameManager::CountDownStart() {
 }
 
 engine::Routine GameManager::CountDownRoutine() {
-    if (gameplayHud) gameplayHud->countDownTextEnabler(true);
+    if (MatchHud* hud = Hud()) hud->countDownTextEnabler(true);
     int current = 10;
     while (current > countDown) {
-        if (gameplayHud) gameplayHud->CountDownTextShow(std::to_string(current));
+        if (MatchHud* hud = Hud()) hud->CountDownTextShow(std::to_string(current));
         if (current <= 3 && current >= 1 && SoundManager::instance) SoundManager::instance->countDownSfx();
         --current;
         co_await engine::WaitForSeconds(Constant::countDownDelay);
     }
-    if (gameplayHud) gameplayHud->CountDownTextShow("Fight!");
+    if (MatchHud* hud = Hud()) hud->CountDownTextShow("Fight!");
     if (SoundManager::instance) SoundManager::instance->FightSfx();
     co_await engine::WaitForSeconds(Constant::countDownDelayForStart);
-    if (gameplayHud) gameplayHud->countDownTextEnabler(false);
+    if (MatchHud* hud = Hud()) hud->countDownTextEnabler(false);
 }
 
 void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
@@ -168,8 +202,8 @@ void GameManager::UpdateInSessionPlayers(Controller* controllerRemove) {
         }
     }
     --inSessionNoOfPlayer;
-    if (controllerRemove->myPlayerType == PlayerType::Bot && gameplayHud)
-        gameplayHud->RemainingPlayerUpdate();
+    if (controllerRemove->myPlayerType == PlayerType::Bot)
+        if (MatchHud* hud = Hud()) hud->RemainingPlayerUpdate();
     CheckCurrentGameplayScenerio(controllerRemove);
 }
 
@@ -243,7 +277,7 @@ void GameManager::GenerateListForLeaderBoard() {
 }
 
 void GameManager::EndingSceriosHandling() {
-    if (gameplayHud && gameplayHud->_playerControlsUI) gameplayHud->_playerControlsUI->SetActive(false);
+    if (MatchHud* hud = Hud()) hud->HidePlayerControls();
     if (leaderBoard) leaderBoard->DataRetrievingforLeaderBoardCanavs();
     if (trapsMainObject) trapsMainObject->SetActive(false);
     for (auto& c : inSessionPlayersList)

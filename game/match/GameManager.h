@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "game/fighters/EliminationCause.h"
 #include "game/fighters/PlayerType.h"
 
@@ -17,6 +18,7 @@ class PlayerController;
 class Controller;
 class ZoneDamageController;
 class GameplayHud;
+class MatchHud;
 class TutorialHud;
 class LeaderBoard;
 class MessageManager;
@@ -110,6 +112,12 @@ private:
     void FollowCameraStartsAgain();
     FighterRecord* RecordOf(const Controller& fighter);
     void RecordElimination(Controller& fighter);
+    // The gameplay HUD as the driver uses it (null in the tutorial, as `gameplayHud`).
+    MatchHud* Hud() const;
+    engine::Ref<engine::Component> hud_;
+    // What the fighters tell the match driver of the match.
+    void ListenToFighters();
+    engine::Connection fighterOut_, takenByShark_, crownContest_, matchView_, botMatchView_, botEntered_;
     std::vector<engine::Ref<Controller>> recordedFighters_;  // parallel to matchRecord
     std::string playerTemplate_;                             // what the player's fighter was made from
     double matchStart_ = 0;

@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/interface/SoundManager.h"
-#include "game/match/Constant.h"
 #include "game/match/LeaderBoardUIObject.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
+#include "game/shared/SoundManager.h"
 
 void LeaderBoard::Awake() {
     instance = this;

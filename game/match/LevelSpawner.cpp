@@ -9,7 +9,7 @@
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchReport.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 
 ENGINE_CALLABLE(LevelSpawner, playerDamage);
 
@@ -36,10 +36,8 @@ void LevelSpawner::LevelSpawning() {
     const int n = PreferenceManager::CurrentLevel();
     const int count = static_cast<int>(gameplayLevel.size());
     int index = n < count ? n : engine::Random::Range(0, count);
-    if (PreferenceManager::chosenGameplayLevel) {
-        index = *PreferenceManager::chosenGameplayLevel;
-        PreferenceManager::chosenGameplayLevel.reset();
-        PreferenceManager::chosenLevelInPlay = true;
+    if (const auto chosen = PreferenceManager::TakeChosenGameplayLevel()) {
+        index = *chosen;
     }
     LevelSpawnData(gameplayLevel, index);
 }

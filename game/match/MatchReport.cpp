@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/fighters/Controller.h"
 #include "game/match/CharacterChoice.h"
+#include "game/shared/GameOptions.h"
 
 namespace {
 const char* CauseName(EliminationCause c) {
@@ -34,8 +36,7 @@ struct State {
     int finished = 0;
 };
 State& S() {
-    static State s;
-    return s;
+    return engine::World::Current().Local<State>();
 }
 }  // namespace
 
@@ -46,7 +47,7 @@ void MatchReport::Begin(bool tutorial, int level, double now) {
     s.record.match = s.finished + 1;
     s.record.tutorial = tutorial;
     s.record.level = level;
-    s.record.seed = runSeed;
+    s.record.seed = GameOptions::Current().seed;
     s.startedAt = now;
     s.running = true;
 }
@@ -115,7 +116,6 @@ void MatchReport::Finish(double now, int prize, bool doubled, int total) {
     s.who.clear();
     s.running = false;
     ++s.finished;
-    if (onMatchFinished) onMatchFinished(s.record);
 }
 
 void MatchReport::Doubled(int total) {

@@ -38,11 +38,8 @@ struct MatchRecord {
 
 class MatchReport {
 public:
-    // Told when a match has ended: its leaderboard built, or the tutorial's completed panel shown.
-    static inline std::function<void(const MatchRecord&)> onMatchFinished;
-    // The seed of the run, printed with every match.
-    static inline unsigned long long runSeed = 0;
-
+    // Its state (the match in progress, the matches finished) is the current world's, and goes
+    // with it; the run's seed comes from the session's options.
     // A new match begins at game time `now`.
     static void Begin(bool tutorial, int level, double now);
     // The level set-up says which level it loaded and which arena (0-based) it chose.
@@ -58,7 +55,7 @@ public:
     // The doubled reward was paid after the match; `total` is the new balance.
     static void Doubled(int total);
     static const MatchRecord& current();
-    // Matches finished since launch.
+    // Matches finished in this world.
     static int finishedCount();
     // Seconds of game time the match in progress has lasted at `now`; none between matches.
     static std::optional<double> RunningFor(double now);

@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/sdk/MainThreadExecutor.h"
 #include "engine/sdk/MainThreadSystem.h"
-#include "game/match/Constant.h"
 #include "game/services/AdsGA_Helper.h"
+#include "game/shared/Constant.h"
 
 using engine::sdk::AdError;
 using engine::sdk::AdFormat;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 namespace {
 constexpr std::array<const char*, 42> kTexts = {

@@ -3,7 +3,7 @@
 #include "engine/core/Callables.h"
 #include "engine/sdk/Network.h"
 #include "engine/sdk/UrlOpener.h"
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 namespace {
 bool Reachable() {

@@ -4,9 +4,9 @@
 
 #include "engine/core/World.h"
 #include "engine/sdk/AppAnalytics.h"
-#include "game/match/Constant.h"
 #include "game/services/AdMobManager.h"
 #include "game/services/AdsGA_Helper.h"
+#include "game/shared/Constant.h"
 
 namespace {
 // The adapter that served the manager's current ad; throws when there is no ad to ask.

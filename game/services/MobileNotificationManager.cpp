@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 namespace {
 const char* const kChannelId = "channel_id";

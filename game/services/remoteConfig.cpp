@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/sdk/GameAnalytics.h"
 #include "engine/sdk/MainThreadSystem.h"
-#include "game/match/Constant.h"
+#include "game/shared/Constant.h"
 
 void remoteConfig::Awake() {
     if (!_instance) _instance = this;

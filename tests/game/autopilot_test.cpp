@@ -1,4 +1,4 @@
-#include "game/interface/Autopilot.h"
+#include "game/interface/autoplay/Autopilot.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/VehicleCameraController.h"
+#include "game/interface/camera/VehicleCameraController.h"
+#include "game/interface/hud/GameplayHud.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
 #include "support/GameFixture.h"

@@ -22,9 +22,8 @@ protected:
     void SetUp() override {
         BotMatch::SetUp();
         // What the fighters ask of the player's camera, in order.
-        CameraRequests::Follow = [this](Transform* target, bool canRotate) {
-            follows.emplace_back(target, canRotate);
-        };
+        followed = Listen<CameraFollow>(
+            [this](const CameraFollow& e) { follows.emplace_back(e.target, e.canRotate); });
         holder = Bot("Holder", {3, 0, 0});
         GameObject* g = world->Instantiate(content::kTestPlayerPath, {4.2f, 0.72f, 0}, math::Identity());
         g->name = "YOU";
@@ -42,11 +41,12 @@ protected:
         ASSERT_EQ(player->grabByOther.get(), holder);
     }
     void TearDown() override {
-        CameraRequests::Follow = nullptr;
+        followed.Disconnect();
         BotMatch::TearDown();
     }
 
     std::vector<std::pair<Transform*, bool>> follows;
+    Connection followed;
     AnimalAiController* holder = nullptr;
     PlayerController* player = nullptr;
 };

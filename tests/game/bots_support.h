@@ -14,7 +14,7 @@
 #include "game/bots/LineOfSight.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 namespace testing_support {

@@ -16,14 +16,14 @@
 #include "engine/ui/UiSystem.h"
 #include "game/fighters/CameraRequests.h"
 #include "game/fighters/Controller.h"
-#include "game/interface/CameraController.h"
-#include "game/interface/CameraShake.h"
-#include "game/interface/DisableMeshRendererBetweenPlayerAndCamera.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/LookToTarget.h"
-#include "game/interface/ManualCameraClipping.h"
-#include "game/interface/MouseOrbitImproved.h"
-#include "game/interface/VehicleCameraController.h"
+#include "game/interface/camera/CameraController.h"
+#include "game/interface/camera/CameraShake.h"
+#include "game/interface/camera/DisableMeshRendererBetweenPlayerAndCamera.h"
+#include "game/interface/camera/LookToTarget.h"
+#include "game/interface/camera/ManualCameraClipping.h"
+#include "game/interface/camera/MouseOrbitImproved.h"
+#include "game/interface/camera/VehicleCameraController.h"
+#include "game/interface/hud/GameplayHud.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -412,7 +412,7 @@ TEST_F(CameraRigTest, TheFightersCameraRequestsReachTheRigWhileItLives) {
     world->Destroy(rigObj);
     world->AdvanceFrames(1);
     EXPECT_FALSE(VehicleCameraController::Instance);
-    EXPECT_FALSE(CameraRequests::Kick);
+    EXPECT_EQ(world->signals().Of<CameraKick>().listenerCount(), 0u);
     CameraRequests::RequestKick(0.2f, 0.1f);  // nothing left to shake: harmless
     CameraRequests::RequestFollow(&holder->transform(), true);
 }

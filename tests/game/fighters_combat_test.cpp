@@ -20,13 +20,13 @@
 #include "game/fighters/PlayerController.h"
 #include "game/fighters/Weapon.h"
 #include "game/fighters/WeaponHandler.h"
-#include "game/interface/ButtonFunctionality.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/TutorialComponent.h"
-#include "game/match/Constant.h"
+#include "game/interface/hud/ButtonFunctionality.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/tutorial/TutorialComponent.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -42,15 +42,9 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Constant::rotateAttack = false;
-        CameraRequests::Kick = nullptr;
-        CameraRequests::Follow = nullptr;
-        CameraRequests::PropHitShake = nullptr;
         Floor();
     }
     void TearDown() override {
-        CameraRequests::Kick = nullptr;
-        CameraRequests::Follow = nullptr;
-        CameraRequests::PropHitShake = nullptr;
         Constant::rotateAttack = false;
         GameFixture::TearDown();
     }
@@ -460,11 +454,11 @@ TEST_F(CombatTest, ASwingCutShortStillAllowsTheNextSwing) {
 
 TEST_F(CombatTest, HeavyBlowsFreezeBothFightersForAFewFramesAndKickTheCamera) {
     int kicks = 0;
-    CameraRequests::Kick = [&](float duration, float amount) {
+    const Connection kicked = Listen<CameraKick>([&](const CameraKick& e) {
         ++kicks;
-        EXPECT_GT(amount, 0);
-        EXPECT_GT(duration, 0);
-    };
+        EXPECT_GT(e.amount, 0);
+        EXPECT_GT(e.duration, 0);
+    });
     PlayerController* player = Player();
     PlayerController* other = Player({0.95f, 0.7f, 0});
     world->Advance(0.3);
@@ -853,7 +847,7 @@ TEST_F(CombatTest, ALaunchedPlayerLandingOnGroundDiesOnceAndVanishes) {
     ground->transform().SetPosition({40, -0.5f, 40});
     ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     int shakes = 0;
-    CameraRequests::PropHitShake = [&](float, float) { ++shakes; };
+    const Connection shaken = Listen<PropHitShake>([&](const PropHitShake&) { ++shakes; });
     PlayerController* player = Player({40, 0.7f, 40});
     player->gameObject().name = "Launched";
     GameManager::instance->playerController = player;

@@ -21,13 +21,13 @@
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/ButtonFunctionality.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/TutorialHud.h"
-#include "game/interface/UpdateHealthBarPostion.h"
-#include "game/match/Constant.h"
+#include "game/interface/hud/ButtonFunctionality.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/hud/UpdateHealthBarPostion.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "game/services/AdsManager.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 using engine::GameObject;

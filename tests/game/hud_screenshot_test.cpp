@@ -23,7 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/interface/GameplayHud.h"
+#include "game/interface/hud/GameplayHud.h"
 #include "game/match/GameManager.h"
 #include "support/GameFixture.h"
 

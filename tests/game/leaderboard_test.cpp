@@ -9,9 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
-#include "game/match/Constant.h"
 #include "game/match/LeaderBoardUIObject.h"
 #include "game/match/MatchReport.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 namespace {

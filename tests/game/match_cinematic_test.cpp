@@ -20,7 +20,7 @@
 #include "game/fighters/CinematicAnimationEvents.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/CinematicCamera.h"
+#include "game/interface/camera/CinematicCamera.h"
 #include "game/match/DummySpawnManager.h"
 #include "game/match/GameManager.h"
 #include "support/GameFixture.h"

@@ -12,17 +12,17 @@
 #include "engine/ui/Text.h"
 #include "game/bots/AiBotsManager.h"
 #include "game/fighters/Controller.h"
+#include "game/fighters/CrownHandler.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/GameplayHud.h"
-#include "game/interface/TutorialHud.h"
-#include "game/match/Constant.h"
-#include "game/match/CrownHandler.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LeaderBoard.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/Constant.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 using engine::GameObject;
@@ -41,7 +41,7 @@ TEST_F(ConstantTest, QueuedDesignEventsGoOutInOrderBeforeTheNextOne) {
     Constant::isGAInitialized = true;
     Constant::LogDesignEvent("third");
     EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"first", "second", "third"}));
-    EXPECT_TRUE(Constant::cachedLogs.empty());
+    EXPECT_TRUE(Constant::cachedLogs->empty());
     Constant::LogDesignEvent("fourth");
     EXPECT_EQ(DesignEvents().size(), 4u);
 }

@@ -18,7 +18,8 @@
 #include "game/match/EnvironmentManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSpawner.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/GameOptions.h"
+#include "game/shared/PreferenceManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -37,11 +38,6 @@ protected:
             level->name = "L" + std::to_string(i);
             spawner->gameplayLevel.push_back(level);
         }
-    }
-    void TearDown() override {
-        PreferenceManager::chosenGameplayLevel.reset();
-        PreferenceManager::chosenLevelInPlay = false;
-        GameFixture::TearDown();
     }
     LevelSpawner* spawner = nullptr;
 };
@@ -77,7 +73,7 @@ TEST_F(LevelSpawnerTest, FinishedMatchAdvancesTheStoredProgressByOne) {
 TEST_F(LevelSpawnerTest, ChosenLevelIsPlayedOnceAndLeavesTheProgressAlone) {
     engine::Prefs::Instance().SetInt("LevelUnlock", 1);
     engine::Prefs::Instance().SetInt("TutorialLevel", 0);
-    PreferenceManager::chosenGameplayLevel = 2;
+    GameOptions::Current().level = 2;
     EXPECT_FALSE(PreferenceManager::IsTutorialLevel()) << "a chosen level is a gameplay match";
     spawner->LevelSpawning();
     EXPECT_EQ(spawner->currentLevelIndex, 2);

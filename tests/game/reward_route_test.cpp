@@ -11,9 +11,9 @@
 #include "engine/sdk/MainThreadExecutor.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/ui/Button.h"
-#include "game/match/Constant.h"
 #include "game/match/LeaderBoard.h"
 #include "game/services/AdMobManager.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 namespace {

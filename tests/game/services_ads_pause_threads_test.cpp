@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/fighters/Controller.h"
 #include "game/hazards/ZoneDamageController.h"
-#include "game/interface/GameplayHud.h"
+#include "game/interface/hud/GameplayHud.h"
 #include "game/match/GameManager.h"
 #include "game/services/AdMobManager.h"
 #include "support/GameFixture.h"

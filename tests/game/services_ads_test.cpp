@@ -11,8 +11,8 @@
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/Network.h"
 #include "engine/sdk/UrlOpener.h"
-#include "game/match/Constant.h"
 #include "game/services/AdMobManager.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 using engine::sdk::AdapterState;

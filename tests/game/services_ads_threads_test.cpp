@@ -9,8 +9,8 @@
 #include "engine/sdk/MainThreadExecutor.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/OfflineAdNetwork.h"
-#include "game/match/Constant.h"
 #include "game/services/AdMobManager.h"
+#include "game/shared/Constant.h"
 
 using engine::sdk::AdViewSystem;
 using engine::sdk::MainThreadExecutor;
@@ -25,8 +25,6 @@ protected:
         MainThreadExecutor::Clear();
         analytics = std::make_shared<engine::sdk::RecordingAnalytics>();
         engine::sdk::GameAnalytics::SetBackend(analytics);
-        Constant::isGAInitialized = true;
-        Constant::cachedLogs.clear();
         AdViewSystem::SetAutopilot(AdViewSystem::Autopilot::WatchToEnd);
         engine::sdk::AdNetworkSettings s;
         s.fillRate = 1;

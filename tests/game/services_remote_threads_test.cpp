@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/sdk/GameAnalytics.h"
 #include "engine/sdk/RemoteConfigSource.h"
-#include "game/match/Constant.h"
 #include "game/services/remoteConfig.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 namespace {

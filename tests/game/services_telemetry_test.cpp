@@ -12,11 +12,11 @@
 #include "engine/sdk/AppAnalytics.h"
 #include "engine/sdk/GameAnalytics.h"
 #include "engine/sdk/MainThreadExecutor.h"
-#include "game/match/Constant.h"
 #include "game/services/AdMobManager.h"
 #include "game/services/AdsGA_Helper.h"
 #include "game/services/FirebaseAdmobPaidAdEvents.h"
 #include "game/services/FirebaseHandler.h"
+#include "game/shared/Constant.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/interface/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 using engine::audio::AudioClipPtr;
 

@@ -14,9 +14,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
-#include "game/interface/TutorialEndPoint.h"
-#include "game/interface/TutorialHandler.h"
-#include "game/interface/TutorialHud.h"
+#include "game/interface/tutorial/TutorialEndPoint.h"
+#include "game/interface/tutorial/TutorialHandler.h"
+#include "game/interface/tutorial/TutorialHud.h"
 #include "game/match/GameManager.h"
 #include "support/GameFixture.h"
 

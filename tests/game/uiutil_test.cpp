@@ -11,14 +11,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/fighters/PlayerController.h"
-#include "game/interface/ButtonFunctionality.h"
-#include "game/interface/ButtonHandler.h"
-#include "game/interface/FramesPerSecond.h"
-#include "game/interface/LookatCamera.h"
-#include "game/interface/PlatformManager.h"
-#include "game/interface/UtilityMethods.h"
-#include "game/interface/autoDestroy.h"
-#include "game/interface/onEnableAnimation.h"
+#include "game/interface/camera/LookatCamera.h"
+#include "game/interface/hud/ButtonFunctionality.h"
+#include "game/interface/hud/ButtonHandler.h"
+#include "game/interface/util/FramesPerSecond.h"
+#include "game/interface/util/PlatformManager.h"
+#include "game/interface/util/UtilityMethods.h"
+#include "game/interface/util/autoDestroy.h"
+#include "game/interface/util/onEnableAnimation.h"
 
 using engine::GameObject;
 

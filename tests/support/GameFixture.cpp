@@ -2,8 +2,6 @@
 
 #include "content/Content.h"
 #include "engine/core/Random.h"
-#include "game/match/Constant.h"
-#include "game/match/PreferenceManager.h"
 
 namespace testing_support {
 
@@ -16,11 +14,6 @@ void GameFixture::SetUp() {
         [this](const std::string& k, int v) { prefWrites.emplace_back(k, v); });
     analytics = std::make_shared<engine::sdk::RecordingAnalytics>();
     engine::sdk::GameAnalytics::SetBackend(analytics);
-    Constant::isGAInitialized = true;
-    Constant::cachedLogs.clear();
-    Constant::canInterstitalPlay = true;
-    PreferenceManager::currentLevelNo = 0;
-    PreferenceManager::currentTutorialNo = 0;
     engine::Random::InitState(1234);
     content::RegisterAll();
     world = std::make_unique<engine::World>();

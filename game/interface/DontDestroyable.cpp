@@ -1,7 +1,0 @@
-#include "game/interface/DontDestroyable.h"
-
-#include "engine/core/World.h"
-
-void DontDestroyable::Awake() {
-    engine::DontDestroyOnLoad(gameObject());
-}

@@ -1,7 +1,0 @@
-#include "game/interface/autoDestroy.h"
-
-#include "engine/core/World.h"
-
-void autoDestroy::OnEnable() {
-    engine::Destroy(&gameObject(), destroyTime);
-}
