@@ -22,9 +22,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/fighters/WeaponHandler.h"
 #include "game/hazards/PunchingRoller.h"
-#include "game/interface/Autopilot.h"
 #include "game/match/EnvironmentManager.h"
-#include "game/match/PreferenceManager.h"
+#include "game/shared/GameOptions.h"
 #include "support/AssetsCopy.h"
 #include "support/GameFixture.h"
 #include "support/GameProcess.h"
@@ -124,7 +123,6 @@ bool InLevelTrapSet13(const engine::Component& c) {
 TEST_F(AddedContentPlay, DISABLED_TheNewLevelIsPlayedOnTheSixthArenaWithTheNewWeaponAndBurst) {
     if (!std::getenv("WOBBLETON_ASSETS")) GTEST_SKIP() << "run by AddedContent.*, in a copy of the assets";
     engine::Prefs::Instance().SetInt("TutorialLevel", 1);
-    Autopilot::autoplay = true;
     bool onSix = false, bootLies = false, bootHeld = false, confetti = false;
     int seed = 0;
     // A seeded match each: the scattering draws among five weapons, so a few seeds make the new
@@ -133,7 +131,8 @@ TEST_F(AddedContentPlay, DISABLED_TheNewLevelIsPlayedOnTheSixthArenaWithTheNewWe
         world.reset();
         world = std::make_unique<engine::World>();
         engine::Random::InitState(static_cast<uint64_t>(seed));
-        PreferenceManager::chosenGameplayLevel = 12;
+        GameOptions::Current().autoplay = true;
+        GameOptions::Current().level = 12;
         world->LoadSceneNow("MainScene");
         for (int step = 0; step < 600 && !bootHeld; ++step) {
             world->Advance(0.2);
