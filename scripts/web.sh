@@ -171,3 +171,16 @@ build_deps() {
 
 build_deps
 [ "${1:-}" = "--deps-only" ] && exit 0
+
+# --- the game -------------------------------------------------------------------------------
+BUILD="$ROOT/build/web-cmake"
+if [ ! -f "$BUILD/build.ninja" ]; then
+    emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWOBBLETON_WEB_DEPS="$PREFIX" >/dev/null
+fi
+cmake --build "$BUILD" -j "$JOBS" --target wobbleton
+mkdir -p "$OUT"
+for f in wobbleton.js wobbleton.wasm wobbleton.data wobbleton.worker.js; do
+    [ -f "$BUILD/web/$f" ] && cp -p "$BUILD/web/$f" "$OUT/$f"
+done
+cp -p web/index.html web/remote_config.json "$OUT/"
+echo "[web] built $OUT"
