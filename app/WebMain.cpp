@@ -30,10 +30,14 @@
 #include "engine/platform/Product.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/web/Browser.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sdk/UrlOpener.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/fighters/PlayerController.h"
+#include "game/match/GameManager.h"
 
 namespace web = engine::platform::web;
 
@@ -134,6 +138,8 @@ struct WebGame {
     bool menuSaid = false, consentSaid = false;
 };
 
+WebGame* theGame = nullptr;
+
 void Finish(WebGame& g) {
     emscripten_cancel_main_loop();
     g.gameRun->PrintProfile();
@@ -219,11 +225,47 @@ void LogToPage() {
 
 }  // namespace
 
+// What the page (and its tests) may ask the game: where a widget is, a preference, where the
+// player's fighter stands. Strings are returned in a buffer that the next call reuses.
+extern "C" {
+
+// The shown widget `name` in page points: "x y width height", or "" when it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* wobbleton_widget_rect(const char* name) {
+    static std::string out;
+    out.clear();
+    if (!theGame || !theGame->world) return out.c_str();
+    engine::World& world = *theGame->world;
+    const engine::GameObject* object = world.Find(name);
+    engine::ui::Rect r;
+    if (object && world.GetSystem<engine::ui::UiSystem>().ScreenRect(*object, r))
+        out = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
+              std::to_string(r.h);
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int wobbleton_pref(const char* key) {
+    return engine::Prefs::Instance().GetInt(key);
+}
+
+// "x y z" of the player's fighter in a match, or "".
+EMSCRIPTEN_KEEPALIVE const char* wobbleton_player_position() {
+    static std::string out;
+    out.clear();
+    const GameManager* gm = GameManager::instance.get();
+    const PlayerController* player = gm ? gm->playerController.get() : nullptr;
+    if (!player) return out.c_str();
+    const engine::Vector3 at = player->transform().position();
+    out = std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z);
+    return out.c_str();
+}
+}
+
 int main() try {
     engine::Log::SetProgramName("wobbleton");
     engine::platform::SetProduct({"Wobbleton", "wobbleton", "WOBBLETON"});
     LogToPage();
     auto* g = new WebGame();  // lives as long as the page
+    theGame = g;
     g->line = LineOfPage();
     const CommandLine& line = g->line;
 

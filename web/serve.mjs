@@ -1,12 +1,14 @@
 // Serves the built page (build/web) on 127.0.0.1 with the headers it needs: the game's threads
 // use shared memory, which browsers give only to a cross-origin isolated page (COOP + COEP).
-// Usage: node web/serve.mjs DIR [PORT]   (PORT 0 or none: a free one). Prints the address.
+// Usage: node web/serve.mjs DIR [PORT]   (no PORT: 8080, or a free one when 8080 is taken;
+// 0: a free one). Prints the address to open.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 
 const root = path.resolve(process.argv[2] || "build/web");
-const port = Number(process.argv[3] || 0);
+const asked = process.argv[3];
+const port = asked === undefined ? 8080 : Number(asked);
 const types = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
@@ -43,7 +45,16 @@ const server = http.createServer((req, res) => {
         else fs.createReadStream(file).pipe(res);
     });
 });
-server.listen(port, "127.0.0.1", () => {
-    console.log(`http://127.0.0.1:${server.address().port}/`);
+server.on("error", (e) => {
+    if (e.code === "EADDRINUSE" && asked === undefined) {
+        server.listen(0, "127.0.0.1");
+        return;
+    }
+    console.error(`wobbleton: cannot serve the page on 127.0.0.1:${port}: ${e.message}`);
+    process.exit(1);
 });
+server.on("listening", () => {
+    console.log(`Wobbleton is served at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
+});
+server.listen(port, "127.0.0.1");
 for (const s of ["SIGINT", "SIGTERM"]) process.on(s, () => server.close(() => process.exit(0)));
