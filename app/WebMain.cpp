@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <memory>
@@ -134,6 +135,8 @@ struct WebGame {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<GameRun> gameRun;
     double lastMs = 0;
+    // What the frames of a played game cost on this thread (bench/web-bench.mjs reads it).
+    std::vector<double> frameCosts;
     bool firstFrameSaid = false;
     bool menuSaid = false, consentSaid = false;
 };
@@ -148,6 +151,7 @@ void Finish(WebGame& g) {
         g.world->GetSystem<engine::ui::UiRenderer>().ReleaseGl();
         g.world->GetSystem<engine::render::RenderSystem>().AttachWindow(nullptr);
     }
+    web::SetPageState("gameTime", std::to_string(g.world->time()));
     web::SetPageState("exit", std::to_string(code));
     if (code != 0)
         web::ShowNotice("The game stopped (exit code " + std::to_string(code) +
@@ -168,6 +172,23 @@ void SayWhereTheGameIs(WebGame& g) {
         g.menuSaid = true;
         web::SetPageState("menu", std::to_string(web::NowMs()));
     }
+}
+
+// Every 60 frames: the mean and the slowest of them, and how many fighters were in the match.
+void NoteFrameCost(WebGame& g, double ms) {
+    g.frameCosts.push_back(ms);
+    if (g.frameCosts.size() < 60) return;
+    double sum = 0, most = 0;
+    for (const double c : g.frameCosts) {
+        sum += c;
+        most = std::max(most, c);
+    }
+    g.frameCosts.clear();
+    const GameManager* gm = GameManager::instance.get();
+    web::SetPageState("fighters", std::to_string(gm ? gm->CurrentPlayersInGameCount() : 0));
+    web::SetPageState("frameMsMax", std::to_string(most));
+    web::SetPageState("frameMs", std::to_string(sum / 60));
+    web::SetPageState("frames", std::to_string(g.world->frameCount()));
 }
 
 bool OneFrame(WebGame& g, float seconds, bool draw) {
@@ -203,6 +224,7 @@ void AnimationFrame(void* arg) {
     } else {
         const double ms = g.lastMs > 0 ? std::min(now - g.lastMs, 250.0) : 1000.0 / 60.0;
         going = OneFrame(g, static_cast<float>(ms / 1000.0), true);
+        NoteFrameCost(g, web::NowMs() - now);
     }
     g.lastMs = now;
     SayWhereTheGameIs(g);

@@ -1,13 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
-#include "engine/render/GlApi.h"
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 
+#include "engine/render/GlApi.h"
 #include "engine/render/GlResources.h"
 
 namespace engine::render {

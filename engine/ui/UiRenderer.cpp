@@ -1,12 +1,11 @@
 #include "engine/ui/UiRenderer.h"
 
-#include "engine/render/GlApi.h"
-
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
