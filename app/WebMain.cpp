@@ -235,7 +235,7 @@ void AnimationFrame(void* arg) {
 void LogToPage() {
     engine::Log::SetSink([](engine::Log::Level level, std::string_view m) {
         if (level == engine::Log::Level::Info) {
-            std::fprintf(stderr, "wobbleton: %.*s\n", static_cast<int>(m.size()), m.data());
+            web::ConsoleLog("wobbleton: " + std::string(m));
             return;
         }
         const std::string line = std::string("wobbleton: ") +

@@ -107,6 +107,51 @@ describe("the web build in chromium", () => {
         await page.browserContext().close();
     });
 
+    test("the mouse, the keyboard and a gamepad (the Gamepad API) play it too", async () => {
+        const page = await openPage(browser, null, { width: 1280, height: 720 });
+        // A standard-mapping pad as the browser's Gamepad API shows it.
+        await page.evaluateOnNewDocument(() => {
+            const button = () => ({ pressed: false, touched: false, value: 0 });
+            window.testPad = {
+                id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
+            };
+            navigator.getGamepads = () => [window.testPad, null, null, null];
+        });
+        await page.goto(server.url);
+        const accept = await waitWidget(page, "AcceptButton");
+        await page.mouse.click(accept.cx, accept.cy);
+        const play = await waitWidget(page, "PlayButton", 30);
+        await page.mouse.click(play.cx, play.cy);
+        await waitWidget(page, "Joystick", 60);
+        await sleep(1500);
+        const run = async (what, press, release) => {
+            const before = await playerPosition(page);
+            await press();
+            await sleep(2000);
+            await release();
+            const after = await playerPosition(page);
+            const d = Math.hypot(after[0] - before[0], after[2] - before[2]);
+            assert.ok(d > 1.0, `${what}: the fighter ran ${d.toFixed(2)} m`);
+            await sleep(800);
+        };
+        await run("the D key", () => page.keyboard.down("KeyD"), () => page.keyboard.up("KeyD"));
+        await page.evaluate(() => {
+            const e = new Event("gamepadconnected");
+            Object.defineProperty(e, "gamepad", { value: window.testPad });
+            window.dispatchEvent(e);
+        });
+        await sleep(300);
+        const stick = (x) => page.evaluate((v) => { testPad.axes[0] = v; testPad.timestamp++; }, x);
+        // SDL takes a stick's first report as its rest position (a real pad sends a little
+        // noise at rest before anyone pushes it).
+        await stick(0.01);
+        await sleep(500);
+        await run("the pad's left stick", () => stick(1), () => stick(0));
+        assert.deepEqual(page.errors, []);
+        await page.browserContext().close();
+    });
+
     test("after a reload the coins and the level counter are still there", async () => {
         // The tutorial, then a gameplay match that pays coins and counts a level.
         const page = await openPage(browser, server.url + "?autoplay&matches=2&seed=3");

@@ -46,12 +46,8 @@ void ShowNotice(const std::string& text) {
         text.c_str());
 }
 
-void AppendMatchLine(const std::string& line) {
-    EM_ASM(
-        {
-            if (Module.wobbleton) Module.wobbleton.matchLine(UTF8ToString($0));
-        },
-        line.c_str());
+void ConsoleLog(const std::string& line) {
+    EM_ASM({ console.log(UTF8ToString($0)); }, line.c_str());
 }
 
 bool PageHidden() {

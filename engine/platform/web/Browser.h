@@ -18,8 +18,8 @@ void SaveProfileSoon();
 std::string Query();
 // Shows one line on the page (bad parameters, a store that cannot be written, a stopped run).
 void ShowNotice(const std::string& text);
-// One finished match's line: the console and the page's <pre id="wobbleton-log">.
-void AppendMatchLine(const std::string& line);
+// A line for the console's log (not its warnings).
+void ConsoleLog(const std::string& line);
 // True while the tab is hidden (another tab, the phone locked).
 bool PageHidden();
 // Milliseconds of the browser's clock.
