@@ -265,6 +265,11 @@ EMSCRIPTEN_KEEPALIVE const char* wobbleton_widget_rect(const char* name) {
     return out.c_str();
 }
 
+// Seconds of game time so far (scaled: a paused game stands still).
+EMSCRIPTEN_KEEPALIVE double wobbleton_game_time() {
+    return theGame && theGame->world ? theGame->world->time() : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int wobbleton_pref(const char* key) {
     return engine::Prefs::Instance().GetInt(key);
 }

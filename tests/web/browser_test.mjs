@@ -152,6 +152,34 @@ describe("the web build in chromium", () => {
         await page.browserContext().close();
     });
 
+    test("a phone held upright is asked to turn to landscape; a hidden tab holds the game", async () => {
+        const upright = await openPage(browser, server.url, { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        await state(upright, "firstFrame", 60);
+        const shown = (p) => p.$eval("#turn", (e) => getComputedStyle(e).display !== "none");
+        assert.equal(await shown(upright), true, "upright: the turn message covers the game");
+        await upright.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        await sleep(300);
+        assert.equal(await shown(upright), false, "landscape: the game shows");
+        // No page scrolls or zooms under the fingers.
+        assert.equal(await upright.$eval("#canvas", (e) => getComputedStyle(e).touchAction), "none");
+
+        // Another tab in front hides this one: the game's time stands still until it is back.
+        const gameTime = () => upright.evaluate(() => Module.ccall("wobbleton_game_time", "number", [], []));
+        const other = await upright.browserContext().newPage();
+        await other.bringToFront();
+        await until(upright, () => document.hidden, null, 10, "the hidden tab");
+        const hiddenAt = await gameTime();
+        await sleep(1500);
+        assert.ok((await gameTime()) - hiddenAt < 0.1, "no game time passes in a hidden tab");
+        await upright.bringToFront();
+        await until(upright, () => !document.hidden, null, 10, "the shown tab");
+        const shownAt = await gameTime();
+        await sleep(1500);
+        assert.ok((await gameTime()) - shownAt > 0.2, "the game goes on once the tab is shown");
+        assert.deepEqual(upright.errors, []);
+        await upright.browserContext().close();
+    });
+
     test("after a reload the coins and the level counter are still there", async () => {
         // The tutorial, then a gameplay match that pays coins and counts a level.
         const page = await openPage(browser, server.url + "?autoplay&matches=2&seed=3");
@@ -226,7 +254,7 @@ describe("the web build in chromium", () => {
         assert.equal(shot.readUInt32BE(16), 844 * 3, "the picture has the phone's pixels");
         assert.ok(distinctColours(shot) > 100, "the match is drawn");
         // Finger-sized controls: the buttons are at least 44 points across on this small screen.
-        for (const name of ["Joystick", "AttackButton", "JumpButton"]) {
+        for (const name of ["Joystick", "AttackButton", "JumpButton", "KickButton", "PauseButton"]) {
             const r = await widget(page, name);
             assert.ok(r && Math.min(r.w, r.h) >= 44, `${name}: ${JSON.stringify(r)}`);
         }
