@@ -79,10 +79,18 @@ describe("the web build in chromium", () => {
     });
 
     test("fingers accept the consent, press play and move the fighter with the on-screen joystick", async () => {
-        const page = await openPage(browser, server.url);
+        const page = await openPage(browser, null);
+        // The first tap asks for fullscreen (headless chromium has no screen to give it).
+        await page.evaluateOnNewDocument(() => {
+            window.fullscreenAsks = 0;
+            Object.defineProperty(document, "fullscreenEnabled", { get: () => true });
+            Element.prototype.requestFullscreen = () => (window.fullscreenAsks++, Promise.resolve());
+        });
+        await page.goto(server.url);
         const fingers = await touch(page);
         const accept = await waitWidget(page, "AcceptButton");
         await fingers.tap(accept.cx, accept.cy);
+        assert.equal(await page.evaluate(() => window.fullscreenAsks), 1, "the first tap asked for fullscreen");
         const play = await waitWidget(page, "PlayButton", 30);
         assert.equal(await pref(page, "GDPR"), 1, "the tap accepted the consent");
         await fingers.tap(play.cx, play.cy);
