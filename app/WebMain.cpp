@@ -68,9 +68,10 @@ std::string Decoded(const std::string& text) {
     return out;
 }
 
-// "a&b=1" -> {"--a", "--b=1"}; a name the page does not take is answered as the command line
-// answers an option it does not know.
-std::vector<std::string> ArgumentsOf(const std::string& query) {
+// "a&b=1" -> {"--a", "--b=1"}. A name the page does not take (a desktop-only option such as
+// data-dir, or no option at all) is named in `unknown`, as the command line names an argument it
+// does not expect.
+std::vector<std::string> ArgumentsOf(const std::string& query, std::string& unknown) {
     std::vector<std::string> args;
     std::stringstream in(query);
     std::string part;
@@ -78,10 +79,11 @@ std::vector<std::string> ArgumentsOf(const std::string& query) {
         if (part.empty()) continue;
         const size_t eq = part.find('=');
         const std::string name = Decoded(part.substr(0, eq));
-        const bool known = std::find(PageOptions().begin(), PageOptions().end(), name) != PageOptions().end();
-        std::string arg = "--" + (known ? name : name + "?");
-        if (eq != std::string::npos) arg += "=" + Decoded(part.substr(eq + 1));
-        args.push_back(known ? arg : "--" + name);
+        if (std::find(PageOptions().begin(), PageOptions().end(), name) == PageOptions().end()) {
+            if (unknown.empty()) unknown = "--" + name;
+            continue;
+        }
+        args.push_back("--" + name + (eq == std::string::npos ? "" : "=" + Decoded(part.substr(eq + 1))));
     }
     return args;
 }
@@ -94,7 +96,8 @@ std::string FirstLine(const std::string& text) {
 // The query as the command line; a bad one is said on the page and the defaults are used.
 CommandLine LineOfPage() {
     std::vector<std::string> args = {"wobbleton"};
-    for (auto& a : ArgumentsOf(web::Query())) args.push_back(a);
+    std::string unknown;
+    for (auto& a : ArgumentsOf(web::Query(), unknown)) args.push_back(a);
     const auto parse = [](const std::vector<std::string>& a, std::string& said) {
         std::vector<const char*> argv;
         for (const auto& s : a) argv.push_back(s.c_str());
@@ -105,7 +108,9 @@ CommandLine LineOfPage() {
     };
     std::string said;
     ParsedCommandLine parsed = parse(args, said);
-    if (parsed.line && parsed.line->command == Command::Play) {
+    if (!unknown.empty()) {
+        said = "wobbleton: The following argument was not expected: " + unknown;
+    } else if (parsed.line && parsed.line->command == Command::Play) {
         // A level past the last is found once the levels are read, as on the desktop.
         std::ostringstream err;
         auto* old = std::cerr.rdbuf(err.rdbuf());
@@ -113,8 +118,6 @@ CommandLine LineOfPage() {
         std::cerr.rdbuf(old);
         if (levelOk) return *parsed.line;
         said = FirstLine(err.str());
-    } else if (parsed.line) {
-        said = "wobbleton: the page plays the game; it takes no subcommand";
     }
     web::ShowNotice(said);
     std::cerr << said << "\n";

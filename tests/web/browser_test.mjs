@@ -232,6 +232,7 @@ describe("the web build in chromium", () => {
             ["?seed=abc", 'wobbleton: --seed must be an integer from 0 to 18446744073709551615, got "abc"'],
             ["?matches=0&autoplay", 'wobbleton: --matches is out of range: a number of matches, 1 or more, got "0"'],
             ["?level=999", "wobbleton: --level must be a gameplay level from 1 to "],
+            ["?autoplay&data-dir=/tmp", "wobbleton: The following argument was not expected: --data-dir"],
         ];
         for (const [query, message] of cases) {
             const page = await openPage(browser, server.url + query);
