@@ -233,6 +233,11 @@ describe("the web build in chromium", () => {
             ["?matches=0&autoplay", 'wobbleton: --matches is out of range: a number of matches, 1 or more, got "0"'],
             ["?level=999", "wobbleton: --level must be a gameplay level from 1 to "],
             ["?autoplay&data-dir=/tmp", "wobbleton: The following argument was not expected: --data-dir"],
+            // Numbers are read as on the desktop (the web's C++ library reads them another way).
+            ...["1e999", "0x10", "%201", "1e-400"].map((v) => [
+                "?autoplay&seconds=" + v,
+                `wobbleton: --seconds must be a number of seconds above 0, at most 86400, got "${decodeURIComponent(v)}"`,
+            ]),
         ];
         for (const [query, message] of cases) {
             const page = await openPage(browser, server.url + query);
