@@ -177,13 +177,16 @@ describe("the web build in chromium", () => {
         await other.bringToFront();
         await until(upright, () => document.hidden, null, 10, "the hidden tab");
         const hiddenAt = await gameTime();
+        const sound = () => upright.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
         await sleep(1500);
         assert.ok((await gameTime()) - hiddenAt < 0.1, "no game time passes in a hidden tab");
+        assert.equal(await sound(), "suspended", "the sound holds in a hidden tab");
         await upright.bringToFront();
         await until(upright, () => !document.hidden, null, 10, "the shown tab");
         const shownAt = await gameTime();
         await sleep(1500);
         assert.ok((await gameTime()) - shownAt > 0.2, "the game goes on once the tab is shown");
+        assert.equal(await sound(), "running", "the sound goes on once the tab is shown");
         assert.deepEqual(upright.errors, []);
         await upright.browserContext().close();
     });
