@@ -63,7 +63,9 @@ prepare_apt() {
         sed 's/^Types:.*/Types: deb-src/' "$f" >"$APT/sources.list.d/$(basename "$f")"
     done
     echo "[web] apt-get update (own lists under $APT)" >&2
-    apt_own update -qq >&2
+    # A third-party repository without sources must not stop us: apt-get source says it if
+    # the one we need is missing.
+    apt_own update -qq >&2 || echo "[web] warning: apt-get update had errors (see above)" >&2
     touch "$APT/.updated-$$"
 }
 
