@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/ReadNumber.h"
 #include "game/Game.h"
 
 namespace {
@@ -36,7 +37,7 @@ const char* AfterPlus(const std::string& text) {
 double FiniteNumber(const std::string& option, const std::string& text, const std::string& expected) {
     double v = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(AfterPlus(text), end, v);
+    const auto [ptr, ec] = engine::ReadDouble(AfterPlus(text), end, v);
     if (text.empty() || ec == std::errc::result_out_of_range)
         Usage(option + " must be " + expected + ", got " + Quoted(text));
     if (ec != std::errc() || ptr != end || !std::isfinite(v))

@@ -53,6 +53,7 @@ public:
     int ExitCode() const;
     // The --profile report, where the run's text goes.
     void PrintProfile() const;
+    const Game& game() const { return game_; }
 
 private:
     engine::World& world_;

@@ -59,6 +59,11 @@ int Game::finishedMatches() const {
     return MatchReport::finishedCount();
 }
 
+int Game::FightersInMatch() const {
+    const GameManager* gm = GameManager::instance.get();
+    return gm ? gm->CurrentPlayersInGameCount() : 0;
+}
+
 std::optional<engine::Vector3> Game::PlayerPosition() const {
     const GameManager* gm = GameManager::instance.get();
     const PlayerController* player = gm ? gm->playerController.get() : nullptr;

@@ -36,6 +36,8 @@ public:
     int finishedMatches() const;
     // Where the player's fighter stands, while a match has one.
     std::optional<engine::Vector3> PlayerPosition() const;
+    // Fighters still in the match in progress (0 without one).
+    int FightersInMatch() const;
 
 private:
     engine::World& world_;

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/ReadNumber.h"
+
 namespace engine::input {
 
 namespace {
@@ -46,7 +48,7 @@ public:
                   const std::string& expected) const {
         const std::string& text = words_[i];
         double v = 0;
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        const auto [ptr, ec] = engine::ReadDouble(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v) || v < lo || v > hi)
             Fail(what + " must be " + expected + ", got " + Quoted(text));
         return v;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/platform/ProfileStorage.h"
+
 namespace engine::platform {
 
 namespace {
@@ -118,7 +120,18 @@ sqlite3* OpenSqliteStore(const std::filesystem::path& file, const char* what, co
         sqlite3_busy_timeout(db, 2000);
         Check c = QuickCheck(db);
         if (c.code == SQLITE_OK) c = Exec(db, setup);
-        if (c.code == SQLITE_OK) return db;
+        if (c.code == SQLITE_OK) {
+            // Every committed write is kept beyond the process (the browser saves its copy).
+            sqlite3_commit_hook(
+                db,
+                [](void*) {
+                    NoteProfileWritten();
+                    return 0;
+                },
+                nullptr);
+            NoteProfileWritten();
+            return db;
+        }
         sqlite3_close(db);
         if (!IsCorruption(c.code) || attempt == 1)
             throw SqliteStoreError("cannot use the " + Name(what, file) + ": " + Reason(file, c.message));

@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <epoxy/gl.h>
 
 #include "engine/platform/Product.h"
+#include "engine/render/GlApi.h"
 
 namespace engine::platform {
 
@@ -24,9 +24,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                 HeadlessHint();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0; the page's canvas is the window, sized by the page.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -48,12 +55,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__  // the browser's context is WebGL 2 or none at all
     if (epoxy_gl_version() < 33) {
         const int v = epoxy_gl_version();
         error = "the OpenGL driver offers version " + std::to_string(v / 10) + "." + std::to_string(v % 10) +
                 ", the game needs 3.3. " + HeadlessHint();
         return nullptr;
     }
+#endif
     w->glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->fullscreen_ = options.fullscreen;

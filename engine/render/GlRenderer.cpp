@@ -1,13 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 
+#include "engine/render/GlApi.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/OverlayPass.h"
@@ -16,7 +15,7 @@ namespace engine::render {
 
 namespace {
 
-const char* SurfaceVs = R"(#version 330 core
+const char* SurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,7 +40,7 @@ void main() {
 }
 )";
 
-const char* SurfaceFs = R"(#version 330 core
+const char* SurfaceFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -142,18 +141,18 @@ void main() {
 }
 )";
 
-const char* DepthVs = R"(#version 330 core
+const char* DepthVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
-const char* DepthFs = R"(#version 330 core
+const char* DepthFs = R"(
 void main() {}
 )";
 
-const char* BillboardVs = R"(#version 330 core
+const char* BillboardVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -170,7 +169,7 @@ void main() {
 }
 )";
 
-const char* BillboardFs = R"(#version 330 core
+const char* BillboardFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in int vShape;
@@ -193,7 +192,7 @@ void main() {
 }
 )";
 
-const char* OverlayVs = R"(#version 330 core
+const char* OverlayVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -207,7 +206,7 @@ void main() {
 }
 )";
 
-const char* OverlayFs = R"(#version 330 core
+const char* OverlayFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;

@@ -1,9 +1,9 @@
 #include "engine/render/GlResources.h"
 
-#include <epoxy/gl.h>
-
 #include <stdexcept>
 #include <string>
+
+#include "engine/render/GlApi.h"
 
 namespace engine::render {
 
@@ -11,7 +11,8 @@ namespace {
 
 unsigned CompileShader(GLenum type, const char* src, const char* name) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {kShaderPrelude, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,12 +1,11 @@
 #include "engine/ui/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +16,7 @@ namespace engine::ui {
 
 namespace {
 
-const char* VertexSource = R"(#version 330 core
+const char* VertexSource = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -38,7 +37,7 @@ void main() {
 }
 )";
 
-const char* FragmentSource = R"(#version 330 core
+const char* FragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
