@@ -118,7 +118,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     CLI::App app{"Wobbleton: a party brawler. Without a subcommand the game starts."};
     app.set_help_all_flag("--help-all", "Show every subcommand's options");
     CommandLine line;
-    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height, inputScript;
+    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height, inputScript,
+        skill;
     app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
     auto* secondsOpt = app.add_option("--seconds", seconds,
                                       "Stop after this many seconds of game time (at most 86400, a day)")
@@ -131,6 +132,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--autoplay", line.autoplay, "Play the game by itself, as a player would");
     app.add_flag("--autoplay-double", line.autoplayDouble,
                  "Autoplay, also taking the doubled reward whenever the leaderboard offers it");
+    auto* skillOpt =
+        app.add_option("--autoplay-skill", skill,
+                       "Autoplay, the matches played by: bot (the default: sees the whole arena, answers at "
+                       "once), or a person who sees only the screen: novice, casual or skilled")
+            ->type_name("SKILL");
     auto* matchesOpt =
         app.add_option("--matches", matches, "Stop once this many matches have ended (the tutorial counts)")
             ->type_name("N");
@@ -246,6 +252,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         if (*matchesOpt)
             line.matches = Integer<int>("--matches", matches, 1, INT32_MAX, "a number of matches, 1 or more");
         if (line.autoplayDouble) line.autoplay = true;
+        if (*skillOpt) {
+            const auto named = AutoplaySkillNamed(skill);
+            if (!named)
+                Usage("--autoplay-skill must be bot, novice, casual or skilled, got " + Quoted(skill));
+            line.autoplaySkill = *named;
+            line.autoplay = true;
+        }
         if (*levelOpt) line.level = Integer<int>("--level", level, 1, INT32_MAX, "a level number, 1 or more");
         if (*dataDirOpt) {
             if (dataDir.empty()) Usage("--data-dir must name a directory, got \"\"");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/interface/PlayerLikeAutopilot.h"
+
 enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot, Levels };
 
 struct CommandLine {
@@ -19,8 +21,10 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     bool autoplay = false;
     bool autoplayDouble = false;  // autoplay, and take the doubled reward when offered
-    std::optional<int> matches;   // stop once this many matches have ended (1 or more)
-    bool json = false;            // one JSON line per finished match on stdout
+    // Who plays the matches under autoplay: the plain autopilot or a person of some skill.
+    AutoplaySkill autoplaySkill = AutoplaySkill::Bot;
+    std::optional<int> matches;  // stop once this many matches have ended (1 or more)
+    bool json = false;           // one JSON line per finished match on stdout
     // Print where the wall time went (per system, slowest frames) at exit.
     bool profile = false;
     std::optional<int> level;  // 1-based gameplay level

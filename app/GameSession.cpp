@@ -13,6 +13,7 @@
 #include "game/fighters/InteractableTags.h"
 #include "game/fighters/StateHandler.h"
 #include "game/interface/Autopilot.h"
+#include "game/interface/PlayerLikeAutopilot.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     if (options_.seed) engine::Random::InitState(*options_.seed);
     // Every match of the run is then played by the autopilot.
     Autopilot::autoplay = options_.autoplay;
+    PlayerLikeAutopilot::skill = options_.autoplaySkill;
     content::RegisterAll();
     // Shared data assets are checked now, so a bad file stops the game before it starts.
     StateHandler::Default();

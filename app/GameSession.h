@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "game/interface/PlayerLikeAutopilot.h"
+
 namespace engine::sdk {
 class EventStore;
 }
@@ -19,6 +21,7 @@ struct SessionOptions {
     std::optional<uint64_t> seed;
     // The game plays itself through what a player can press.
     bool autoplay = false;
+    AutoplaySkill autoplaySkill = AutoplaySkill::Bot;
     // 1-based gameplay level to play; the game checks it against its levels.
     std::optional<int> level;
     // A screenshot looks at the profile but never changes it: the preferences are a copy in

@@ -44,6 +44,7 @@ SessionOptions SessionOf(const CommandLine& line) {
     options.dataDir = line.dataDir.empty() ? engine::platform::DefaultDataDir() : line.dataDir;
     options.seed = line.seed;
     options.autoplay = line.autoplay;
+    options.autoplaySkill = line.autoplaySkill;
     options.level = line.level;
     return options;
 }

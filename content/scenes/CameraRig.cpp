@@ -8,6 +8,7 @@
 #include "game/interface/CameraShake.h"
 #include "game/interface/LookToTarget.h"
 #include "game/interface/ManualCameraClipping.h"
+#include "game/interface/PlayerLikeAutopilot.h"
 #include "game/interface/VehicleCameraController.h"
 #include "game/match/GameManager.h"
 
@@ -60,7 +61,16 @@ void BuildCameraRig(GameObject& driverObject, GameManager& driver) {
 
 void BuildAutopilot(GameObject& driverObject) {
     GameObject* pilot = driverObject.world().CreateGameObject("Autopilot", &driverObject.transform());
-    pilot->AddComponent<Autopilot>()->SetEnabled(Autopilot::autoplay);
+    const bool playerLike = PlayerLikeAutopilot::skill != AutoplaySkill::Bot;
+    pilot->AddComponent<Autopilot>()->SetEnabled(Autopilot::autoplay && !playerLike);
+    // A person of some skill plays instead; the plain autopilot is still there for the tutorial.
+    if (!playerLike) return;
+    auto* person = pilot->AddComponent<PlayerLikeAutopilot>();
+    person->profile = PlayerLikeAutopilot::ProfileFor(PlayerLikeAutopilot::skill);
+    // The camera's rays stop at walls and props, not at limbs or the bots' senses.
+    person->sightMask = engine::Layers::DefaultRaycastLayers & ~engine::Layers::Mask(kLimbLayer) &
+                        ~engine::Layers::Mask(kSenseLayer) & ~engine::Layers::Mask(kFighterVolumeLayer);
+    person->SetEnabled(Autopilot::autoplay);
 }
 
 }  // namespace content
