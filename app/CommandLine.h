@@ -11,7 +11,7 @@
 
 #include "game/interface/PlayerLikeAutopilot.h"
 
-enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot, Levels };
+enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot, Levels, Tournament };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -47,6 +47,13 @@ struct CommandLine {
     int shotWidth = 1280, shotHeight = 720;  // 64 to 4096 each
     // levels --json
     bool levelsJson = false;
+    // tournament: levels in the order given (checked against the level list when it runs), the
+    // seeds firstSeed..lastSeed, the skills in the order given, the processes at a time.
+    std::vector<int> tournamentLevels;
+    uint64_t firstSeed = 1, lastSeed = 10;
+    std::vector<AutoplaySkill> tournamentSkills;
+    std::optional<int> jobs;
+    std::optional<std::filesystem::path> tournamentJson, tournamentPlot;
 };
 
 struct ParsedCommandLine {
