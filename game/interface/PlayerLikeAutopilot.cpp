@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -334,6 +335,25 @@ void PlayerLikeAutopilot::Update() {
     if (thinkIn_ > 0) return;
     thinkIn_ = thinkInterval;
     Think();
+    SayWhatItDoes();
+}
+
+void PlayerLikeAutopilot::SayWhatItDoes() {
+    static const char* const names[] = {"waits",
+                                        "back to the zone",
+                                        "leaves the spot",
+                                        "carries to a throw point",
+                                        "flees",
+                                        "grabs",
+                                        "fetches a weapon",
+                                        "fights",
+                                        "explores",
+                                        "unsticks"};
+    std::string what = names[static_cast<int>(goal_)];
+    if (opponent_) what += " " + opponent_->name();
+    if (what == said_) return;
+    said_ = what;
+    engine::Transcript::Say("pilot", what);
 }
 
 void PlayerLikeAutopilot::WatchForStuck(float dt) {
@@ -461,13 +481,27 @@ void PlayerLikeAutopilot::Think() {
 
     const Vector3 centre = ZoneCentre();
     const float radius = ZoneRadius();
-    if (fighter->isOutFromZone ||
-        (radius > 0 && FlatDistance(at, centre) > radius * profile.zoneMargin && profile.zoneMargin < 1)) {
-        goal_ = Goal::BackToZone;
-        Steer(centre, 1, look);
-        return;
-    }
     Controller* carried = Carried();
+    engine::Transform* point = carried ? NearestThrowPoint() : nullptr;
+    // Carrying someone, the circle's edge is where it is going: only being well out of the
+    // circle, far from the throw point, turns it back.
+    const bool carrying = point && (!fighter->isOutFromZone || FlatDistance(at, point->position()) < 5);
+    if (!carrying) {
+        bool back = fighter->isOutFromZone;
+        if (!back && radius > 0 && profile.zoneMargin < 1 &&
+            FlatDistance(at, centre) > radius * profile.zoneMargin) {
+            // Near the edge with nobody at hand: a step back in. A fight at hand is fought where it is.
+            back = true;
+            if (look)
+                for (const SeenFighter& f : look->fighters)
+                    if (f.who && !f.held && FlatDistance(at, f.at) < 3) back = false;
+        }
+        if (back) {
+            goal_ = Goal::BackToZone;
+            Steer(centre, 1, look);
+            return;
+        }
+    }
     if (holdGoalFor_ > 0 && !carried) {
         goal_ = heldGoal_;
         Steer(at + heldDirection_ * 3.0f, 1, look);
@@ -479,7 +513,7 @@ void PlayerLikeAutopilot::Think() {
         if (radius > 0) d = math::Normalized(d + math::Normalized(Flat(centre - at)) * 0.6f);
         return d;
     };
-    if (Vector3 spot; NearSpotOfKnockDowns(at, spot)) {
+    if (Vector3 spot; !carried && NearSpotOfKnockDowns(at, spot)) {
         heldGoal_ = goal_ = Goal::LeaveSpot;
         heldDirection_ = awayFrom(spot);
         if (math::Magnitude(heldDirection_) < 0.1f) heldDirection_ = math::Normalized(Flat(centre - at));
@@ -487,12 +521,10 @@ void PlayerLikeAutopilot::Think() {
         Steer(at + heldDirection_ * 3.0f, 1, look);
         return;
     }
-    if (carried) {
-        if (engine::Transform* point = NearestThrowPoint()) {
-            goal_ = Goal::CarryToThrowPoint;
-            Steer(point->position(), 1, look);
-            return;
-        }
+    if (point) {
+        goal_ = Goal::CarryToThrowPoint;
+        Steer(point->position(), 1, look);
+        return;
     }
     if (!look) {
         goal_ = Goal::Wait;
@@ -513,8 +545,13 @@ void PlayerLikeAutopilot::Think() {
     if (closing >= 2 && math::Magnitude(push) > 1e-3f) {
         heldGoal_ = goal_ = Goal::Flee;
         heldDirection_ = math::Normalized(push);
-        if (radius > 0)
-            heldDirection_ = math::Normalized(heldDirection_ + math::Normalized(Flat(centre - at)) * 0.5f);
+        if (radius > 0) {
+            // Not out of the circle: towards its edge only sideways.
+            const Vector3 outward = math::Normalized(Flat(at - centre));
+            if (FlatDistance(at, centre) > radius * 0.6f)
+                heldDirection_ -= outward * std::max(0.0f, glm::dot(heldDirection_, outward));
+            heldDirection_ = math::Normalized(heldDirection_ - outward * 0.5f);
+        }
         holdGoalFor_ = engine::Random::Range(1.0f, 1.8f);
         Steer(at + heldDirection_ * 3.0f, 1, look);
         return;
@@ -605,6 +642,16 @@ Vector3 PlayerLikeAutopilot::AroundObstacles(const Vector3& from, Vector3 d, con
     return m > 1e-3f ? Flat(steer) / m : d;
 }
 
+bool PlayerLikeAutopilot::GroundAhead(const Vector3& from, const Vector3& d) const {
+    auto& physics = engine::PhysicsWorld::Of(const_cast<engine::World&>(world()));
+    for (float ahead : {1.2f, 2.4f}) {
+        engine::RaycastHit hit;
+        const Vector3 probe = from + d * ahead + Vector3{0, 1.5f, 0};
+        if (!physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) return false;
+    }
+    return true;
+}
+
 void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* look) {
     const Vector3 from = fighter->transform().position();
     Vector3 d = Flat(towards - from);
@@ -619,6 +666,22 @@ void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* 
     // The hand is not exact, less so on a long walk than when lining up a punch.
     const float error = distance > 2.0f ? aimAngle_ : aimAngle_ * 0.3f;
     d = math::AngleAxis(error, math::Up()) * d;
+    // Nobody walks into the water on purpose, except to the throw point with someone to throw.
+    if (push > 0.5f && goal_ != Goal::CarryToThrowPoint && !GroundAhead(from, d)) {
+        bool found = false;
+        for (float turn : {35.0f, -35.0f, 70.0f, -70.0f, 105.0f, -105.0f, 140.0f, -140.0f, 180.0f}) {
+            const Vector3 t = math::AngleAxis(turn, math::Up()) * d;
+            if (GroundAhead(from, t)) {
+                d = t;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            Hold({0, 0});
+            return;
+        }
+    }
     heading_ = d;
     Hold(Autopilot::StickFor(d) * push);
 }

@@ -132,6 +132,8 @@ private:
         std::vector<SeenThing> traps;
     };
 
+    // A transcript line when what it does changes ("fights Robby", "flees").
+    void SayWhatItDoes();
     void LookAtScreen();
     const Look* Recalled(double delay) const;
     void Think();
@@ -145,6 +147,8 @@ private:
     bool NearSpotOfKnockDowns(const engine::Vector3& at, engine::Vector3& spot) const;
     void Steer(const engine::Vector3& towards, float push, const Look* look);
     engine::Vector3 AroundObstacles(const engine::Vector3& from, engine::Vector3 d, const Look* look) const;
+    // Ground under the next steps along `d` (no edge of the island there).
+    bool GroundAhead(const engine::Vector3& from, const engine::Vector3& d) const;
     void Hold(engine::Vector2 stick);
     void Press(engine::input::PadButton button);
     void WatchForStuck(float dt);
@@ -172,4 +176,5 @@ private:
     std::optional<engine::Vector3> explorePoint_;
     float exploreFor_ = 0;
     bool wasDown_ = false;
+    std::string said_;
 };

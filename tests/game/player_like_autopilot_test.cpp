@@ -34,6 +34,10 @@ protected:
         cam->AddComponent<render::Camera>()->fieldOfView = 55;
         cam->transform().SetPositionAndRotation({0, 5, -8}, math::Euler(25, 0, 0));
 
+        GameObject* floor = world->CreateGameObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
+
         me = Fighter("Me", {0, 0, 0});
         them = Fighter("Them", {0, 0, -30});  // behind the camera: off screen
         pilot = world->CreateGameObject("Autopilot")->AddComponent<PlayerLikeAutopilot>();
