@@ -29,12 +29,12 @@ protected:
         hud->loadingScreen->SetActive(false);
         hud->attackBtn->GetComponent<ui::Button>()->AddListener([this] { ++attacks; });
 
-        GameObject* cam = world->CreateGameObject("Main Camera");
+        cam = world->CreateGameObject("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<render::Camera>()->fieldOfView = 55;
         cam->transform().SetPositionAndRotation({0, 5, -8}, math::Euler(25, 0, 0));
 
-        GameObject* floor = world->CreateGameObject("Floor");
+        floor = world->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
 
@@ -57,7 +57,17 @@ protected:
         return c;
     }
 
+    // The world direction the fighter runs along for the joystick held now (the camera turns it).
+    Vector3 Held() const {
+        const Vector2 axes = hud->joystick->Direction();
+        Vector3 d = cam->transform().TransformDirection({axes.x, 0, axes.y});
+        d.y = 0;
+        return math::Normalized(d);
+    }
+
     GameplayHud* hud = nullptr;
+    GameObject* cam = nullptr;
+    GameObject* floor = nullptr;
     Controller* me = nullptr;
     Controller* them = nullptr;
     PlayerLikeAutopilot* pilot = nullptr;
@@ -135,6 +145,26 @@ TEST_F(PlayerLikeAutopilotTest, BacksOutOfTwoOpponentsClosingInButFightsOne) {
     // Away from both: the stick points back down the screen.
     EXPECT_LT(hud->joystick->Direction().y, -0.5f);
     (void)second;
+}
+
+TEST_F(PlayerLikeAutopilotTest, DoesNotWalkOffTheEdgeTowardsAnOpponentAcrossTheWater) {
+    me->transform().SetPosition({0, 0, 2.5f});
+    them->transform().SetPosition({0, 0, 8});
+    world->Advance(1);
+    ASSERT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
+    EXPECT_GT(Held().z, 0.9f);  // on solid ground all the way: straight at it
+    // The ground now ends half a metre ahead; the opponent stands on an island beyond the water.
+    world->Destroy(floor);
+    GameObject* island = world->CreateGameObject("Island");
+    island->transform().SetPosition({0, -0.5f, 0});
+    island->AddComponent<BoxCollider>()->SetSize({6, 1, 6});
+    GameObject* far = world->CreateGameObject("FarIsland");
+    far->transform().SetPosition({0, -0.5f, 9});
+    far->AddComponent<BoxCollider>()->SetSize({6, 1, 4});
+    world->Advance(1);
+    EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
+    EXPECT_GT(glm::length(hud->joystick->Direction()), 0.5f);  // it keeps moving, along the shore
+    EXPECT_LE(Held().z, 0.05f) << "not into the water";
 }
 
 }  // namespace
