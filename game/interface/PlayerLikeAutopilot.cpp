@@ -532,13 +532,20 @@ void PlayerLikeAutopilot::Think() {
         return;
     }
 
-    // Two or more closing in: get out from between them.
+    // Two or more closing in: get out from between them. Closing in is coming nearer, or
+    // standing right there; two bots busy with each other a few steps off are not.
+    const Look* before = Recalled(delay + 0.4);
     Vector3 push{0, 0, 0};
     int closing = 0;
     for (const SeenFighter& f : look->fighters) {
         if (!f.who || f.down || f.held) continue;
         const float d = FlatDistance(at, f.at);
         if (d > profile.crowdRadius) continue;
+        bool coming = d < 2.0f;
+        if (before && before != look)
+            for (const SeenFighter& g : before->fighters)
+                if (g.who.get() == f.who.get() && FlatDistance(at, g.at) - d > 0.3f) coming = true;
+        if (!coming) continue;
         ++closing;
         push += math::Normalized(Flat(at - f.at)) / std::max(d, 0.5f);
     }
@@ -605,10 +612,14 @@ void PlayerLikeAutopilot::Think() {
     // Nothing worth taking on in sight: walk about inside the circle, looking round.
     goal_ = Goal::Explore;
     if (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f) {
-        const Vector2 p = engine::Random::insideUnitCircle();
         const float r = radius > 0 ? radius * 0.5f : 6.0f;
         const Vector3 c = radius > 0 ? centre : at;
-        explorePoint_ = Vector3{c.x + p.x * r, at.y, c.z + p.y * r};
+        // Not back to where it keeps being knocked down.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const Vector2 p = engine::Random::insideUnitCircle();
+            explorePoint_ = Vector3{c.x + p.x * r, at.y, c.z + p.y * r};
+            if (Vector3 spot; !NearSpotOfKnockDowns(*explorePoint_, spot)) break;
+        }
         exploreFor_ = engine::Random::Range(3.0f, 5.0f);
     }
     Steer(*explorePoint_, hopeless ? 1.0f : 0.8f, look);

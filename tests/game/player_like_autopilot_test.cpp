@@ -135,16 +135,21 @@ TEST_F(PlayerLikeAutopilotTest, AnswersAnOpponentSteppingOnScreenAfterItsReactio
               PlayerLikeAutopilot::ProfileFor(AutoplaySkill::Novice).reactionMin);
 }
 
-TEST_F(PlayerLikeAutopilotTest, BacksOutOfTwoOpponentsClosingInButFightsOne) {
-    them->transform().SetPosition({1.5f, 0, 2});
-    world->Advance(1);
+TEST_F(PlayerLikeAutopilotTest, BacksOutOfTwoOpponentsClosingInButNotOfTwoBusyWithEachOther) {
+    // Two fighting each other a few steps off: it goes for one of them.
+    Controller* second = Fighter("Second", {-1.2f, 0, 3.5f});
+    them->transform().SetPosition({-0.2f, 0, 3.5f});
+    world->Advance(1.5);
     EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
-    Controller* second = Fighter("Second", {-1.5f, 0, 2.5f});
-    world->Advance(0.6);
+    // Both walk at it from either side.
+    for (float z = 6; z >= 2.4f; z -= 0.4f) {
+        them->transform().SetPosition({1.5f, 0, z});
+        second->transform().SetPosition({-1.5f, 0, z});
+        world->Advance(0.1);
+    }
+    world->Advance(0.5);
     EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Flee);
-    // Away from both: the stick points back down the screen.
-    EXPECT_LT(hud->joystick->Direction().y, -0.5f);
-    (void)second;
+    EXPECT_LT(Held().z, -0.5f);  // away from both: back down the screen
 }
 
 TEST_F(PlayerLikeAutopilotTest, DoesNotWalkOffTheEdgeTowardsAnOpponentAcrossTheWater) {
