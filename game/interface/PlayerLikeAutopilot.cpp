@@ -490,11 +490,13 @@ void PlayerLikeAutopilot::Think() {
         bool back = fighter->isOutFromZone;
         if (!back && radius > 0 && profile.zoneMargin < 1 &&
             FlatDistance(at, centre) > radius * profile.zoneMargin) {
-            // Near the edge with nobody at hand: a step back in. A fight at hand is fought where it is.
+            // Near the edge with nobody to go for: a step back in. An opponent in sight inside the
+            // circle is gone for wherever it stands (turning back at the margin each time, it
+            // never got to one standing by the edge).
             back = true;
             if (look)
                 for (const SeenFighter& f : look->fighters)
-                    if (f.who && !f.held && FlatDistance(at, f.at) < 3) back = false;
+                    if (f.who && !f.held && FlatDistance(f.at, centre) < radius) back = false;
         }
         if (back) {
             goal_ = Goal::BackToZone;
