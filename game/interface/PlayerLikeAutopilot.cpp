@@ -598,14 +598,21 @@ void PlayerLikeAutopilot::Think() {
     if (target && !hopeless) {
         goal_ = Goal::Fight;
         opponent_ = target->who.get();
-        if (opponent_.get() != previous) attackIn_ = std::max(attackIn_, 0.0f);
+        if (opponent_.get() != previous) {
+            attackIn_ = std::max(attackIn_, 0.0f);
+            misses_ = 0;
+        }
+        // Punches that take nothing off it: too far after all, a step nearer.
+        if (target->health < lastTargetHealth_) misses_ = 0;
+        lastTargetHealth_ = target->health;
         if (fight > profile.attackReach) {
             Steer(target->at, 1, look);
             return;
         }
-        Steer(target->at, 0.35f, nullptr);
+        Steer(target->at, misses_ >= 3 && fight > 0.8f ? 0.7f : 0.35f, nullptr);
         if (attackIn_ <= 0) {
             Press(PadButton::X);
+            ++misses_;
             attackIn_ = engine::Random::Range(profile.attackMin, profile.attackMax);
         }
         return;

@@ -177,4 +177,6 @@ private:
     float exploreFor_ = 0;
     bool wasDown_ = false;
     std::string said_;
+    int misses_ = 0;  // punches at the present opponent since its health last dropped
+    float lastTargetHealth_ = 0;
 };

@@ -27,7 +27,10 @@ protected:
         world->GetSystem<ui::UiSystem>();
         hud = world->Instantiate("Hud/GameplayHUD")->GetComponent<GameplayHud>();
         hud->loadingScreen->SetActive(false);
-        hud->attackBtn->GetComponent<ui::Button>()->AddListener([this] { ++attacks; });
+        hud->attackBtn->GetComponent<ui::Button>()->AddListener([this] {
+            ++attacks;
+            if (punchesLand) them->healthSystem->currentHealth -= 5;
+        });
 
         cam = world->CreateGameObject("Main Camera");
         cam->SetTag("MainCamera");
@@ -72,6 +75,7 @@ protected:
     Controller* them = nullptr;
     PlayerLikeAutopilot* pilot = nullptr;
     int attacks = 0;
+    bool punchesLand = false;
 };
 
 TEST_F(PlayerLikeAutopilotTest, GoesOnlyForAnOpponentTheCameraShowsAndNoWallHides) {
@@ -170,6 +174,27 @@ TEST_F(PlayerLikeAutopilotTest, DoesNotWalkOffTheEdgeTowardsAnOpponentAcrossTheW
     EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
     EXPECT_GT(glm::length(hud->joystick->Direction()), 0.5f);  // it keeps moving, along the shore
     EXPECT_LE(Held().z, 0.05f) << "not into the water";
+}
+
+TEST_F(PlayerLikeAutopilotTest, PunchesThatMissMakeItStepNearer) {
+    pilot->profile = PlayerLikeAutopilot::ProfileFor(AutoplaySkill::Novice);  // swings from too far
+    for (const bool land : {true, false}) {
+        punchesLand = land;
+        them->healthSystem->currentHealth = 100;
+        them->transform().SetPosition({0, 0, 1.3f});
+        attacks = 0;
+        world->Advance(3);
+        ASSERT_GE(attacks, 4) << (land ? "landing" : "missing");
+        EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
+        const float push = glm::length(hud->joystick->Direction());
+        if (land)
+            EXPECT_LT(push, 0.5f) << "landing: it stays and turns";
+        else
+            EXPECT_GT(push, 0.5f) << "missing: it walks in";
+        EXPECT_GT(Held().z, 0.9f);
+        them->transform().SetPosition({0, 0, -30});  // gone, and forgotten, before the next case
+        world->Advance(pilot->profile.memory + 1);
+    }
 }
 
 }  // namespace
