@@ -81,6 +81,26 @@ std::vector<double> ScreenshotTimes(const std::string& text) {
     return times;
 }
 
+// "1-12", "3" or "1,4,7-9": each level 1 or more; their upper bound is the level list's.
+std::vector<int> LevelList(const std::string& text) {
+    const std::string expected = "levels from 1, as N, A-B or a list of them (e.g. 1-12 or 1,3,5-7)";
+    std::vector<int> levels;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const size_t dash = item.find('-', 1);
+        const int from = Integer<int>("--levels", item.substr(0, dash), 1, INT32_MAX, expected);
+        const int to = dash == std::string::npos
+                           ? from
+                           : Integer<int>("--levels", item.substr(dash + 1), 1, INT32_MAX, expected);
+        if (to < from) Usage("--levels must be " + expected + ", got " + Quoted(text));
+        for (int l = from; l <= to && levels.size() < 10000; ++l)
+            if (std::find(levels.begin(), levels.end(), l) == levels.end()) levels.push_back(l);
+    }
+    if (levels.empty() || text.back() == ',') Usage("--levels must be " + expected + ", got " + Quoted(text));
+    return levels;
+}
+
 std::string KeyList() {
     std::string names;
     for (const auto& k : KnownPreferenceKeys()) names += (names.empty() ? "" : ", ") + k;
@@ -108,7 +128,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     CLI::App app{"Wobbleton: a party brawler. Without a subcommand the game starts."};
     app.set_help_all_flag("--help-all", "Show every subcommand's options");
     CommandLine line;
-    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height, inputScript;
+    std::string seconds, seed, level, dataDir, remoteConfig, matches, frames, width, height, inputScript,
+        skill;
     app.add_flag("--headless", line.headless, "Run without window and sound, printing what happens as text");
     auto* secondsOpt = app.add_option("--seconds", seconds,
                                       "Stop after this many seconds of game time (at most 86400, a day)")
@@ -121,6 +142,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_flag("--autoplay", line.autoplay, "Play the game by itself, as a player would");
     app.add_flag("--autoplay-double", line.autoplayDouble,
                  "Autoplay, also taking the doubled reward whenever the leaderboard offers it");
+    auto* skillOpt =
+        app.add_option("--autoplay-skill", skill,
+                       "Autoplay, the matches played by: bot (the default: sees the whole arena, answers at "
+                       "once), or a person who sees only the screen: novice, casual or skilled")
+            ->type_name("SKILL");
     auto* matchesOpt =
         app.add_option("--matches", matches, "Stop once this many matches have ended (the tutorial counts)")
             ->type_name("N");
@@ -179,7 +205,31 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             ->type_name("N");
     auto* levels = app.add_subcommand("levels", "List the levels: environment, bots, trap set and traps");
     levels->add_flag("--json", line.levelsJson, "Print them as JSON");
-    for (auto* sub : {events, notifications, screenshot, levels}) sub->fallthrough();
+    auto* tournament = app.add_subcommand(
+        "tournament", "Play many seeded headless matches on all cores and print a table per level and skill");
+    std::string tLevels = "1-12", tSeeds = "10", tJobs, tJson, tPlot;
+    std::vector<std::string> tSkills;
+    tournament->add_option("--levels", tLevels, "Levels to play: N, A-B or a list (default 1-12)")
+        ->type_name("LIST");
+    tournament
+        ->add_option("--seeds", tSeeds, "Seeds per level and skill: N (seeds 1 to N, default 10) or A-B")
+        ->type_name("N|A-B");
+    tournament
+        ->add_option(
+            "--skill", tSkills,
+            "Who plays the player: novice, casual, skilled or bot; repeat for several (default casual)")
+        ->type_name("SKILL");
+    auto* jobsOpt =
+        tournament->add_option("--jobs", tJobs, "Matches played at a time (default: the number of cores)")
+            ->type_name("N");
+    auto* tJsonOpt =
+        tournament->add_option("--json", tJson, "Also write the table and every match as JSON to FILE")
+            ->type_name("FILE");
+    auto* tPlotOpt =
+        tournament
+            ->add_option("--plot", tPlot, "Also draw the win share per level, a line per skill, as a PNG")
+            ->type_name("FILE.png");
+    for (auto* sub : {events, notifications, screenshot, levels, tournament}) sub->fallthrough();
     app.require_subcommand(0, 1);
     prefs->fallthrough();
     prefsSet->fallthrough();
@@ -204,6 +254,41 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             line.command = Command::Notifications;
         } else if (*levels) {
             line.command = Command::Levels;
+        } else if (*tournament) {
+            usage = tournament;
+            line.command = Command::Tournament;
+            line.tournamentLevels = LevelList(tLevels);
+            const std::string seedsExpected = "a number of seeds, 1 or more, or a range A-B of seeds";
+            if (const size_t dash = tSeeds.find('-', 1); dash != std::string::npos) {
+                line.firstSeed =
+                    Integer<uint64_t>("--seeds", tSeeds.substr(0, dash), 0, UINT64_MAX, seedsExpected);
+                line.lastSeed =
+                    Integer<uint64_t>("--seeds", tSeeds.substr(dash + 1), 0, UINT64_MAX, seedsExpected);
+                if (line.lastSeed < line.firstSeed || line.lastSeed - line.firstSeed >= 1000000)
+                    Usage("--seeds must be " + seedsExpected + " (at most a million), got " + Quoted(tSeeds));
+            } else {
+                line.firstSeed = 1;
+                line.lastSeed =
+                    Integer<uint64_t>("--seeds", tSeeds, 1, 1000000, seedsExpected + " (at most a million)");
+            }
+            for (const auto& name : tSkills) {
+                const auto named = AutoplaySkillNamed(name);
+                if (!named) Usage("--skill must be novice, casual, skilled or bot, got " + Quoted(name));
+                if (std::find(line.tournamentSkills.begin(), line.tournamentSkills.end(), *named) ==
+                    line.tournamentSkills.end())
+                    line.tournamentSkills.push_back(*named);
+            }
+            if (line.tournamentSkills.empty()) line.tournamentSkills.push_back(AutoplaySkill::Casual);
+            if (*jobsOpt)
+                line.jobs = Integer<int>("--jobs", tJobs, 1, 1024, "a number of jobs from 1 to 1024");
+            if (*tJsonOpt) {
+                if (tJson.empty()) Usage("--json must name a file, got \"\"");
+                line.tournamentJson = tJson;
+            }
+            if (*tPlotOpt) {
+                if (tPlot.empty()) Usage("--plot must name a file, got \"\"");
+                line.tournamentPlot = tPlot;
+            }
         } else if (*screenshot) {
             usage = screenshot;
             line.command = Command::Screenshot;
@@ -236,6 +321,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         if (*matchesOpt)
             line.matches = Integer<int>("--matches", matches, 1, INT32_MAX, "a number of matches, 1 or more");
         if (line.autoplayDouble) line.autoplay = true;
+        if (*skillOpt) {
+            const auto named = AutoplaySkillNamed(skill);
+            if (!named)
+                Usage("--autoplay-skill must be bot, novice, casual or skilled, got " + Quoted(skill));
+            line.autoplaySkill = *named;
+            line.autoplay = true;
+        }
         if (*levelOpt) line.level = Integer<int>("--level", level, 1, INT32_MAX, "a level number, 1 or more");
         if (*dataDirOpt) {
             if (dataDir.empty()) Usage("--data-dir must name a directory, got \"\"");

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot, Levels };
+#include "game/Game.h"
+
+enum class Command { Play, PrintPrefs, SetPref, Events, Notifications, Screenshot, Levels, Tournament };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -19,8 +21,10 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     bool autoplay = false;
     bool autoplayDouble = false;  // autoplay, and take the doubled reward when offered
-    std::optional<int> matches;   // stop once this many matches have ended (1 or more)
-    bool json = false;            // one JSON line per finished match on stdout
+    // Who plays the matches under autoplay: the plain autopilot or a person of some skill.
+    AutoplaySkill autoplaySkill = AutoplaySkill::Bot;
+    std::optional<int> matches;  // stop once this many matches have ended (1 or more)
+    bool json = false;           // one JSON line per finished match on stdout
     // Print where the wall time went (per system, slowest frames) at exit.
     bool profile = false;
     std::optional<int> level;  // 1-based gameplay level
@@ -43,6 +47,13 @@ struct CommandLine {
     int shotWidth = 1280, shotHeight = 720;  // 64 to 4096 each
     // levels --json
     bool levelsJson = false;
+    // tournament: levels in the order given (checked against the level list when it runs), the
+    // seeds firstSeed..lastSeed, the skills in the order given, the processes at a time.
+    std::vector<int> tournamentLevels;
+    uint64_t firstSeed = 1, lastSeed = 10;
+    std::vector<AutoplaySkill> tournamentSkills;
+    std::optional<int> jobs;
+    std::optional<std::filesystem::path> tournamentJson, tournamentPlot;
 };
 
 struct ParsedCommandLine {

@@ -21,6 +21,7 @@ GameOptions SessionOf(const RunOptions& options, bool& finished) {
     GameOptions game;
     game.seed = options.seed;
     game.autoplay = options.autoplay;
+    game.autoplaySkill = options.autoplaySkill;
     game.playFrontEnd = options.autoplay;
     game.takeDoubledReward = options.autoplayDouble;
     if (options.level) game.level = *options.level - 1;

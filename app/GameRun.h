@@ -22,6 +22,8 @@ struct RunOptions {
     // Whole-game autoplay (menus, tutorial, matches, leaderboards), taking the doubled reward too.
     bool autoplay = false;
     bool autoplayDouble = false;
+    // Who plays the fighter under autoplay: the plain autopilot or a person of some skill.
+    AutoplaySkill autoplaySkill = AutoplaySkill::Bot;
     std::optional<int> matches;
     // Finished matches as JSON lines on stdout; the transcript then goes to stderr.
     bool json = false;

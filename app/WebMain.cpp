@@ -318,6 +318,7 @@ int main() try {
     run.seconds = line.seconds;
     run.autoplay = line.autoplay;
     run.autoplayDouble = line.autoplayDouble;
+    run.autoplaySkill = line.autoplaySkill;
     run.matches = line.matches;
     run.json = line.json;
     run.profile = line.profile;

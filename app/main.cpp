@@ -11,6 +11,7 @@
 #include "app/LevelsCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/ServiceCommands.h"
+#include "app/TournamentCommand.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
@@ -156,6 +157,7 @@ int Play(const CommandLine& line) {
         run.seconds = line.seconds;
         run.autoplay = line.autoplay;
         run.autoplayDouble = line.autoplayDouble;
+        run.autoplaySkill = line.autoplaySkill;
         run.matches = line.matches;
         run.json = line.json;
         run.profile = line.profile;
@@ -193,6 +195,8 @@ int main(int argc, char** argv) try {
             return RunNotificationsCommand(SessionOf(line).dataDir);
         case Command::Levels:
             return RunLevelsCommand(line.levelsJson);
+        case Command::Tournament:
+            return RunTournamentCommand(line, parsed.usage);
         case Command::Screenshot:
         case Command::Play:
             break;

@@ -489,8 +489,11 @@ void BuildLeaderBoardRow(GameObject& root) {
     GameObject* disc = Widget(*badge, "Disc", Centre, {0, 0}, {64, 64});
     Paint(*disc, Ink, "circle");
     row->rank = LabelAt(*disc, "Rank", Centre, {0, 0}, {64, 64}, "", 38, Color::White(), false);
-    row->playerName = LabelAt(root, "Name", {0, 0.5f}, {370, 0}, {460, 64}, "", 40, Ink, false);
+    row->playerName = LabelAt(root, "Name", {0, 0.5f}, {370, -11}, {460, 44}, "", 34, Ink, false);
     row->playerName->alignment = ui::TextAlign::Left;
+    // Under the name: still standing or how it went out, and its kills.
+    row->standing = LabelAt(root, "Standing", {0, 0.5f}, {370, 21}, {460, 26}, "", 21, Ink, false);
+    row->standing->alignment = ui::TextAlign::Left;
     Coin(root, {1, 0.5f}, {-190, 0}, 52);
     row->coins = LabelAt(root, "CoinsWon", {1, 0.5f}, {-95, 0}, {140, 64}, "", 42, Ink, false);
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/interface/autoplay/Autopilot.h"
+#include "game/interface/autoplay/PlayerLikeAutopilot.h"
 #include "game/interface/camera/CameraShake.h"
 #include "game/interface/camera/LookToTarget.h"
 #include "game/interface/camera/ManualCameraClipping.h"
@@ -61,7 +62,18 @@ void BuildCameraRig(GameObject& driverObject, GameManager& driver) {
 
 void BuildAutopilot(GameObject& driverObject) {
     GameObject* pilot = driverObject.world().CreateGameObject("Autopilot", &driverObject.transform());
-    pilot->AddComponent<Autopilot>()->SetEnabled(GameOptions::Current().autoplay);
+    const AutoplaySkill skill = GameOptions::Current().autoplaySkill;
+    const bool autoplay = GameOptions::Current().autoplay;
+    const bool playerLike = skill != AutoplaySkill::Bot;
+    pilot->AddComponent<Autopilot>()->SetEnabled(autoplay && !playerLike);
+    // A person of some skill plays instead; the plain autopilot is still there for the tutorial.
+    if (!playerLike) return;
+    auto* person = pilot->AddComponent<PlayerLikeAutopilot>();
+    person->profile = PlayerLikeAutopilot::ProfileFor(skill);
+    // The camera's rays stop at walls and props, not at limbs or the bots' senses.
+    person->sightMask = engine::Layers::DefaultRaycastLayers & ~engine::Layers::Mask(kLimbLayer) &
+                        ~engine::Layers::Mask(kSenseLayer) & ~engine::Layers::Mask(kFighterVolumeLayer);
+    person->SetEnabled(autoplay);
 }
 
 }  // namespace content

@@ -199,6 +199,7 @@ void AnimalAiController::TakeDecisionOnPlayerInSight(Controller* controller) {
 
 engine::Routine AnimalAiController::ChaseKidRoutine(engine::Ref<Controller> controller) {
     ApplyState(CharacterStates::Chase, false);
+    chasing = controller;
     while (true) {
         if (!controller || Is(currentState, CharacterStates::KnockDown)) co_return;
         if (lineOfSight && lineOfSight->enabled()) {

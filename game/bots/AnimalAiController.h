@@ -26,6 +26,8 @@ public:
     CharacterStates currentState = CharacterStates::Idle;
     std::shared_ptr<const StateHandler> stateHandler;
     engine::Ref<Controller> inRangeController;
+    // The fighter its latest chase went after (a chase is on while `currentState` is `Chase`).
+    engine::Ref<Controller> chasing;
     engine::Ref<LineOfSight> lineOfSight;
     const AnimalAiBot* myAiBrain = nullptr;
     engine::Ref<engine::SphereCollider> animalInteractionCollider;

@@ -15,6 +15,17 @@ Controller* FighterOf(engine::Collider& other) {
     return nullptr;
 }
 
+// Bots already after this fighter, besides `self`: chasing it or dealing with it at close range.
+int BotsAfter(const engine::World& world, const Controller& fighter, const AnimalAiController* self) {
+    int n = 0;
+    for (const AnimalAiController* b : world.FindObjectsOfType<AnimalAiController>()) {
+        if (b == self || !b->isActive) continue;
+        const bool chases = b->currentState == CharacterStates::Chase && b->chasing.get() == &fighter;
+        if (chases || b->inRangeController.get() == &fighter) ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 void LineOfSight::Start() {
@@ -79,13 +90,20 @@ engine::Routine LineOfSight::CheckIsKidInSight() {
         if (bot && bot->currentState == CharacterStates::Searching) {
             // Copied: the bot's reaction may change the list.
             const auto seen = inRangePlayers;
+            // The first fighter in sight, but not the player while another bot is already after
+            // it and someone else is in sight: a whole pack on the player is no fair fight.
+            Controller* first = nullptr;
+            Controller* pick = nullptr;
             for (const auto& entry : seen) {
-                if (!entry) continue;
-                if (CanSeeSpecificKid(entry->transform())) {
-                    bot->TakeDecisionOnPlayerInSight(entry.get());
-                    break;
-                }
+                if (!entry || !CanSeeSpecificKid(entry->transform())) continue;
+                if (!first) first = entry.get();
+                if (entry->myPlayerType == PlayerType::Player && BotsAfter(world(), *entry, bot) > 0)
+                    continue;
+                pick = entry.get();
+                break;
             }
+            if (!pick) pick = first;
+            if (pick) bot->TakeDecisionOnPlayerInSight(pick);
         }
         co_await engine::WaitForSeconds(DelayBetweenRayCast);
     }

@@ -4,12 +4,36 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/fighters/FighterEvents.h"
+#include "game/fighters/HealthSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/hazards/HazardContacts.h"
 
 void ZoneDamageController::Awake() {
     zoneScale = transform().localScale().x;
     StartRoutine(Shrinking());
+    StartRoutine(WatchForMissedExits());
+}
+
+// A fighter whose body was switched off (lying knocked down, launched by a trap) while the circle
+// shrank past it gets no exit report when the body comes back outside: it stood out of the circle
+// untouched for good, and a match with only it left never ended. Once a second, anyone in play
+// that is clearly outside is taken as having left.
+engine::Routine ZoneDamageController::WatchForMissedExits() {
+    while (true) {
+        co_await engine::WaitForSeconds(1);
+        const engine::Vector3 centre = transform().position();
+        for (Controller* c : world().FindObjectsOfType<Controller>()) {
+            if (c->isOutFromZone || c->isAlreadyLeaderBoardListUpdated || c->grabByOther) continue;
+            if (c->healthSystem && c->healthSystem->isDead) continue;
+            if (!c->bodyCollider || !c->bodyCollider->isActiveAndEnabled()) continue;
+            if (!tagToInteractWith || !tagToInteractWith->HasTag(c->bodyCollider->gameObject().tag()))
+                continue;
+            engine::Vector3 d = c->transform().position() - centre;
+            d.y = 0;
+            // Well past the edge: a body at the ring itself is the trigger's to report.
+            if (engine::math::Magnitude(d) > transform().localScale().x + 1.5f) LeftZone(*c);
+        }
+    }
 }
 
 engine::Routine ZoneDamageController::Shrinking() {
@@ -40,6 +64,11 @@ void ZoneDamageController::OnTriggerExit(engine::Collider& other) {
     if (!tagToInteractWith || !tagToInteractWith->HasTag(other.gameObject().tag())) return;
     Controller* fighter = hazards::FighterOf(other);
     if (!fighter || fighter->isOutFromZone) return;
+    LeftZone(*fighter);
+}
+
+void ZoneDamageController::LeftZone(Controller& controller) {
+    Controller* fighter = &controller;
     fighter->StartDeadRoutine();
     fighter->isOutFromZone = true;
     if (!fighter->healthSystem) return;

@@ -9,6 +9,8 @@
 #include "engine/core/Routine.h"
 #include "game/fighters/InteractableTags.h"
 
+class Controller;
+
 class ZoneDamageController : public engine::Behaviour {
 public:
     std::shared_ptr<const InteractableTags> tagToInteractWith;
@@ -31,4 +33,7 @@ protected:
 
 private:
     engine::Routine Shrinking();
+    engine::Routine WatchForMissedExits();
+    // Zone damage and the dead watch start, once.
+    void LeftZone(Controller& fighter);
 };

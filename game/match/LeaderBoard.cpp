@@ -56,6 +56,9 @@ void LeaderBoard::DataRetrievingforLeaderBoardCanavs() {
             if (row->playerName) row->playerName->SetText(rows[i].playerName);
             // Bots may share the player's animal: the player finds its own row at a glance.
             row->PlayerRowHighlight(rows[i].playerName == "YOU");
+            for (const FighterOutcome& o : MatchReport::current().leaderboard)
+                if (o.rank == rows[i].Rank && o.name == rows[i].playerName)
+                    row->StandingAssignment(o.out, o.kills);
         }
         coinsToShow = i < prize.size() ? prize[i] : (prize.empty() ? 0 : prize.back());
         if (row && row->coins) row->coins->SetText(std::to_string(coinsToShow));

@@ -9,3 +9,24 @@ GameOptions& GameOptions::Current() {
     none = GameOptions{};
     return none;
 }
+
+std::optional<AutoplaySkill> AutoplaySkillNamed(const std::string& name) {
+    for (AutoplaySkill s :
+         {AutoplaySkill::Bot, AutoplaySkill::Novice, AutoplaySkill::Casual, AutoplaySkill::Skilled})
+        if (name == AutoplaySkillName(s)) return s;
+    return std::nullopt;
+}
+
+const char* AutoplaySkillName(AutoplaySkill skill) {
+    switch (skill) {
+        case AutoplaySkill::Bot:
+            return "bot";
+        case AutoplaySkill::Novice:
+            return "novice";
+        case AutoplaySkill::Casual:
+            return "casual";
+        case AutoplaySkill::Skilled:
+            return "skilled";
+    }
+    return "bot";
+}

@@ -139,3 +139,55 @@ TEST(CommandLine, AParsedLineCarriesTheUsageForLaterErrors) {
 }
 
 }  // namespace
+
+TEST(CommandLine, TournamentAndAutoplaySkillArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{"tournament"}, true},
+        {{"tournament", "--levels", "1,3,5-7", "--seeds", "4-9", "--skill", "novice", "--skill", "skilled",
+          "--jobs", "3", "--json", "t.json", "--plot", "t.png"},
+         true},
+        {{"tournament", "--levels", "0"}, false},
+        {{"tournament", "--levels", "5-2"}, false},
+        {{"tournament", "--levels", "1,,2"}, false},
+        {{"tournament", "--seeds", "0"}, false},
+        {{"tournament", "--seeds", "9-4"}, false},
+        {{"tournament", "--skill", "expert"}, false},
+        {{"tournament", "--jobs", "0"}, false},
+        {{"tournament", "--plot", ""}, false},
+        {{"--autoplay-skill", "casual"}, true},
+        {{"--autoplay-skill", "Casual"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.result.line.has_value(), c.ok) << p.err;
+        if (!c.ok) {
+            EXPECT_EQ(p.result.exitCode, 2);
+            EXPECT_TRUE(
+                std::regex_search(p.err, std::regex("^wobbleton: \\S.* (must|is out of range).*, got \"")))
+                << p.err;
+            EXPECT_NE(p.err.find("Usage"), std::string::npos) << p.err;
+        }
+    }
+    const CommandLine line = *Parse(cases[1].args).result.line;
+    EXPECT_EQ(line.command, Command::Tournament);
+    EXPECT_EQ(line.tournamentLevels, (std::vector<int>{1, 3, 5, 6, 7}));
+    EXPECT_EQ(line.firstSeed, 4u);
+    EXPECT_EQ(line.lastSeed, 9u);
+    EXPECT_EQ(line.tournamentSkills,
+              (std::vector<AutoplaySkill>{AutoplaySkill::Novice, AutoplaySkill::Skilled}));
+    EXPECT_EQ(line.jobs, 3);
+    const CommandLine defaults = *Parse({"tournament"}).result.line;
+    EXPECT_EQ(defaults.tournamentLevels.size(), 12u);
+    EXPECT_EQ(defaults.tournamentSkills, std::vector<AutoplaySkill>{AutoplaySkill::Casual});
+    EXPECT_FALSE(defaults.jobs);
+    const CommandLine skill = *Parse({"--autoplay-skill", "casual"}).result.line;
+    EXPECT_TRUE(skill.autoplay);
+    EXPECT_EQ(skill.autoplaySkill, AutoplaySkill::Casual);
+    EXPECT_EQ(Parse({"--autoplay"}).result.line->autoplaySkill, AutoplaySkill::Bot);
+}

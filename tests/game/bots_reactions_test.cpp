@@ -192,6 +192,28 @@ protected:
     }
 };
 
+// A bot whose body was switched off (lying knocked down) while the circle shrank past it got no
+// exit report once the body was back on outside it: it stood out there untouched, and a match with
+// it as the last bot never ended.
+TEST_F(BotZoneTest, ABotTheCircleShrankPastWhileItsBodyWasOffIsOutOfTheCircleOnceItIsBack) {
+    ZoneDamageController* zone = Circle();
+    AnimalAiController* bot = Bot("Lying", {0, 0, 6});
+    world->Advance(0.5);
+    ASSERT_FALSE(bot->isOutFromZone);
+    bot->bodyCollider->SetEnabled(false);
+    zone->transform().SetLocalScale({3, 1, 3});
+    world->Advance(0.5);
+    bot->bodyCollider->SetEnabled(true);
+    EXPECT_TRUE(RunUntil(2, [&] { return bot->isOutFromZone; }));
+    const float before = bot->healthSystem->currentHealth;
+    world->Advance(2.5);
+    EXPECT_LT(bot->healthSystem->currentHealth, before);  // and losing health to the zone
+    // One standing inside stays in.
+    AnimalAiController* inside = Bot("Inside", {0, 0, 1});
+    world->Advance(2);
+    EXPECT_FALSE(inside->isOutFromZone);
+}
+
 // A trap's blow stops the bot's routines, the zone's watch for its death among them: a bot flung
 // while outside the circle then died there unreported and its match never ended.
 TEST_F(BotZoneTest, ABotATrapHitsOutsideTheCircleIsStillPutOutWhenTheZoneKillsIt) {

@@ -49,6 +49,39 @@ TEST_F(BotSightTest, AFighterBehindAWallIsNotChasedOneInTheOpenIs) {
     }
 }
 
+TEST_F(BotSightTest, ABotLeavesThePlayerToTheBotAlreadyAfterItWhenSomeoneElseIsInSight) {
+    for (const bool hunted : {false, true}) {
+        TearDown();
+        SetUp();
+        AnimalAiController* watcher = Watcher({3, 0, -3});
+        // A stand-in for the player and a bot, both out of the watcher's view for now.
+        AnimalAiController* player = Bot("Player", {-8, 0, -20});
+        player->myPlayerType = PlayerType::Player;
+        AnimalAiController* other = Bot("Other", {-12, 0, -20});
+        if (hunted) {  // a third bot, out of the watcher's view, is after the player
+            AnimalAiController* hunter = Bot("Hunter", {3, 0, -25});
+            world->AdvanceFrames(1);
+            hunter->ApplyState(CharacterStates::Chase, false);
+            hunter->chasing = player;
+        }
+        // Both step into view, the player first, while the watcher is not looking for anyone;
+        // then it looks.
+        watcher->currentState = CharacterStates::Idle;
+        world->AdvanceFrames(1);
+        player->transform().SetPosition({1.5f, 0.72f, 1});
+        world->AdvanceFrames(1);
+        other->transform().SetPosition({5, 0.72f, 4});
+        world->AdvanceFrames(1);
+        ASSERT_EQ(watcher->lineOfSight->inRangePlayers.size(), 2u);
+        ASSERT_EQ(watcher->lineOfSight->inRangePlayers[0].get(), player);
+        watcher->ApplyState(CharacterStates::Searching, false);
+        const bool chased = RunUntil(3, [&] { return watcher->currentState == CharacterStates::Chase; });
+        ASSERT_TRUE(chased) << (hunted ? "hunted" : "alone");
+        EXPECT_EQ(watcher->chasing.get(), hunted ? static_cast<Controller*>(other) : player)
+            << (hunted ? "another bot is after the player" : "nobody is after the player");
+    }
+}
+
 TEST_F(BotSightTest, RaysReachNoFurtherThanTheirLength) {
     AnimalAiController* watcher = Watcher({3, 0, -9});
     AnimalAiController* target = Bot("Target", {3, 0, 3});

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/fighters/Controller.h"
+#include "game/fighters/EliminationCause.h"
 #include "game/match/LeaderBoardUIObject.h"
 #include "game/match/MatchReport.h"
 #include "game/shared/Constant.h"
@@ -152,5 +154,46 @@ TEST_F(LeaderBoardTest, ThePlayersRowIsHighlightedWhereverItRanks) {
             marked += row.playerHighlight->activeSelf();
         }
         EXPECT_EQ(marked, 1);
+    }
+}
+
+// A player out early still sees a result: under each name, whether that fighter is still
+// standing or how it went out, and its kills, with the written ranks left as they are.
+TEST_F(LeaderBoardTest, APlayerOutEarlySeesWhoIsStillStandingAndTheKillsOfEach) {
+    auto fighter = [&](const std::string& name, int kills, EliminationCause cause) {
+        auto* c = world->CreateGameObject(name)->AddComponent<Controller>();
+        c->myPlayerType = name == "YOU" ? PlayerType::Player : PlayerType::Bot;
+        c->noOfKills = kills;
+        c->eliminationCause = cause;
+        return c;
+    };
+    // Bot1 is thrown out by Bot3, then the player dies outside the zone; three bots are left.
+    MatchReport::Begin(false, 1, world->time());
+    MatchReport::Out(*fighter("Bot1", 0, EliminationCause::ThrownOut), 5, world->time());
+    MatchReport::Out(*fighter("YOU", 0, EliminationCause::Zone), 4, world->time());
+    MatchReport::Survivor(*fighter("Bot2", 0, EliminationCause::None), 3, world->time());
+    MatchReport::Survivor(*fighter("Bot3", 1, EliminationCause::None), 2, world->time());
+    MatchReport::Survivor(*fighter("Bot4", 2, EliminationCause::None), 1, world->time());
+    board->playersDataArray = {{5, "Bot1"}, {4, "YOU"}, {3, "Bot2"}, {2, "Bot3"}, {1, "Bot4"}};
+    board->DataRetrievingforLeaderBoardCanavs();
+    ASSERT_EQ(board->leaderBoardUIObjectsList.size(), 5u);
+    const struct {
+        std::string rank, name, standing;
+        bool inPlay;
+    } expected[] = {
+        {"1", "Bot4", "still standing, 2 kills", true},
+        {"2", "Bot3", "still standing, 1 kill", true},
+        {"3", "Bot2", "still standing, no kills", true},
+        {"4", "YOU", "caught outside the zone, no kills", false},
+        {"5", "Bot1", "thrown out, no kills", false},
+    };
+    for (size_t i = 0; i < 5; ++i) {
+        const LeaderBoardUIObject& row = *board->leaderBoardUIObjectsList[i];
+        EXPECT_EQ(row.rank->text(), expected[i].rank);
+        EXPECT_EQ(row.playerName->text(), expected[i].name);
+        ASSERT_TRUE(row.standing);
+        EXPECT_EQ(row.standing->text(), expected[i].standing);
+        EXPECT_EQ(row.standing->color, expected[i].inPlay ? row.standingColor : row.outColor)
+            << expected[i].name;
     }
 }

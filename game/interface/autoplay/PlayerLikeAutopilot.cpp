@@ -1,0 +1,700 @@
+#include "game/interface/autoplay/PlayerLikeAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UiSystem.h"
+#include "game/bots/ThrowPointForPlayer.h"
+#include "game/fighters/HealthSystem.h"
+#include "game/fighters/PlayerController.h"
+#include "game/fighters/Weapon.h"
+#include "game/hazards/Bouncer.h"
+#include "game/hazards/PunchingFromGround.h"
+#include "game/hazards/PunchingRoller.h"
+#include "game/hazards/Spinner.h"
+#include "game/hazards/SpringTrap.h"
+#include "game/hazards/ZoneDamageController.h"
+#include "game/interface/autoplay/Autopilot.h"
+#include "game/interface/hud/GameplayHud.h"
+#include "game/interface/tutorial/TutorialHud.h"
+#include "game/match/GameManager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+using engine::input::InputEvent;
+using engine::input::PadAxis;
+using engine::input::PadButton;
+namespace math = engine::math;
+
+namespace {
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return v;
+}
+
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return math::Distance(Flat(a), Flat(b));
+}
+
+bool InPlay(const Controller& c) {
+    if (!c.gameObject().activeInHierarchy() || c.isAlreadyLeaderBoardListUpdated) return false;
+    return !(c.healthSystem && c.healthSystem->isDead);
+}
+
+bool KnockedDown(const Controller& c) {
+    if (auto* p = dynamic_cast<const PlayerController*>(&c); p && p->isKnockDown) return true;
+    return c.healthSystem && c.healthSystem->isNeutral;
+}
+
+Controller* FighterOf(const engine::Collider& collider) {
+    if (auto* c = collider.GetComponent<Controller>()) return c;
+    if (auto* body = collider.attachedRigidbody()) return body->GetComponent<Controller>();
+    return collider.GetComponentInParent<Controller>();
+}
+
+// How long a spot where it was knocked down stays in mind, and how near two such spots are
+// to count as the same.
+constexpr double kSpotMemory = 45;
+constexpr float kSpotRadius = 3;
+
+}  // namespace
+
+PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill) {
+    Profile p;  // casual
+    switch (skill) {
+        case AutoplaySkill::Novice:
+            p.reactionMin = 0.34f;
+            p.reactionMax = 0.42f;
+            p.aimError = 22;
+            p.attackReach = 1.4f;  // swings from too far as often as not
+            p.attackMin = 0.25f;
+            p.attackMax = 0.55f;
+            p.sharpness = 0.15f;
+            p.crowdRadius = 3.5f;
+            p.trapNotice = 0.35f;
+            p.trapLookahead = 3;
+            p.memory = 1;
+            p.zoneMargin = 1;
+            p.weaponReach = 5;
+            break;
+        case AutoplaySkill::Skilled:
+            p.reactionMin = 0.2f;
+            p.reactionMax = 0.27f;
+            p.aimError = 5;
+            p.attackReach = 1.1f;
+            p.attackMin = 0.32f;
+            p.attackMax = 0.5f;
+            p.sharpness = 0.9f;
+            p.crowdRadius = 5.5f;
+            p.trapNotice = 0.95f;
+            p.trapLookahead = 6;
+            p.memory = 3;
+            p.zoneMargin = 0.8f;
+            p.weaponReach = 9;
+            break;
+        case AutoplaySkill::Bot:
+        case AutoplaySkill::Casual:
+            break;
+    }
+    return p;
+}
+
+void PlayerLikeAutopilot::Awake() {
+    if (!instance) instance = this;
+}
+
+void PlayerLikeAutopilot::OnEnable() {
+    if (!input_) {
+        input_ = std::make_shared<engine::input::ScriptedInputSource>();
+        world().GetSystem<engine::input::InputSystem>().AddSource(input_);
+    }
+    lookIn_ = thinkIn_ = 0;
+    stuckFor_ = unstickFor_ = 0;
+}
+
+void PlayerLikeAutopilot::OnDisable() {
+    Hold({0, 0});
+    goal_ = Goal::Wait;
+}
+
+void PlayerLikeAutopilot::OnDestroy() {
+    if (auto* in = world().FindSystem<engine::input::InputSystem>(); in && input_)
+        in->RemoveSource(input_.get());
+    if (instance.get() == this) instance = nullptr;
+}
+
+bool PlayerLikeAutopilot::ControlsShown() const {
+    engine::ui::Joystick* stick = nullptr;
+    if (GameManager* gm = GameManager::instance.get()) {
+        // The tutorial's lessons are walked by the whole-game autoplay, not by this pilot.
+        if (gm->tutorialHud) return false;
+        if (gm->gameplayHud) stick = gm->gameplayHud->joystick.get();
+    } else {
+        stick = world().FindObjectOfType<engine::ui::Joystick>();
+    }
+    return stick && stick->isActiveAndEnabled();
+}
+
+bool PlayerLikeAutopilot::Helpless() const {
+    if (!InPlay(*fighter) || !fighter->isActive || KnockedDown(*fighter)) return true;
+    if (auto* p = dynamic_cast<const PlayerController*>(fighter.get()))
+        return p->GrabbedByOthers || p->isRolledBack || p->isDead || p->isEliminated;
+    return false;
+}
+
+Controller* PlayerLikeAutopilot::Carried() const {
+    if (auto* player = dynamic_cast<PlayerController*>(fighter.get()))
+        return player->Grabbing && player->_GrabbedOpponent
+                   ? player->_GrabbedOpponent->GetComponent<Controller>()
+                   : nullptr;
+    for (Controller* c : world().FindObjectsOfType<Controller>())
+        if (c != fighter.get() && c->grabByOther.get() == fighter.get() && InPlay(*c)) return c;
+    return nullptr;
+}
+
+Vector3 PlayerLikeAutopilot::ZoneCentre() const {
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->zoneDamageController)
+        return gm->zoneDamageController->transform().position();
+    return fighter ? fighter->transform().position() : Vector3{0, 0, 0};
+}
+
+float PlayerLikeAutopilot::ZoneRadius() const {
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->zoneDamageController)
+        return gm->zoneDamageController->zoneScale;
+    return 0;  // no circle to keep to
+}
+
+// In the camera's view, and a ray from the camera gets there without meeting anything but
+// fighters (which do not hide one another on a screen this close).
+bool PlayerLikeAutopilot::Visible(const Vector3& point, const engine::render::Bounds& box, int layer,
+                                  const Controller* who) const {
+    engine::render::Camera* cam = engine::render::Camera::main();
+    if (!cam) return false;
+    float aspect = 16.0f / 9.0f;
+    if (auto* ui = world().FindSystem<engine::ui::UiSystem>()) {
+        const Vector2 size = ui->screenSize();
+        if (size.x > 0 && size.y > 0) aspect = size.x / size.y;
+    }
+    if (!cam->IsVisible(box, layer, aspect)) return false;
+    auto& physics = engine::PhysicsWorld::Of(const_cast<engine::World&>(world()));
+    Vector3 from = cam->transform().position();
+    for (int hop = 0; hop < 6; ++hop) {
+        const Vector3 gap = point - from;
+        const float length = math::Magnitude(gap);
+        if (length < 0.3f) return true;
+        const Vector3 dir = gap / length;
+        engine::RaycastHit hit;
+        // Stops short of the point: what is at it is the thing looked at.
+        if (!physics.Raycast(from, dir, hit, length - 0.25f, sightMask)) return true;
+        if (!hit.collider) return true;
+        Controller* met = FighterOf(*hit.collider);
+        if (!met) return false;  // a wall, a prop, the ground
+        if (met == who) return true;
+        from = hit.point + dir * 0.05f;
+    }
+    return true;
+}
+
+bool PlayerLikeAutopilot::SeesNow(const Controller& c) const {
+    if (looks_.empty()) return false;
+    for (const SeenFighter& f : looks_.back().fighters)
+        if (f.who.get() == &c && f.seenAt == looks_.back().time) return true;
+    return false;
+}
+
+void PlayerLikeAutopilot::LookAtScreen() {
+    const double now = world().time();
+    Look look;
+    look.time = now;
+    for (Controller* c : world().FindObjectsOfType<Controller>()) {
+        if (c == fighter.get() || !InPlay(*c)) continue;
+        const Vector3 at = c->transform().position();
+        engine::render::Bounds box;
+        box.Encapsulate(at + Vector3{-0.4f, -0.4f, -0.4f});
+        box.Encapsulate(at + Vector3{0.4f, 1.0f, 0.4f});
+        if (!Visible(at + Vector3{0, 0.3f, 0}, box, c->gameObject().layer(), c)) continue;
+        SeenFighter f;
+        f.who = c;
+        f.at = at;
+        f.down = KnockedDown(*c);
+        f.held = static_cast<bool>(c->grabByOther);
+        f.health = c->healthSystem ? c->healthSystem->currentHealth : 100;
+        f.seenAt = now;
+        look.fighters.push_back(f);
+    }
+    // Those out of sight a moment ago are still in mind where they were.
+    std::vector<SeenFighter> kept;
+    for (const SeenFighter& r : remembered_) {
+        if (!r.who || !InPlay(*r.who) || now - r.seenAt > profile.memory) continue;
+        const bool inSight = std::any_of(look.fighters.begin(), look.fighters.end(),
+                                         [&](const SeenFighter& f) { return f.who.get() == r.who.get(); });
+        if (!inSight) kept.push_back(r);
+    }
+    remembered_ = look.fighters;
+    remembered_.insert(remembered_.end(), kept.begin(), kept.end());
+    look.fighters.insert(look.fighters.end(), kept.begin(), kept.end());
+
+    for (Weapon* w : world().FindObjectsOfType<Weapon>()) {
+        if (w->isPickedUp()) continue;
+        const Vector3 at = w->transform().position();
+        if (FlatDistance(at, fighter->transform().position()) > profile.weaponReach) continue;
+        engine::render::Bounds box;
+        box.Encapsulate(at - Vector3{0.4f, 0.4f, 0.4f});
+        box.Encapsulate(at + Vector3{0.4f, 0.4f, 0.4f});
+        if (!Visible(at + Vector3{0, 0.2f, 0}, box, w->gameObject().layer(), nullptr)) continue;
+        look.weapons.push_back({at, 0.4f, &w->gameObject()});
+    }
+
+    // Traps in view, as wide as they are drawn. Whether one is taken note of is drawn once.
+    auto seeTrap = [&](engine::Behaviour& trap) {
+        engine::render::Bounds box;
+        for (auto* r : trap.gameObject().GetComponentsInChildren<engine::render::MeshRenderer>())
+            box.Encapsulate(r->worldBounds());
+        if (box.empty()) return;
+        engine::render::Camera* cam = engine::render::Camera::main();
+        if (!cam || !cam->IsVisible(box, trap.gameObject().layer(), 16.0f / 9.0f)) return;
+        const engine::GameObject* key = &trap.gameObject();
+        auto it = noticedTraps_.find(key);
+        if (it == noticedTraps_.end())
+            it = noticedTraps_.emplace(key, engine::Random::value() < profile.trapNotice).first;
+        if (!it->second) return;
+        const Vector3 e = box.extents();
+        look.traps.push_back({box.center(), std::max(e.x, e.z) + 0.4f, &trap.gameObject()});
+    };
+    for (auto* t : world().FindObjectsOfType<SpringTrap>()) seeTrap(*t);
+    for (auto* t : world().FindObjectsOfType<PunchingFromGround>()) seeTrap(*t);
+    for (auto* t : world().FindObjectsOfType<PunchingRoller>()) seeTrap(*t);
+    for (auto* t : world().FindObjectsOfType<Bouncer>()) seeTrap(*t);
+    for (auto* t : world().FindObjectsOfType<Spinner>()) seeTrap(*t);
+
+    looks_.push_back(std::move(look));
+    // A second of looks is more than any reaction needs.
+    while (!looks_.empty() && now - looks_.front().time > 1.0) looks_.pop_front();
+}
+
+const PlayerLikeAutopilot::Look* PlayerLikeAutopilot::Recalled(double delay) const {
+    const double when = world().time() - delay;
+    const Look* best = nullptr;
+    for (const Look& l : looks_)
+        if (l.time <= when + 1e-6) best = &l;
+    return best;
+}
+
+void PlayerLikeAutopilot::Update() {
+    const float dt = world().deltaTime();
+    if (dt <= 0) return;  // paused
+    if (!fighter && GameManager::instance && GameManager::instance->playerController)
+        fighter = GameManager::instance->playerController.get();
+    if (!fighter) return;
+    attackIn_ -= dt;
+    thinkIn_ -= dt;
+    lookIn_ -= dt;
+    aimIn_ -= dt;
+    holdGoalFor_ -= dt;
+    exploreFor_ -= dt;
+    WatchForStuck(dt);
+    if (lookIn_ <= 0) {
+        lookIn_ = lookInterval;
+        LookAtScreen();
+    }
+    if (thinkIn_ > 0) return;
+    thinkIn_ = thinkInterval;
+    Think();
+    SayWhatItDoes();
+}
+
+void PlayerLikeAutopilot::SayWhatItDoes() {
+    static const char* const names[] = {"waits",
+                                        "back to the zone",
+                                        "leaves the spot",
+                                        "carries to a throw point",
+                                        "flees",
+                                        "grabs",
+                                        "fetches a weapon",
+                                        "fights",
+                                        "explores",
+                                        "unsticks"};
+    std::string what = names[static_cast<int>(goal_)];
+    if (opponent_) what += " " + opponent_->name();
+    if (what == said_) return;
+    said_ = what;
+    engine::Transcript::Say("pilot", what);
+}
+
+void PlayerLikeAutopilot::WatchForStuck(float dt) {
+    const Vector3 at = fighter->transform().position();
+    if (unstickFor_ > 0) {
+        unstickFor_ -= dt;
+        lastPosition_ = at;
+        return;
+    }
+    const bool pushing = std::fabs(stick_.x) >= 0.5f || std::fabs(stick_.y) >= 0.5f;
+    if (!pushing || FlatDistance(at, lastPosition_) > 1.0f * dt)
+        stuckFor_ = 0;
+    else
+        stuckFor_ += dt;
+    lastPosition_ = at;
+}
+
+bool PlayerLikeAutopilot::NearSpotOfKnockDowns(const Vector3& at, Vector3& spot) const {
+    const double now = world().time();
+    for (size_t i = 0; i < knockDowns_.size(); ++i) {
+        if (now - knockDownTimes_[i] > kSpotMemory) continue;
+        int near = 0;
+        for (size_t j = 0; j < knockDowns_.size(); ++j)
+            if (now - knockDownTimes_[j] <= kSpotMemory &&
+                FlatDistance(knockDowns_[i], knockDowns_[j]) < kSpotRadius)
+                ++near;
+        if (near >= 2 && FlatDistance(at, knockDowns_[i]) < kSpotRadius) {
+            spot = knockDowns_[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+engine::Transform* PlayerLikeAutopilot::NearestThrowPoint() const {
+    const Vector3 at = fighter->transform().position();
+    std::vector<engine::Transform*> points;
+    for (const auto& t : throwPoints)
+        if (t) points.push_back(t.get());
+    if (throwPoints.empty())
+        for (ThrowPointForPlayer* p : world().FindObjectsOfType<ThrowPointForPlayer>())
+            points.push_back(&p->transform());
+    engine::Transform* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Transform* t : points) {
+        if (!t->gameObject().activeInHierarchy()) continue;
+        const float d = FlatDistance(at, t->position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = t;
+        }
+    }
+    return best;
+}
+
+// Near, weaker and busy with someone else make a fight worth taking; a crowd round it does not.
+// How much those weigh against plain nearness is the player's sharpness.
+const PlayerLikeAutopilot::SeenFighter* PlayerLikeAutopilot::ChooseFight(const Look& look) {
+    const Vector3 at = fighter->transform().position();
+    const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+    const SeenFighter* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const SeenFighter& f : look.fighters) {
+        if (!f.who || f.down || f.held) continue;
+        int around = 0;
+        float nearestOther = std::numeric_limits<float>::max();
+        for (const SeenFighter& g : look.fighters) {
+            if (&g == &f || g.down || g.held) continue;
+            const float d = FlatDistance(f.at, g.at);
+            if (d < 3) ++around;
+            nearestOther = std::min(nearestOther, d);
+        }
+        const bool busy = nearestOther < 1.6f;
+        float score = FlatDistance(at, f.at);
+        score += profile.sharpness *
+                 ((f.health - myHealth) / 25.0f + 1.5f * std::max(0, around - 1) - (busy ? 2.0f : 0.0f));
+        if (f.who.get() == opponent_.get()) score -= 1.5f;  // no dithering between two
+        if (score < bestScore) {
+            bestScore = score;
+            best = &f;
+        }
+    }
+    return best;
+}
+
+void PlayerLikeAutopilot::Think() {
+    const Vector3 at = fighter->transform().position();
+    const bool helpless = Helpless();
+    const bool down = KnockedDown(*fighter);
+    if (down && !wasDown_) {
+        knockDowns_.push_back(at);
+        knockDownTimes_.push_back(world().time());
+    }
+    wasDown_ = down;
+    Controller* previous = opponent_.get();
+    opponent_ = nullptr;
+    if (helpless || !ControlsShown()) {
+        goal_ = Goal::Wait;
+        holdGoalFor_ = 0;
+        Hold({0, 0});
+        return;
+    }
+    const float delay = engine::Random::Range(profile.reactionMin, profile.reactionMax);
+    const Look* look = Recalled(delay);
+    if (aimIn_ <= 0) {
+        aimIn_ = engine::Random::Range(0.4f, 0.9f);
+        aimAngle_ = engine::Random::Range(-profile.aimError, profile.aimError);
+    }
+
+    if (unstickFor_ > 0) {
+        goal_ = Goal::Unstick;
+        Steer(at + unstickDirection_, 1, nullptr);
+        return;
+    }
+    if (stuckFor_ >= stuckTime) {
+        stuckFor_ = 0;
+        Press(PadButton::A);
+        const Vector3 side = math::Normalized(glm::cross(math::Up(), heading_));
+        unstickDirection_ = side * (engine::Random::Range(0, 2) == 0 ? 2.0f : -2.0f);
+        unstickFor_ = 0.6f;
+        goal_ = Goal::Unstick;
+        Steer(at + unstickDirection_, 1, nullptr);
+        return;
+    }
+
+    const Vector3 centre = ZoneCentre();
+    const float radius = ZoneRadius();
+    Controller* carried = Carried();
+    engine::Transform* point = carried ? NearestThrowPoint() : nullptr;
+    // Carrying someone, the circle's edge is where it is going: only being well out of the
+    // circle, far from the throw point, turns it back.
+    const bool carrying = point && (!fighter->isOutFromZone || FlatDistance(at, point->position()) < 5);
+    if (!carrying) {
+        bool back = fighter->isOutFromZone;
+        if (!back && radius > 0 && profile.zoneMargin < 1 &&
+            FlatDistance(at, centre) > radius * profile.zoneMargin) {
+            // Near the edge with nobody to go for: a step back in. An opponent in sight inside the
+            // circle is gone for wherever it stands (turning back at the margin each time, it
+            // never got to one standing by the edge).
+            back = true;
+            if (look)
+                for (const SeenFighter& f : look->fighters)
+                    if (f.who && !f.held && FlatDistance(f.at, centre) < radius) back = false;
+        }
+        if (back) {
+            goal_ = Goal::BackToZone;
+            Steer(centre, 1, look);
+            return;
+        }
+    }
+    if (holdGoalFor_ > 0 && !carried) {
+        goal_ = heldGoal_;
+        Steer(at + heldDirection_ * 3.0f, 1, look);
+        return;
+    }
+    // Away from the centre's side of a spot, so the walk does not cross the circle's edge.
+    auto awayFrom = [&](const Vector3& from) {
+        Vector3 d = math::Normalized(Flat(at - from));
+        if (radius > 0) d = math::Normalized(d + math::Normalized(Flat(centre - at)) * 0.6f);
+        return d;
+    };
+    if (Vector3 spot; !carried && NearSpotOfKnockDowns(at, spot)) {
+        heldGoal_ = goal_ = Goal::LeaveSpot;
+        heldDirection_ = awayFrom(spot);
+        if (math::Magnitude(heldDirection_) < 0.1f) heldDirection_ = math::Normalized(Flat(centre - at));
+        holdGoalFor_ = 1.5f;
+        Steer(at + heldDirection_ * 3.0f, 1, look);
+        return;
+    }
+    if (point) {
+        goal_ = Goal::CarryToThrowPoint;
+        Steer(point->position(), 1, look);
+        return;
+    }
+    if (!look) {
+        goal_ = Goal::Wait;
+        Hold({0, 0});
+        return;
+    }
+
+    // Two or more closing in: get out from between them. Closing in is coming nearer, or
+    // standing right there; two bots busy with each other a few steps off are not.
+    const Look* before = Recalled(delay + 0.4);
+    Vector3 push{0, 0, 0};
+    int closing = 0;
+    for (const SeenFighter& f : look->fighters) {
+        if (!f.who || f.down || f.held) continue;
+        const float d = FlatDistance(at, f.at);
+        if (d > profile.crowdRadius) continue;
+        bool coming = d < 2.0f;
+        if (before && before != look)
+            for (const SeenFighter& g : before->fighters)
+                if (g.who.get() == f.who.get() && FlatDistance(at, g.at) - d > 0.3f) coming = true;
+        if (!coming) continue;
+        ++closing;
+        push += math::Normalized(Flat(at - f.at)) / std::max(d, 0.5f);
+    }
+    if (closing >= 2 && math::Magnitude(push) > 1e-3f) {
+        heldGoal_ = goal_ = Goal::Flee;
+        heldDirection_ = math::Normalized(push);
+        if (radius > 0) {
+            // Not out of the circle: towards its edge only sideways.
+            const Vector3 outward = math::Normalized(Flat(at - centre));
+            if (FlatDistance(at, centre) > radius * 0.6f)
+                heldDirection_ -= outward * std::max(0.0f, glm::dot(heldDirection_, outward));
+            heldDirection_ = math::Normalized(heldDirection_ - outward * 0.5f);
+        }
+        holdGoalFor_ = engine::Random::Range(1.0f, 1.8f);
+        Steer(at + heldDirection_ * 3.0f, 1, look);
+        return;
+    }
+
+    const SeenFighter* downed = nullptr;
+    for (const SeenFighter& f : look->fighters)
+        if (f.who && f.down && !f.held && (!downed || FlatDistance(at, f.at) < FlatDistance(at, downed->at)))
+            downed = &f;
+    if (downed) {
+        goal_ = Goal::Grab;
+        opponent_ = downed->who.get();
+        Steer(downed->at, 1, look);
+        return;
+    }
+
+    const SeenFighter* target = ChooseFight(*look);
+    const float fight = target ? FlatDistance(at, target->at) : profile.weaponReach;
+    if (!fighter->isMeleeWeaponEquipped) {
+        const SeenThing* weapon = nullptr;
+        for (const SeenThing& w : look->weapons)
+            if (FlatDistance(at, w.at) < std::min(profile.weaponReach, fight + 1.0f) &&
+                (!weapon || FlatDistance(at, w.at) < FlatDistance(at, weapon->at)))
+                weapon = &w;
+        if (weapon) {
+            goal_ = Goal::FetchWeapon;
+            Steer(weapon->at, 1, look);
+            return;
+        }
+    }
+    const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+    // A sharp player does not walk into a fight it is bound to lose.
+    const bool hopeless = target && profile.sharpness >= 0.5f && myHealth < 35 && target->health > 60 &&
+                          !fighter->isMeleeWeaponEquipped && fight > profile.attackReach;
+    if (target && !hopeless) {
+        goal_ = Goal::Fight;
+        opponent_ = target->who.get();
+        if (opponent_.get() != previous) {
+            attackIn_ = std::max(attackIn_, 0.0f);
+            misses_ = 0;
+        }
+        // Punches that take nothing off it: too far after all, a step nearer.
+        if (target->health < lastTargetHealth_) misses_ = 0;
+        lastTargetHealth_ = target->health;
+        if (fight > profile.attackReach) {
+            Steer(target->at, 1, look);
+            return;
+        }
+        Steer(target->at, misses_ >= 3 && fight > 0.8f ? 0.7f : 0.35f, nullptr);
+        if (attackIn_ <= 0) {
+            Press(PadButton::X);
+            ++misses_;
+            attackIn_ = engine::Random::Range(profile.attackMin, profile.attackMax);
+        }
+        return;
+    }
+
+    // Nothing worth taking on in sight: walk about inside the circle, looking round.
+    goal_ = Goal::Explore;
+    if (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f) {
+        const float r = radius > 0 ? radius * 0.5f : 6.0f;
+        const Vector3 c = radius > 0 ? centre : at;
+        // Not back to where it keeps being knocked down.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const Vector2 p = engine::Random::insideUnitCircle();
+            explorePoint_ = Vector3{c.x + p.x * r, at.y, c.z + p.y * r};
+            if (Vector3 spot; !NearSpotOfKnockDowns(*explorePoint_, spot)) break;
+        }
+        exploreFor_ = engine::Random::Range(3.0f, 5.0f);
+    }
+    Steer(*explorePoint_, hopeless ? 1.0f : 0.8f, look);
+}
+
+Vector3 PlayerLikeAutopilot::AroundObstacles(const Vector3& from, Vector3 d, const Look* look) const {
+    if (!look) return d;
+    std::vector<std::pair<Vector3, float>> obstacles;
+    for (const SeenThing& t : look->traps) obstacles.emplace_back(t.at, t.radius);
+    const double now = world().time();
+    for (size_t i = 0; i < knockDowns_.size(); ++i)
+        if (now - knockDownTimes_[i] <= kSpotMemory) obstacles.emplace_back(knockDowns_[i], 1.2f);
+    Vector3 steer = d;
+    for (const auto& [centre, r] : obstacles) {
+        const Vector3 rel = Flat(centre - from);
+        const float reach = profile.trapLookahead + r;
+        const float ahead = glm::dot(rel, d);
+        const float distance = math::Magnitude(rel);
+        if (distance < r) {  // standing in it: straight out
+            steer += distance > 1e-3f ? -rel / distance * 2.0f : Vector3{0, 0, 0};
+            continue;
+        }
+        if (ahead < 0 || ahead > reach) continue;
+        const Vector3 across = rel - d * ahead;
+        const float off = math::Magnitude(across);
+        if (off > r + 0.5f) continue;
+        Vector3 side = off > 1e-3f ? -across / off : math::Normalized(glm::cross(math::Up(), d));
+        steer += side * ((r + 0.5f - off) / (r + 0.5f)) * (1.0f - ahead / reach) * 2.0f;
+    }
+    const float m = math::Magnitude(Flat(steer));
+    return m > 1e-3f ? Flat(steer) / m : d;
+}
+
+bool PlayerLikeAutopilot::GroundAhead(const Vector3& from, const Vector3& d) const {
+    auto& physics = engine::PhysicsWorld::Of(const_cast<engine::World&>(world()));
+    for (float ahead : {1.2f, 2.4f}) {
+        engine::RaycastHit hit;
+        const Vector3 probe = from + d * ahead + Vector3{0, 1.5f, 0};
+        if (!physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) return false;
+    }
+    return true;
+}
+
+void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* look) {
+    const Vector3 from = fighter->transform().position();
+    Vector3 d = Flat(towards - from);
+    const float distance = math::Magnitude(d);
+    if (distance < 0.05f) {
+        Hold({0, 0});
+        return;
+    }
+    d /= distance;
+    // Right next to the thing it walks to, it walks straight at it.
+    if (distance > 1.5f) d = AroundObstacles(from, d, look);
+    // The hand is not exact, less so on a long walk than when lining up a punch.
+    const float error = distance > 2.0f ? aimAngle_ : aimAngle_ * 0.3f;
+    d = math::AngleAxis(error, math::Up()) * d;
+    // Nobody walks into the water on purpose, except to the throw point with someone to throw.
+    if (push > 0.5f && goal_ != Goal::CarryToThrowPoint && !GroundAhead(from, d)) {
+        bool found = false;
+        for (float turn : {35.0f, -35.0f, 70.0f, -70.0f, 105.0f, -105.0f, 140.0f, -140.0f, 180.0f}) {
+            const Vector3 t = math::AngleAxis(turn, math::Up()) * d;
+            if (GroundAhead(from, t)) {
+                d = t;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            Hold({0, 0});
+            return;
+        }
+    }
+    heading_ = d;
+    Hold(Autopilot::StickFor(d) * push);
+}
+
+void PlayerLikeAutopilot::Hold(Vector2 s) {
+    if (!input_ || glm::length(s - stick_) < 0.01f) return;
+    stick_ = s;
+    // Controllers report the stick's y downwards.
+    input_->Push(InputEvent::Stick(PadAxis::LeftX, s.x));
+    input_->Push(InputEvent::Stick(PadAxis::LeftY, -s.y));
+}
+
+void PlayerLikeAutopilot::Press(PadButton button) {
+    if (!input_) return;
+    input_->Push(InputEvent::PadPress(button, true));
+    input_->Push(InputEvent::PadPress(button, false));
+}
