@@ -1,6 +1,6 @@
 #pragma once
 // A world with a fresh profile: preferences in a temporary directory, analytics recorded,
-// the game's templates and scenes registered, and the process-wide game state reset.
+// the game's templates and scenes registered; the game's own state lives in the world.
 #include <gtest/gtest.h>
 
 #include <memory>
