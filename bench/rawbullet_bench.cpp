@@ -175,16 +175,12 @@ void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
     std::map<std::string, std::vector<double>> samples;
     RecordedMatch m;
     rawbullet::ReplayCost raw, like;
-    // The faster of two replays, interleaved: each raw world at its best.
-    const auto best = [](const rawbullet::ReplayCost& a, const rawbullet::ReplayCost& b) {
-        return b.step < a.step ? b : a;
-    };
     for (auto _ : state) {
+        // One run of each side per iteration and the medians over the iterations, the same for
+        // both sides (the raw worlds used to get the faster of two replays).
         m = Record();
         raw = rawbullet::Replay(m.recording);
         like = rawbullet::Replay(m.recording, rawbullet::RawOptions::LikeOurs());
-        raw = best(raw, rawbullet::Replay(m.recording));
-        like = best(like, rawbullet::Replay(m.recording, rawbullet::RawOptions::LikeOurs()));
         const PhysicsWorld::StepCost& c = m.physics;
         const double n = static_cast<double>(c.steps ? c.steps : 1);
         const auto perStep = [&](double seconds, const rawbullet::ReplayCost& r) {
