@@ -245,7 +245,13 @@ namespace {
 
 // ------------------------------------------------------------------ props in the way
 
-class PropsInTheWayTest : public FirstViewTest {};
+class PropsInTheWayTest : public FirstViewTest {
+protected:
+    void SetUp() override {
+        FirstViewTest::SetUp();
+        world->GetSystem<render::RenderSystem>().watched = true;  // props fade for a viewer
+    }
+};
 
 TEST_F(PropsInTheWayTest, EveryStandingPropAndTheBouncersOfTheShippedLevelsFade) {
     Load(0);  // the tutorial places its traps at once
