@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/sounds/SoundClips.h"
 #include "content/sounds/Synth.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -123,6 +124,7 @@ void BuildStartCinematic(GameObject& driverObject, GameManager& driver) {
     auto* events = root->AddComponent<CinematicAnimationEvents>();
     events->sfxAudioSource = sfx;
     events->cinematicSounds = CinematicSounds();
+    PrepareWhereHeard(w, events->cinematicSounds);
     root->AddComponent<engine::anim::Animator>()->runtimeAnimatorController =
         engine::anim::AnimatorController::Load("anim/cinematic/start.controller.json");
 

@@ -3,12 +3,20 @@
 #include <cmath>
 
 #include "content/sounds/Synth.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "game/interface/SoundManager.h"
 
 namespace content {
 
 using W = Synth::Wave;
 using Clip = engine::audio::AudioClipPtr;
+
+void PrepareWhereHeard(engine::World& world, const std::vector<engine::audio::AudioClipPtr>& clips) {
+    if (!world.GetSystem<engine::audio::AudioSystem>().device()) return;
+    for (const auto& c : clips)
+        if (c) c->Samples();
+}
 
 engine::audio::AudioClipPtr Tone(const std::string& name, float frequency, float seconds, float decay) {
     return Synth(seconds)
@@ -165,6 +173,15 @@ void AssignSoundClips(SoundManager& m) {
         Synthesise(c);
         return c;
     }();
+    std::vector<Clip> all = {clips.countDown,         clips.fight,
+                             clips.LeaderBoardShown,  clips.achivementSound,
+                             clips.simpleAttackAudio, clips.flyingAttackAudio,
+                             clips.RollBackHit,       clips.CollisionSfx,
+                             clips.screamAudio,       clips.springTrapSound};
+    for (const auto* v : {&clips.jumpAudios, &clips.getHitAudio, &clips.tauntSounds, &clips.diveIn,
+                          &clips.diveOut, &clips.sharkBite})
+        all.insert(all.end(), v->begin(), v->end());
+    PrepareWhereHeard(m.world(), all);
     m.countDown = clips.countDown;
     m.fight = clips.fight;
     m.LeaderBoardShown = clips.LeaderBoardShown;

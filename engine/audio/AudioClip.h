@@ -26,6 +26,7 @@ struct AudioClip {
         return samples;
     }
     bool made() const { return !make_ || !samples.empty(); }
+    bool deferred() const { return static_cast<bool>(make_); }
     float length() const {
         const size_t n = make_ ? frames_ : samples.size();
         return n == 0 ? 0 : static_cast<float>(n) / static_cast<float>(sampleRate);

@@ -2,11 +2,15 @@
 // run (which hears nothing) never pays for them, and a played clip is the same sound as ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "content/sounds/SoundClips.h"
 #include "content/sounds/Synth.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
@@ -33,35 +37,49 @@ TEST(Sounds, ADeferredClipIsTheSameSoundMadeOnlyWhenNeeded) {
     EXPECT_TRUE(later->made());
 }
 
-TEST(Sounds, TheManagersClipsAreMadeWhenFirstPlayedThroughADevice) {
+TEST(Sounds, TheManagersClipsWaitToBeHeardAndAMixerMakesTheOneItTakes) {
     engine::World world;
     auto* o = world.CreateGameObject("SoundManager");
     o->AddComponent<engine::audio::AudioSource>();
     auto* manager = o->AddComponent<SoundManager>();
     content::AssignSoundClips(*manager);
-
-    // Nothing synthesised yet, and a headless device that hears nothing does not make them either.
     std::vector<engine::audio::AudioClipPtr> all = {manager->countDown, manager->fight, manager->CollisionSfx,
                                                     manager->screamAudio};
     for (const auto& v : {manager->jumpAudios, manager->getHitAudio, manager->sharkBite})
         all.insert(all.end(), v.begin(), v.end());
-    engine::audio::NullAudioDevice headless;
-    for (const auto& c : all) {
-        EXPECT_FALSE(c->made()) << c->name;
-        headless.Play(c, 1.0f, 0);
-        EXPECT_FALSE(c->made()) << c->name;
-    }
+    for (const auto& c : all) EXPECT_TRUE(c->deferred()) << c->name;
 
-    // The mixer of a real device makes a clip as it takes it, and only that one.
+    // The mixer of a real device makes a clip as it takes it.
     engine::audio::Mixer mixer(44100);
     mixer.Add(manager->fight, 1.0f, 0);
     EXPECT_TRUE(manager->fight->made());
-    EXPECT_FALSE(manager->countDown->made());
     std::vector<float> out(2 * 512);
     mixer.Mix(out.data(), 512);
     float loudest = 0;
     for (float x : out) loudest = std::max(loudest, std::abs(x));
     EXPECT_GT(loudest, 0.01f);
+}
+
+// Headless, nothing is made until heard; where a device will play them, all are made at once so
+// that no first play waits for its synthesis.
+TEST(Sounds, ClipsAreMadeAheadOnlyWhereADeviceWillPlayThem) {
+    const auto fresh = [] {
+        return std::vector<engine::audio::AudioClipPtr>{Synth::Later("a", 0.3f, 1, Draw),
+                                                        Synth::Later("b", 0.2f, 2, Draw)};
+    };
+    engine::World headless;
+    const auto quiet = fresh();
+    content::PrepareWhereHeard(headless, quiet);
+    engine::audio::NullAudioDevice log;
+    log.Play(quiet[0], 1.0f, 0);
+    for (const auto& c : quiet) EXPECT_FALSE(c->made()) << c->name;
+
+    engine::World windowed;
+    windowed.GetSystem<engine::audio::AudioSystem>().SetDevice(
+        std::make_shared<engine::audio::NullAudioDevice>());
+    const auto heard = fresh();
+    content::PrepareWhereHeard(windowed, heard);
+    for (const auto& c : heard) EXPECT_TRUE(c->made()) << c->name;
 }
 
 }  // namespace
