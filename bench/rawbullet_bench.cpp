@@ -24,6 +24,14 @@
 //   whole_over_like  whole_us / raw_like_us: what our layer and the game's fixed updates add
 //                    over a game that called Bullet itself with the same shortcuts (target:
 //                    at most 1.15)
+//   raw_like_ingame_us  the like-for-like raw world stepped inside the game's loop, right after
+//                    each of our steps, so that between its steps the game's frames (and ours)
+//                    push its data out of the caches as they push out ours; replayed alone, its
+//                    working set stays in the core's 1 MB L2 from step to step
+//   bullet_ingame_us, bullet_over_like_ingame  Bullet's step inside our layer in that same run,
+//                    and over the raw one: the fair measure of Bullet's own step in our layer
+//   whole_over_like_ingame  our whole fixed step in that run over the raw one: what our layer
+//                    and the game's fixed updates add, each side with the game's caches
 //   the rest of whole_us: sync_us, drives_us, writeback_us, reports_us (our physics layer
 //   around Bullet's step) and fixedupdates_us (the game's own FixedUpdates and routines).
 // fighters, bodies, joints and objects (Bullet's, statics and triggers included) are means
@@ -101,8 +109,9 @@ bool PlayerInPlay() {
 
 // Seeded matches one after the other, each recorded from kUnderWay on for as long as the
 // autopilot's fighter is in play (its fall into the lava ends the match), until kRecorded
-// seconds are in. Each match's first recorded step copies its world.
-RecordedMatch Record() {
+// seconds are in. Each match's first recorded step copies its world. With `alongside`, a raw
+// world is stepped inside the game's loop right after each of our steps.
+RecordedMatch Record(rawbullet::Replayer* alongside = nullptr) {
     Log::SetQuiet(true);
     Prefs::SetInstance(Prefs::InMemory());
     content::RegisterAll();
@@ -110,6 +119,7 @@ RecordedMatch Record() {
     RecordedMatch m;
     m.level = content::Levels().gameplay[static_cast<size_t>(level)].data->name;
     double recorded = 0;
+    size_t fed = 0;  // recorded steps the raw world alongside has taken
     for (uint64_t seed = 16; recorded < kRecorded - 1e-9 && seed < 16 + 40; ++seed) {
         Random::InitState(seed);
         Prefs::Instance().SetInt("TutorialLevel", 1);
@@ -133,7 +143,13 @@ RecordedMatch Record() {
         physics.Record(&m.recording);
         ++m.matches;
         while (recorded < kRecorded - 1e-9 && PlayerInPlay()) {
-            world->Advance(1);
+            // World::Advance(1), a frame at a time.
+            const double end = world->unscaledTime() + 1 - 1e-9;
+            while (world->unscaledTime() < end) {
+                world->Frame(1.0f / 60.0f);
+                if (alongside)
+                    for (; fed < m.recording.steps.size(); ++fed) alongside->Step(m.recording.steps[fed]);
+            }
             recorded += 1;
             m.fighters += FightersInPlay();
             m.bodies += physics.bodyCount();
@@ -178,27 +194,33 @@ void BM_WholeFixedStepOverRawBullet(benchmark::State& state) {
     std::map<std::string, std::vector<double>> samples;
     RecordedMatch m;
     rawbullet::ReplayCost raw, like;
-    // The faster of two replays, interleaved: each raw world at its best.
-    const auto best = [](const rawbullet::ReplayCost& a, const rawbullet::ReplayCost& b) {
-        return b.step < a.step ? b : a;
+    const auto perStepOf = [&](double seconds, const rawbullet::ReplayCost& r) {
+        return seconds / static_cast<double>(r.steps ? r.steps : 1) * us;
     };
     for (auto _ : state) {
+        // One run of each side per iteration and the medians over the iterations, the same for
+        // both sides (the raw worlds used to get the faster of two replays).
         m = Record();
         raw = rawbullet::Replay(m.recording);
         like = rawbullet::Replay(m.recording, rawbullet::RawOptions::LikeOurs());
-        raw = best(raw, rawbullet::Replay(m.recording));
-        like = best(like, rawbullet::Replay(m.recording, rawbullet::RawOptions::LikeOurs()));
+        // Again, with the like-for-like raw world stepped between the game's frames as ours is.
+        rawbullet::Replayer alongside(rawbullet::RawOptions::LikeOurs());
+        const RecordedMatch inGame = Record(&alongside);
+        const double inGameSteps = static_cast<double>(inGame.physics.steps ? inGame.physics.steps : 1);
+        const double likeInGameUs = perStepOf(alongside.cost().step, alongside.cost());
+        samples["raw_like_ingame_us"].push_back(likeInGameUs);
+        samples["bullet_ingame_us"].push_back(inGame.physics.bullet / inGameSteps * us);
+        samples["bullet_over_like_ingame"].push_back(inGame.physics.bullet / inGameSteps * us / likeInGameUs);
+        const double wholeInGameUs = (inGame.fixed.seconds - inGame.physics.recording) / inGameSteps * us;
+        samples["whole_over_like_ingame"].push_back(wholeInGameUs / likeInGameUs);
         const PhysicsWorld::StepCost& c = m.physics;
         const double n = static_cast<double>(c.steps ? c.steps : 1);
-        const auto perStep = [&](double seconds, const rawbullet::ReplayCost& r) {
-            return seconds / static_cast<double>(r.steps ? r.steps : 1) * us;
-        };
-        const double rawUs = perStep(raw.step, raw), likeUs = perStep(like.step, like);
+        const double rawUs = perStepOf(raw.step, raw), likeUs = perStepOf(like.step, like);
         const double wholeUs = (m.fixed.seconds - c.recording) / n * us;
         auto& add = samples;
         add["raw_us"].push_back(rawUs);
         add["raw_like_us"].push_back(likeUs);
-        add["raw_inputs_us"].push_back(perStep(raw.inputs, raw));
+        add["raw_inputs_us"].push_back(perStepOf(raw.inputs, raw));
         add["bullet_us"].push_back(c.bullet / n * us);
         add["physics_step_us"].push_back(c.total() / n * us);
         add["whole_us"].push_back(wholeUs);

@@ -448,38 +448,40 @@ engine::Vector3 RawBulletWorld::position(int handle) const {
     return {p.x(), p.y(), p.z()};
 }
 
-ReplayCost Replay(const PhysicsRecording& recording, RawOptions options) {
+void Replayer::Step(const StepRecord& step) {
     using engine::cost_clock::Now;
-    ReplayCost cost;
-    std::unique_ptr<RawBulletWorld> raw;
-    for (const StepRecord& step : recording.steps) {
-        double t0 = Now();
-        if (step.world) {
-            raw.reset();
-            raw = std::make_unique<RawBulletWorld>(*step.world, options);
-            cost.builds += Now() - t0;
-            ++cost.worlds;
-        } else {
-            if (!raw) throw std::invalid_argument("raw world: a recording starts with a copy of the world");
-            raw->Apply(step);
-            cost.inputs += Now() - t0;
-        }
-        t0 = Now();
-        raw->Step();
-        cost.step += Now() - t0;
-        float drift = 0;
-        for (size_t h = 0; h < step.positionsAfter.size(); ++h) {
-            const engine::Vector3& ours = step.positionsAfter[h];
-            if (std::isnan(ours.x) || !raw->has(static_cast<int>(h))) continue;
-            drift = std::max(drift, glm::length(raw->position(static_cast<int>(h)) - ours));
-        }
-        if (cost.steps == 0) cost.firstStepDrift = drift;
-        cost.pairs += raw->pairCount();
-        cost.recordedPairs += step.pairsAfter;
-        cost.largestDrift = std::max(cost.largestDrift, drift);
-        ++cost.steps;
+    ReplayCost& cost = cost_;
+    double t0 = Now();
+    if (step.world) {
+        raw_.reset();
+        raw_ = std::make_unique<RawBulletWorld>(*step.world, options_);
+        cost.builds += Now() - t0;
+        ++cost.worlds;
+    } else {
+        if (!raw_) throw std::invalid_argument("raw world: a recording starts with a copy of the world");
+        raw_->Apply(step);
+        cost.inputs += Now() - t0;
     }
-    return cost;
+    t0 = Now();
+    raw_->Step();
+    cost.step += Now() - t0;
+    float drift = 0;
+    for (size_t h = 0; h < step.positionsAfter.size(); ++h) {
+        const engine::Vector3& ours = step.positionsAfter[h];
+        if (std::isnan(ours.x) || !raw_->has(static_cast<int>(h))) continue;
+        drift = std::max(drift, glm::length(raw_->position(static_cast<int>(h)) - ours));
+    }
+    if (cost.steps == 0) cost.firstStepDrift = drift;
+    cost.pairs += raw_->pairCount();
+    cost.recordedPairs += step.pairsAfter;
+    cost.largestDrift = std::max(cost.largestDrift, drift);
+    ++cost.steps;
+}
+
+ReplayCost Replay(const PhysicsRecording& recording, RawOptions options) {
+    Replayer replayer(options);
+    for (const StepRecord& step : recording.steps) replayer.Step(step);
+    return replayer.cost();
 }
 
 }  // namespace rawbullet

@@ -60,4 +60,18 @@ struct ReplayCost {
 };
 ReplayCost Replay(const engine::physics_export::PhysicsRecording& recording, RawOptions options = {});
 
+// The same a step at a time, for a raw world stepped as the recording grows (inside the game's
+// loop, right after each of our steps).
+class Replayer {
+public:
+    explicit Replayer(RawOptions options = {}) : options_(options) {}
+    void Step(const engine::physics_export::StepRecord& step);
+    const ReplayCost& cost() const { return cost_; }
+
+private:
+    RawOptions options_;
+    ReplayCost cost_;
+    std::unique_ptr<RawBulletWorld> raw_;
+};
+
 }  // namespace rawbullet

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/sounds/SoundClips.h"
 #include "content/sounds/Synth.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -85,24 +86,29 @@ GameObject* Spotlight(GameObject& parent, int i) {
 }
 
 // The cinematic's sounds, by the clip's event numbers: the swoop over the arena, the drum roll
-// under the fighters' spotlights and the rising sweep down to the player.
+// under the fighters' spotlights and the rising sweep down to the player (synthesised when first heard).
 std::vector<engine::audio::AudioClipPtr> CinematicSounds() {
     static const std::vector<engine::audio::AudioClipPtr> sounds = [] {
         std::vector<engine::audio::AudioClipPtr> s;
-        s.push_back(Synth(1.4f, 71).Noise(300, 2500, 0, 1.3f, 0.7f, 0.5f, 3).Build("cinematicSwoop", 0.45f));
-        {
-            Synth roll(4.6f, 72);
-            for (int h = 0; h < 36; ++h) {
-                const float t = 0.12f * static_cast<float>(h);
-                roll.Noise(5000, 1800, t, 0.09f, 0.35f + 0.015f * static_cast<float>(h), 0.001f, 30);
-            }
-            roll.Tone(W::Sine, 90, 55, 4.3f, 0.3f, 0.9f, 0.002f, 12);
-            s.push_back(roll.Build("cinematicDrumRoll", 0.5f));
-        }
-        s.push_back(Synth(1.8f, 73)
-                        .Tone(W::Saw, 180, 720, 0, 1.7f, 0.25f, 0.4f, 0, 6, 0.01f)
-                        .Noise(500, 6000, 0, 1.7f, 0.4f, 1.2f, 0)
-                        .Build("cinematicRise", 0.45f));
+        s.push_back(Synth::Later(
+            "cinematicSwoop", 1.4f, 71, [](Synth& x) { x.Noise(300, 2500, 0, 1.3f, 0.7f, 0.5f, 3); }, 0.45f));
+        s.push_back(Synth::Later(
+            "cinematicDrumRoll", 4.6f, 72,
+            [](Synth& roll) {
+                for (int h = 0; h < 36; ++h) {
+                    const float t = 0.12f * static_cast<float>(h);
+                    roll.Noise(5000, 1800, t, 0.09f, 0.35f + 0.015f * static_cast<float>(h), 0.001f, 30);
+                }
+                roll.Tone(W::Sine, 90, 55, 4.3f, 0.3f, 0.9f, 0.002f, 12);
+            },
+            0.5f));
+        s.push_back(Synth::Later(
+            "cinematicRise", 1.8f, 73,
+            [](Synth& x) {
+                x.Tone(W::Saw, 180, 720, 0, 1.7f, 0.25f, 0.4f, 0, 6, 0.01f)
+                    .Noise(500, 6000, 0, 1.7f, 0.4f, 1.2f, 0);
+            },
+            0.45f));
         return s;
     }();
     return sounds;
@@ -118,6 +124,7 @@ void BuildStartCinematic(GameObject& driverObject, GameManager& driver) {
     auto* events = root->AddComponent<CinematicAnimationEvents>();
     events->sfxAudioSource = sfx;
     events->cinematicSounds = CinematicSounds();
+    PrepareWhereHeard(w, events->cinematicSounds);
     root->AddComponent<engine::anim::Animator>()->runtimeAnimatorController =
         engine::anim::AnimatorController::Load("anim/cinematic/start.controller.json");
 

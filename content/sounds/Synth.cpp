@@ -105,17 +105,32 @@ Synth& Synth::Voice(float f0, float f1, float formant1, float formant2, float st
     return *this;
 }
 
-engine::audio::AudioClipPtr Synth::Build(const std::string& name, float peak) {
+std::vector<float> Synth::Normalised(float peak) {
     float m = 0;
     for (float x : buf_) m = std::max(m, std::abs(x));
     if (m > 0)
         for (float& x : buf_) x *= peak / m;
+    std::vector<float> out = std::move(buf_);
+    buf_.clear();
+    return out;
+}
+
+engine::audio::AudioClipPtr Synth::Build(const std::string& name, float peak) {
     auto clip = std::make_shared<engine::audio::AudioClip>();
     clip->name = name;
     clip->sampleRate = Rate;
-    clip->samples = std::move(buf_);
-    buf_.clear();
+    clip->samples = Normalised(peak);
     return clip;
+}
+
+engine::audio::AudioClipPtr Synth::Later(const std::string& name, float seconds, uint32_t seed,
+                                         std::function<void(Synth&)> draw, float peak) {
+    const size_t frames = static_cast<size_t>(seconds * Rate);  // as the constructor sizes it
+    return std::make_shared<engine::audio::AudioClip>(name, Rate, frames, [seconds, seed, draw, peak] {
+        Synth s(seconds, seed);
+        draw(s);
+        return s.Normalised(peak);
+    });
 }
 
 }  // namespace content

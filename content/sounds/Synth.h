@@ -29,8 +29,13 @@ public:
                  float vibratoHz = 5, float vibratoDepth = 0.02f);
     // Normalises the peak to `peak` and returns the clip.
     engine::audio::AudioClipPtr Build(const std::string& name, float peak = 0.8f);
+    // The same clip, drawn by `draw` into a synth of `seconds` only when first heard: most clips of
+    // a run are never played, and a headless run hears none.
+    static engine::audio::AudioClipPtr Later(const std::string& name, float seconds, uint32_t seed,
+                                             std::function<void(Synth&)> draw, float peak = 0.8f);
 
 private:
+    std::vector<float> Normalised(float peak);
     float Envelope(float t, float length, float attack, float decay) const;
     std::vector<float> buf_;
     uint32_t rng_;

@@ -6,7 +6,8 @@
 namespace engine::audio {
 
 void Mixer::Add(const AudioClipPtr& clip, float gain, float pan) {
-    if (!clip || clip->samples.empty() || gain <= 0) return;
+    // A deferred clip is made here, on the caller's thread, before the mixing thread can see it.
+    if (!clip || clip->Samples().empty() || gain <= 0) return;
     pan = std::clamp(pan, -1.0f, 1.0f);
     // Constant-power pan.
     const float angle = (pan + 1) * 0.25f * 3.14159265f;

@@ -284,6 +284,11 @@ void RenderSystem::AddStatsOverlay() {
     }
 }
 
+bool RenderSystem::Shown(const World& world) {
+    const RenderSystem* r = world.FindSystem<RenderSystem>();
+    return r && (r->watched || r->window_ || r->renderer_->usesGl());
+}
+
 void RenderSystem::Render() {
     const auto start = std::chrono::steady_clock::now();
     if (!renderingEnabled) {

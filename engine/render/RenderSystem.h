@@ -69,6 +69,12 @@ public:
     const RenderStats& stats() const { return stats_; }
     long framesRendered() const { return framesRendered_; }
 
+    // Whether anyone sees this world's frames: a window, a GL target (screenshots), or `watched`
+    // (a test standing in for a viewer). A headless run shows nothing, so work done only for the
+    // picture (labels turned and sized to the camera, scenery faded out of the view) can wait.
+    static bool Shown(const World& world);
+    bool watched = false;
+
     // The camera that renders: the highest priority among those switched on.
     Camera* ActiveCamera() const;
     // What the active camera would draw now, without drawing it.

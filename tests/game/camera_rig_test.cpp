@@ -50,6 +50,7 @@ class CameraRigTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        world->GetSystem<render::RenderSystem>().watched = true;  // scenery fades for a viewer
         script = std::make_shared<input::ScriptedInputSource>();
         world->GetSystem<input::InputSystem>().AddSource(script);
         world->GetSystem<ui::UiSystem>();

@@ -245,7 +245,13 @@ namespace {
 
 // ------------------------------------------------------------------ props in the way
 
-class PropsInTheWayTest : public FirstViewTest {};
+class PropsInTheWayTest : public FirstViewTest {
+protected:
+    void SetUp() override {
+        FirstViewTest::SetUp();
+        world->GetSystem<render::RenderSystem>().watched = true;  // props fade for a viewer
+    }
+};
 
 TEST_F(PropsInTheWayTest, EveryStandingPropAndTheBouncersOfTheShippedLevelsFade) {
     Load(0);  // the tutorial places its traps at once
@@ -309,6 +315,7 @@ class NameLabelTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        world->GetSystem<render::RenderSystem>().watched = true;  // labels are placed for a viewer
         world->GetSystem<ui::UiSystem>();
         world->GetSystem<input::InputSystem>().screenSize = {1280, 720};
         GameObject* floor = world->CreateGameObject("Floor");
@@ -344,6 +351,20 @@ protected:
     }
     render::Camera* cam = nullptr;
 };
+
+// A headless run shows nothing: the labels are left as built until someone looks.
+TEST_F(NameLabelTest, NoOneWatchingLeavesTheLabelAsBuiltAViewerGetsItPlaced) {
+    world->GetSystem<render::RenderSystem>().watched = false;
+    UpdateHealthBarPostion* bar = Fighter(content::kBotPenguinPath, {0, 0, 45});
+    const Vector3 built = bar->transform().localScale();
+    const Quaternion turned = bar->transform().rotation();
+    world->AdvanceFrames(3);
+    EXPECT_EQ(bar->transform().localScale(), built);
+    EXPECT_EQ(bar->transform().rotation(), turned);
+    world->GetSystem<render::RenderSystem>().watched = true;
+    world->AdvanceFrames(2);
+    EXPECT_GT(bar->transform().localScale().y, built.y * 1.5f) << "far away, the label is made larger";
+}
 
 TEST_F(NameLabelTest, ANameKeepsAReadableSizeFromRightInFrontOfTheCameraToFarAway) {
     struct Case {

@@ -109,23 +109,23 @@ TEST_F(SoundTest, ClipsAreDistinctAudibleAndNotTooLong) {
         EXPECT_LT(c->length(), 2.0f) << c->name;
         double energy = 0;
         float peak = 0;
-        for (float x : c->samples) {
+        for (float x : c->Samples()) {
             energy += x * x;
             peak = std::max(peak, std::abs(x));
         }
-        EXPECT_GT(std::sqrt(energy / c->samples.size()), 0.02) << c->name;
+        EXPECT_GT(std::sqrt(energy / c->Samples().size()), 0.02) << c->name;
         EXPECT_LE(peak, 1.0f) << c->name;
     }
     EXPECT_EQ(names.size(), clips.size());
     // No two clips are the same sound: compare a coarse loudness envelope and brightness.
     auto signature = [](const AudioClipPtr& c) {
         std::vector<double> s;
-        const size_t bins = 16, n = c->samples.size();
+        const size_t bins = 16, n = c->Samples().size();
         for (size_t b = 0; b < bins; ++b) {
             double e = 0, z = 0;
             for (size_t i = b * n / bins; i < (b + 1) * n / bins; ++i) {
-                e += std::abs(c->samples[i]);
-                if (i > 0 && (c->samples[i] > 0) != (c->samples[i - 1] > 0)) ++z;
+                e += std::abs(c->Samples()[i]);
+                if (i > 0 && (c->Samples()[i] > 0) != (c->Samples()[i - 1] > 0)) ++z;
             }
             s.push_back(e / (n / bins));
             s.push_back(z / (n / bins));

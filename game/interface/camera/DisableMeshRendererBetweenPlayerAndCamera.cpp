@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/fighters/PlayerController.h"
 #include "game/interface/camera/LookatCamera.h"
 #include "game/match/GameManager.h"
@@ -64,6 +65,7 @@ bool DisableMeshRendererBetweenPlayerAndCamera::BlocksView(const engine::Vector3
 }
 
 void DisableMeshRendererBetweenPlayerAndCamera::LateUpdate() {
+    if (!r::RenderSystem::Shown(world())) return;  // fades for the eye only
     if (!playerTransform && GameManager::instance && GameManager::instance->playerController)
         playerTransform = &GameManager::instance->playerController->transform();
     // The view may have passed to another camera (the trap camera); follow the one shown.

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -98,6 +99,7 @@ float UpdateHealthBarPostion::GoalAlpha(const engine::render::Camera& cam, float
 }
 
 void UpdateHealthBarPostion::LateUpdate() {
+    if (!engine::render::RenderSystem::Shown(world())) return;  // placed for the eye only
     LookatCamera::FaceCamera(transform());
     const engine::render::Camera* cam = LookatCamera::ViewCamera();
     if (!cam) return;
