@@ -52,7 +52,27 @@ struct BadFile {
     const char* says;   // and what else it says (the value, mostly)
 };
 
-// Each case one edit of a shipped file: the message names the file, the field and the value.
+// Each case one edit of a shipped file in `folder`, given to `parse`: the message names the file,
+// the field (when the case gives one) and the value.
+template <typename Parse>
+void ExpectEachRefused(const char* folder, const std::vector<BadFile>& cases, Parse parse) {
+    const auto dir = engine::platform::AssetsDir() / folder;
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / (std::string(c.file) + ".json")).string();
+        const std::string text = Replaced(ReadText(file), c.from, c.to);
+        try {
+            parse(Node::Parse(text, file));
+            ADD_FAILURE() << "accepted";
+        } catch (const AssetError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.file(), file) << what;
+            if (*c.field) EXPECT_EQ(e.field(), c.field) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
 TEST(TrapFiles, ABadFileNamesItselfTheFieldAndTheValue) {
     const std::vector<BadFile> cases = {
         {"unknown parameter", "Bouncer", "\"bounceForce\": {",
@@ -92,21 +112,7 @@ TEST(TrapFiles, ABadFileNamesItselfTheFieldAndTheValue) {
          "\"gone.controller.json\"", "animator", "gone.controller.json"},
         {"kind's own field missing", "SpringTrap", "\"clipSeconds\": 3,", "", "clipSeconds", "clipSeconds"},
     };
-    const auto dir = engine::platform::AssetsDir() / "traps";
-    for (const BadFile& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = (dir / (std::string(c.file) + ".json")).string();
-        const std::string text = Replaced(ReadText(file), c.from, c.to);
-        try {
-            content::ParseTrapKind(Node::Parse(text, file));
-            ADD_FAILURE() << "accepted";
-        } catch (const AssetError& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(e.file(), file) << what;
-            if (*c.field) EXPECT_EQ(e.field(), c.field) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
+    ExpectEachRefused("traps", cases, [](const Node& n) { content::ParseTrapKind(n); });
 }
 
 TEST(TrapFiles, ABadSharkFileNamesItselfTheFieldAndTheValue) {
@@ -118,21 +124,7 @@ TEST(TrapFiles, ABadSharkFileNamesItselfTheFieldAndTheValue) {
         {"a body part too big once sized", "Shark", "\"radius\": 0.7", "\"radius\": 900",
          "body[0].pieces[0].radius", "1000"},
     };
-    const auto dir = engine::platform::AssetsDir() / "traps";
-    for (const BadFile& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = (dir / (std::string(c.file) + ".json")).string();
-        const std::string text = Replaced(ReadText(file), c.from, c.to);
-        try {
-            content::ParseShark(Node::Parse(text, file));
-            ADD_FAILURE() << "accepted";
-        } catch (const AssetError& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(e.file(), file) << what;
-            EXPECT_EQ(e.field(), c.field) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
+    ExpectEachRefused("traps", cases, [](const Node& n) { content::ParseShark(n); });
 }
 
 TEST(TrapFiles, EveryFileIsAKindAndEveryKindHasItsFile) {
@@ -214,21 +206,8 @@ TEST(PropFiles, ABadFileNamesItselfTheFieldAndTheValue) {
         {"own material without a name", "Volcano", "\"material\": {\"name\": \"Lava\", ", "\"material\": {",
          "looks[1].material.name", ""},
     };
-    const auto dir = engine::platform::AssetsDir() / "props";
-    for (const BadFile& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = (dir / (std::string(c.file) + ".json")).string();
-        const std::string text = Replaced(ReadText(file), c.from, c.to);
-        try {
-            content::ParsePropKind(Node::Parse(text, file), content::ArenaMaterialNames());
-            ADD_FAILURE() << "accepted";
-        } catch (const AssetError& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(e.file(), file) << what;
-            EXPECT_EQ(e.field(), c.field) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
+    ExpectEachRefused("props", cases,
+                      [](const Node& n) { content::ParsePropKind(n, content::ArenaMaterialNames()); });
 }
 
 TEST(SmallPropFiles, ABadFileNamesItselfTheFieldAndTheValue) {
@@ -241,21 +220,8 @@ TEST(SmallPropFiles, ABadFileNamesItselfTheFieldAndTheValue) {
         {"a sized look", "Barrel", "\"radius\": 0.35", "\"radius\": {\"times\": \"scale\"}",
          "looks[0].pieces[0].radius.times", "scale"},
     };
-    const auto dir = engine::platform::AssetsDir() / "smallprops";
-    for (const BadFile& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = (dir / (std::string(c.file) + ".json")).string();
-        const std::string text = Replaced(ReadText(file), c.from, c.to);
-        try {
-            content::ParseSmallPropKind(Node::Parse(text, file), content::ArenaMaterialNames());
-            ADD_FAILURE() << "accepted";
-        } catch (const AssetError& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(e.file(), file) << what;
-            EXPECT_EQ(e.field(), c.field) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
+    ExpectEachRefused("smallprops", cases,
+                      [](const Node& n) { content::ParseSmallPropKind(n, content::ArenaMaterialNames()); });
 }
 
 class PropFolder : public testing_support::GameFixture {
