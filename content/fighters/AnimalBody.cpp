@@ -405,7 +405,8 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     BuildEffects(root, c, head);
     BuildCrown(head, c);
     BuildHealthBar(root, *health);
-    GameObject* emoji = Child(root, "Emoji", {0, 1.85f, 0});
+    // Above the name over the health bar: lower, the bubble covered the bot's name.
+    GameObject* emoji = Child(root, "Emoji", {0, 2.15f, 0});
     auto* emojiSprite = emoji->AddComponent<r::SpriteRenderer>();
     emojiSprite->size = 0.7f;
     c.emojiRenderer = emojiSprite;

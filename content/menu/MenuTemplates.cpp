@@ -386,8 +386,10 @@ MainMenuhud* BuildMainMenu(World& w, GameObject& driver) {
         tap->gameObject().GetComponent<ui::Image>()->color = Color(1, 1, 1, 0.0f);
         tap->gameObject().transform().children()[0]->gameObject().SetActive(false);
         if (i == 0) tap->defaultFocus = true;
+        // Held from the bottom as the buttons are, just above them: placed from the centre, the
+        // names ran into BACK and SELECT, most on a phone's wide screen.
         names[static_cast<size_t>(i)] =
-            LabelAt(*select, "Name", Centre, {x, 330}, {400, 90},
+            LabelAt(*select, "Name", BottomCentre, {x, -240}, {400, 90},
                     CharacterChoice::Name(static_cast<CharacterType>(i)), 64, Cream);
         engine::Ref<CharacterSelector> selector(selectors[static_cast<size_t>(i)]);
         engine::Ref<CharacterDetection> detect(detection);

@@ -21,6 +21,14 @@ QuadShape ShapeOf(const std::string& sprite) {
 Color Tint(Color c, Color t) {
     return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
 }
+
+// The button this widget is part of: its own, else the nearest above it. A button is mostly
+// drawn by its children (face, shine, caption), and they all take its pressed or disabled look.
+const Button* ButtonOf(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (const auto* b = t->gameObject().GetComponent<Button>()) return b;
+    return nullptr;
+}
 }  // namespace
 
 std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, Font* font,
@@ -29,6 +37,8 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
     for (const auto& p : layout) {
         const Rect r0 = p.screenRect();
         const Rect r{r0.x * screenScale, r0.y * screenScale, r0.w * screenScale, r0.h * screenScale};
+        const Button* look = ButtonOf(*p.object);
+        const Color tint = look ? look->CurrentTint() : Color::White();
         auto* focusImage = p.object->GetComponent<Image>();
         if (auto* b = p.object->GetComponent<Button>();
             b && b->isFocused() && focusImage && focusImage->enabled()) {
@@ -62,7 +72,7 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
             UiQuad q;
             q.rect = r;
             q.color = img->color;
-            if (auto* b = p.object->GetComponent<Button>()) q.color = Tint(q.color, b->CurrentTint());
+            if (look) q.color = Tint(q.color, tint);
             q.shape = ShapeOf(img->sprite);
             if (img->texture) {
                 q.shape = QuadShape::Picture;
@@ -92,7 +102,7 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
                     q.rect.y += offset.y;
                     q.uv0 = g.uv0;
                     q.uv1 = g.uv1;
-                    q.color = c;
+                    q.color = look ? Tint(c, tint) : c;
                     q.shape = QuadShape::Glyph;
                     q.owner = p.object;
                     out.push_back(q);
@@ -111,7 +121,7 @@ std::vector<UiQuad> BuildUiDrawList(const std::vector<WidgetPlacement>& layout, 
                 q.rect = g.rect;
                 q.uv0 = g.uv0;
                 q.uv1 = g.uv1;
-                q.color = text->color;
+                q.color = look ? Tint(text->color, tint) : text->color;
                 q.shape = QuadShape::Glyph;
                 q.owner = p.object;
                 out.push_back(q);

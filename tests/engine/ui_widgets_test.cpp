@@ -300,6 +300,58 @@ TEST_F(UiTest, DrawListHasImagesWithTheirFillTintAndTextInOrder) {
     EXPECT_EQ(quads[4].owner, b);
 }
 
+// A button drawn as a dark base with its face, shine and caption as children (most buttons
+// are): the whole button shows the pressed and disabled looks, not only the base under them.
+TEST_F(UiTest, AButtonsLookReachesItsFaceAndCaption) {
+    GameObject* b = Widget("Btn", {0.5f, 0.5f}, {0, 0}, {400, 150});
+    b->AddComponent<ui::Image>()->color = engine::Color(0.4f, 0.3f, 0.1f, 1);
+    auto* button = b->AddComponent<ui::Button>();
+    GameObject* face = Widget("Face", {0.5f, 0.5f}, {0, -6}, {400, 138}, b);
+    face->AddComponent<ui::Image>()->color = engine::Color(1, 0.8f, 0.2f, 1);
+    GameObject* caption = Widget("Caption", {0.5f, 0.5f}, {0, 0}, {400, 138}, face);
+    auto* label = caption->AddComponent<ui::Text>();
+    label->SetText("2X");
+    label->color = engine::Color(1, 1, 1, 1);
+    // Elsewhere on the canvas: no button above it, so never tinted.
+    GameObject* other = Widget("Other", {0, 0}, {100, 100}, {50, 50});
+    other->AddComponent<ui::Image>()->color = engine::Color(0, 1, 0, 1);
+
+    struct Case {
+        const char* look;
+        bool interactable, pressed;
+        engine::Color tint;
+    };
+    const Case cases[] = {{"normal", true, false, button->normalColor},
+                          {"pressed", true, true, button->pressedColor},
+                          {"disabled", false, false, button->disabledColor}};
+    for (const Case& c : cases) {
+        button->interactable = c.interactable;
+        button->SetPressed(c.pressed);
+        const auto quads =
+            ui::BuildUiDrawList(world->GetSystem<ui::UiSystem>().Layout({1920, 1080}), &ui::Font::Default());
+        int faces = 0, glyphs = 0, others = 0;
+        for (const auto& q : quads) {
+            if (q.owner == face) {
+                ++faces;
+                EXPECT_FLOAT_EQ(q.color.r, 1 * c.tint.r) << c.look;
+                EXPECT_FLOAT_EQ(q.color.g, 0.8f * c.tint.g) << c.look;
+                EXPECT_FLOAT_EQ(q.color.a, c.tint.a) << c.look;
+            } else if (q.owner == caption) {
+                ++glyphs;
+                EXPECT_FLOAT_EQ(q.color.r, c.tint.r) << c.look;
+                EXPECT_FLOAT_EQ(q.color.a, c.tint.a) << c.look;
+            } else if (q.owner == other) {
+                ++others;
+                EXPECT_FLOAT_EQ(q.color.g, 1.0f) << c.look;
+                EXPECT_FLOAT_EQ(q.color.a, 1.0f) << c.look;
+            }
+        }
+        EXPECT_EQ(faces, 1) << c.look;
+        EXPECT_EQ(glyphs, 2) << c.look;
+        EXPECT_EQ(others, 1) << c.look;
+    }
+}
+
 TEST(UiFontTest, LinesBreakAndAlign) {
     ui::Font& f = ui::Font::Default();
     const ui::Rect box{0, 0, 600, 300};

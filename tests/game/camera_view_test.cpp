@@ -20,7 +20,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/fighters/Controller.h"
 #include "game/fighters/HealthSystem.h"
@@ -429,6 +431,34 @@ TEST_F(NameLabelTest, ABotsEmojiOverThePlayersLabelFades) {
     bot->transform().root().SetPosition({6, 0.7f, 10});
     world->Advance(1);
     EXPECT_EQ(emoji->color.a, 1);
+}
+
+// A bot's emoji bubble sits above its name, not over it: at a match's distance, as built, the
+// bubble's lower edge is above the top of the name's letters.
+TEST_F(NameLabelTest, ABotsEmojiBubbleIsAboveItsName) {
+    UpdateHealthBarPostion* bar = Fighter(content::kBotDinoPath, {0, 0, 8});
+    world->AdvanceFrames(2);
+    ASSERT_NEAR(bar->sizeScale(), 1, 1e-4f);
+    auto* canvas = bar->GetComponent<ui::Canvas>();
+    const auto* name = bar->GetComponentInChildren<ui::Text>();
+    ASSERT_TRUE(canvas && name);
+    const auto layout = world->GetSystem<ui::UiSystem>().LayoutWorldCanvas(*canvas);
+    ASSERT_FALSE(layout.empty());
+    const ui::Rect root = layout.front().rect;
+    float top = 1e9f;
+    for (const ui::UiQuad& q : ui::BuildUiDrawList(layout, &ui::Font::Default(), 1.0f))
+        if (q.owner == &name->gameObject()) top = std::min(top, q.rect.y);
+    ASSERT_LT(top, 1e9f) << "the name is drawn";
+    // The canvas's own placement, as the world-space drawing takes it.
+    const float k = canvas->worldUnitsPerUnit;
+    const Vector4 local{0, -(top - root.h * 0.5f) * k, 0, 1};
+    const float nameTop = (canvas->transform().localToWorldMatrix() * local).y;
+
+    render::SpriteRenderer* emoji =
+        bar->transform().parent()->gameObject().GetComponent<Controller>()->emojiRenderer.get();
+    ASSERT_TRUE(emoji);
+    const float bubbleBottom = emoji->transform().position().y - emoji->size * 0.5f;
+    EXPECT_GT(bubbleBottom, nameTop);
 }
 
 }  // namespace

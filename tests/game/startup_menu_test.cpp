@@ -306,6 +306,37 @@ TEST_F(CharacterChoiceTest, TheSelectedCharacterIsTheOnePlayed) {
     EXPECT_EQ(Played(), "PlayerPenguin");
 }
 
+// The animals' names under the stage stay clear of the buttons below them, on a desktop window
+// and on a phone held sideways.
+TEST_F(CharacterChoiceTest, TheNamesClearTheButtonsBelowThem) {
+    LoadMenu();
+    ASSERT_TRUE(Press("CharactersButton"));
+    GameObject* select = world->Find("SelectButton");
+    GameObject* back = world->Find("BackButton");
+    ASSERT_TRUE(select && back && select->transform().parent());
+    std::vector<GameObject*> names;
+    for (engine::Transform* t : select->transform().parent()->children())
+        if (t->gameObject().name == "Name") names.push_back(&t->gameObject());
+    ASSERT_EQ(names.size(), 3u);
+    auto& ui = world->GetSystem<engine::ui::UiSystem>();
+    auto& in = world->GetSystem<engine::input::InputSystem>();
+    for (const engine::Vector2 screen : {engine::Vector2{1280, 720}, engine::Vector2{844, 390}}) {
+        in.screenSize = screen;
+        for (GameObject* button : {select, back}) {
+            engine::ui::Rect b;
+            ASSERT_TRUE(ui.ScreenRect(*button, b));
+            for (GameObject* name : names) {
+                engine::ui::Rect n;
+                ASSERT_TRUE(ui.ScreenRect(*name, n));
+                const bool apart =
+                    n.x + n.w <= b.x || b.x + b.w <= n.x || n.y + n.h <= b.y || b.y + b.h <= n.y;
+                EXPECT_TRUE(apart) << name->GetComponent<engine::ui::Text>()->text() << " over "
+                                   << button->name << " at " << screen.x << "x" << screen.y;
+            }
+        }
+    }
+}
+
 TEST_F(CharacterChoiceTest, KeyboardAndControllerPressTheSelectButtonThroughTheFocus) {
     using engine::input::Key;
     using engine::input::PadButton;
