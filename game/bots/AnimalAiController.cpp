@@ -490,12 +490,31 @@ void AnimalAiController::TakeDecisionOnPlayerGrabbed() {
 }
 
 engine::Routine AnimalAiController::CarryWatch() {
-    // A carry whose path was lost (the mesh changed under it, a link failed) picks another point.
+    // A carry whose path was lost (the mesh changed under it, a link failed), or that has not got
+    // anywhere for a few seconds, picks another point.
+    engine::Vector3 last = transform().position();
+    int still = 0;
     while (Is(currentState, CharacterStates::Grabbing)) {
         co_await engine::WaitForSeconds(1);
         if (!Is(currentState, CharacterStates::Grabbing)) co_return;
-        if (navMeshAgent && navMeshAgent->enabled() && !navMeshAgent->hasPath())
+        // The catch left the match in its hands (the zone finished it): there is nothing to throw,
+        // and a carrier takes no blows, so holding on would stall the match for good.
+        if (Controller* held = inRangeController.get(); held && held->isAlreadyLeaderBoardListUpdated) {
+            held->transform().SetParent(nullptr, true);
+            held->grabByOther = nullptr;
+            inRangeController = nullptr;
+            Throw();
+            co_return;
+        }
+        engine::Vector3 moved = transform().position() - last;
+        moved.y = 0;
+        last = transform().position();
+        still = engine::math::Magnitude(moved) < 0.3f ? still + 1 : 0;
+        const bool lost = navMeshAgent && navMeshAgent->enabled() && !navMeshAgent->hasPath();
+        if (lost || still >= 4) {
+            still = 0;
             if (BotArena* arena = AskBotMatch().arena) StartMovementToDestination(arena->GetThrowPoint());
+        }
     }
 }
 
