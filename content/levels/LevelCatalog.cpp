@@ -94,11 +94,12 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
                       TutorialPlaces* places) {
     if (type == LevelType::Tutorial)
         n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
-                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps",
-                "template", "places"});
+                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "botsOnPlayer", "trapSet",
+                "traps", "template", "places"});
     else
         n.Only({"name", "levelType", "environmentNumber", "numberOfBots", "genericTrapsEnable",
-                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "trapSet", "traps"});
+                "lineOfSightScaleMultiplyer", "lineOfSightOnBots", "damageAmount", "botsOnPlayer", "trapSet",
+                "traps"});
     auto data = std::make_shared<LevelData>();
     if (!n.Has("name")) n.FailField("name", "a level name");
     data->name = n["name"].Name(LevelData::kMaxNameLength);
@@ -124,6 +125,7 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
     data->lineOfSightScaleMultiplyer = n.FloatIn("lineOfSightScaleMultiplyer", 0.1f, 10, 1);
     data->lineOfSightOnBots = n.IntIn("lineOfSightOnBots", 0, 7, 0);
     data->damageAmount = n.IntIn("damageAmount", 0, 100, 0);
+    data->botsOnPlayer = n.IntIn("botsOnPlayer", 0, 7, 0);
 
     LevelEntry e;
     e.data = data;

@@ -41,6 +41,7 @@ void AiBotsManager::ActivateAnimalBot() {
         if (!controller) continue;
         bot->transform().SetPosition(controller->StandingAt(point->position()));
         activatedAnimalBots.emplace_back(controller);
+        controller->roster = this;
         const int name = GetRandomNameForBot();
         if (name >= 0) bot->name = botNames->names[static_cast<size_t>(name)];
         engine::Raise(BotEntered{*controller});

@@ -23,6 +23,8 @@ public:
     std::vector<engine::Prefab> animalBots;
     std::vector<engine::Prefab> weapons;
     int totalNoOfBots = 0;
+    // How many bots may go for the player at once (0: no limit); the level set-up writes it.
+    int botsOnPlayer = 0;
     std::shared_ptr<const BotNames> botNames;
     int totalBotNames = 0;
     float brainAssigningDelay = 11;

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/bots/AiBotsManager.h"
 #include "game/bots/BotEvents.h"
 #include "game/bots/LineOfSight.h"
 #include "game/bots/MessageManager.h"
@@ -194,7 +195,34 @@ void AnimalAiController::Jump() {
 
 void AnimalAiController::TakeDecisionOnPlayerInSight(Controller* controller) {
     if (!isActive || Is(currentState, CharacterStates::Chase)) return;
+    if (controller && controller->myPlayerType == PlayerType::Player && PlayerTakenOnByOthers()) {
+        // Enough bots are on the player already: a bot that sees that goes for someone else in
+        // sight, or keeps looking. A crowd of bots on one fighter is no fight for a person.
+        Controller* other = nullptr;
+        if (lineOfSight)
+            for (const auto& c : lineOfSight->inRangePlayers)
+                if (c && c.get() != controller && c.get() != this && !c->isAlreadyLeaderBoardListUpdated &&
+                    lineOfSight->CanSeeSpecificKid(c->transform())) {
+                    other = c.get();
+                    break;
+                }
+        if (!other) return;
+        controller = other;
+    }
     StartRoutine(ChaseKidRoutine(controller));
+}
+
+bool AnimalAiController::PlayerTakenOnByOthers() const {
+    if (!roster || roster->botsOnPlayer <= 0) return false;
+    int on = 0;
+    for (const auto& c : roster->activatedAnimalBots) {
+        auto* bot = dynamic_cast<AnimalAiController*>(c.get());
+        if (!bot || bot == this || !bot->isActive) continue;
+        const Controller* quarry =
+            Is(bot->currentState, CharacterStates::Chase) ? bot->chasing.get() : bot->inRangeController.get();
+        if (quarry && quarry->myPlayerType == PlayerType::Player) ++on;
+    }
+    return on >= roster->botsOnPlayer;
 }
 
 engine::Routine AnimalAiController::ChaseKidRoutine(engine::Ref<Controller> controller) {
@@ -462,12 +490,31 @@ void AnimalAiController::TakeDecisionOnPlayerGrabbed() {
 }
 
 engine::Routine AnimalAiController::CarryWatch() {
-    // A carry whose path was lost (the mesh changed under it, a link failed) picks another point.
+    // A carry whose path was lost (the mesh changed under it, a link failed), or that has not got
+    // anywhere for a few seconds, picks another point.
+    engine::Vector3 last = transform().position();
+    int still = 0;
     while (Is(currentState, CharacterStates::Grabbing)) {
         co_await engine::WaitForSeconds(1);
         if (!Is(currentState, CharacterStates::Grabbing)) co_return;
-        if (navMeshAgent && navMeshAgent->enabled() && !navMeshAgent->hasPath())
+        // The catch left the match in its hands (the zone finished it): there is nothing to throw,
+        // and a carrier takes no blows, so holding on would stall the match for good.
+        if (Controller* held = inRangeController.get(); held && held->isAlreadyLeaderBoardListUpdated) {
+            held->transform().SetParent(nullptr, true);
+            held->grabByOther = nullptr;
+            inRangeController = nullptr;
+            Throw();
+            co_return;
+        }
+        engine::Vector3 moved = transform().position() - last;
+        moved.y = 0;
+        last = transform().position();
+        still = engine::math::Magnitude(moved) < 0.3f ? still + 1 : 0;
+        const bool lost = navMeshAgent && navMeshAgent->enabled() && !navMeshAgent->hasPath();
+        if (lost || still >= 4) {
+            still = 0;
             if (BotArena* arena = AskBotMatch().arena) StartMovementToDestination(arena->GetThrowPoint());
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/fighters/Controller.h"
 #include "game/fighters/StateHandler.h"
 
+class AiBotsManager;
 class LineOfSight;
 
 enum class SimpleAttacks : int { HeadAttack = 0, HandAttack = 1, FlyKickAttack = 2 };
@@ -28,6 +29,8 @@ public:
     engine::Ref<Controller> inRangeController;
     // The fighter its latest chase went after (a chase is on while `currentState` is `Chase`).
     engine::Ref<Controller> chasing;
+    // The roster that spawned it (absent for the menu's showcase bots).
+    engine::Ref<AiBotsManager> roster;
     engine::Ref<LineOfSight> lineOfSight;
     const AnimalAiBot* myAiBrain = nullptr;
     engine::Ref<engine::SphereCollider> animalInteractionCollider;
@@ -60,6 +63,8 @@ public:
     void StopJumpRoutine();
     void Jump() override;
     void TakeDecisionOnPlayerInSight(Controller* controller);
+    // True when as many other bots as the level allows are chasing or fighting the player.
+    bool PlayerTakenOnByOthers() const;
     engine::Routine ChaseKidRoutine(engine::Ref<Controller> controller);
     void OnInteractStart(Controller* controller);
     void OnInteractEnd(Controller* controller);

@@ -18,4 +18,6 @@ struct LevelData {
     float lineOfSightScaleMultiplyer = 1;
     int lineOfSightOnBots = 0;
     int damageAmount = 0;
+    // How many bots may go for the player at once; the others look for someone else (0: no limit).
+    int botsOnPlayer = 0;
 };

@@ -47,7 +47,10 @@ void LevelSpawner::LevelSpawnData(const Levels& levelData, int levelIndex) {
     currentLevelData = levelData[static_cast<size_t>(levelIndex)];
     currentLevelIndex = levelIndex;
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->aiBotsManager) gm->aiBotsManager->totalNoOfBots = currentLevelData->numberOfBots;
+    if (gm && gm->aiBotsManager) {
+        gm->aiBotsManager->totalNoOfBots = currentLevelData->numberOfBots;
+        gm->aiBotsManager->botsOnPlayer = currentLevelData->botsOnPlayer;
+    }
     for (int i = 0; i < currentLevelData->lineOfSightOnBots; ++i) StartRoutine(LineOfSight(i));
     Invoke("playerDamage", 0.1f);
     EnvironmentEnabler(static_cast<int>(currentLevelData->environmentNumber));

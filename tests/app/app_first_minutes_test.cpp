@@ -236,7 +236,7 @@ const std::vector<Case> kCases = {
     // Into the sea to end the match, Next on the leaderboard, the ad closed ten seconds later.
     {"NothingMovesUnderTheAd", true, 37,
      kStart + "13.5 keydown d\n17.5 keyup d\n24 key Return\n34 key Escape\n", HeldUnderTheAd},
-    {"PunchesAreLogged", true, 17.5, kStart + Punches(13.5, 1, 4),
+    {"PunchesAreLogged", true, 17.5, kStart + Punches(13.5, 0.75, 4),
      [](const Played& r) { PunchesCounted(r, 4, true); }},
     {"APunchPlayingIsNotLoggedAgain", true, 14.5, kStart + Punches(13.5, 0.1, 6),
      [](const Played& r) { PunchesCounted(r, 6, false); }},

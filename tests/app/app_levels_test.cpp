@@ -41,7 +41,7 @@ TEST(AppLevels, ListsEveryLevelWithItsArenaBotsTrapSetAndTraps) {
     testing_support::TempDir dir;
     const Result text = RunWith("", "levels --data-dir " + dir.path().string());
     ASSERT_EQ(text.code, 0) << text.out;
-    EXPECT_NE(text.out.find("gameplay 1  Meadow Warm-up  environment One, 3 bots, trap set "
+    EXPECT_NE(text.out.find("gameplay 1  Meadow Warm-up  environment One, 2 bots, trap set "
                             "\"Levels/LevelsTraps/GamplayLevelsTraps/LevelTrap 1\": Bouncer 1"),
               std::string::npos)
         << text.out;
@@ -97,7 +97,7 @@ TEST(AppLevels, ABadLevelOrArenaFileStopsEveryCommandWithItsMessage) {
         std::string says;
     };
     const Spoil spoils[] = {
-        {"levels/Levels.json", "\"numberOfBots\": 3", "\"numberOfBots\": 99",
+        {"levels/Levels.json", "\"numberOfBots\": 2", "\"numberOfBots\": 99",
          "Levels.json: field \"gameplayLevels[0].numberOfBots\": expected an integer from 0 to 7, found 99"},
         {"arenas/EnvironmentThree.json", "\"spawnPoints\": [", "\"spawnPoints\": [[40, 0, 2], ",
          "EnvironmentThree.json: field \"spawnPoints[0]\""},

@@ -104,17 +104,18 @@ TEST_F(ArenaTest, ScenerySitsInStaticBatchesHalfASecondAfterTheArenaComesOn) {
     EXPECT_EQ(batched, staticOnes);
 }
 
-TEST_F(ArenaTest, LevelsRunGentleToHardAndUseEveryArenaTwice) {
+// How hard a level plays is measured (wobbleton tournament), not read off its bot count: an
+// arena whose traps floor the bots is easy with many. What the data holds to is a gentle start.
+TEST_F(ArenaTest, LevelsStartGentleAndUseEveryArenaTwice) {
     const content::LevelCatalog& c = content::Levels();
     ASSERT_GE(c.gameplay.size(), 12u);
-    EXPECT_EQ(c.gameplay.front().data->numberOfBots, 3);
-    EXPECT_EQ(c.gameplay.back().data->numberOfBots, 7);
+    const LevelData& first = *c.gameplay.front().data;
+    EXPECT_EQ(first.numberOfBots, 2);
+    EXPECT_EQ(first.botsOnPlayer, 1) << "one bot at a time on a new player";
     std::map<EnvironmentNo, int> uses;
-    int previousBots = 0;
     for (const content::LevelEntry& e : c.gameplay) {
         ++uses[e.data->environmentNumber];
-        EXPECT_GE(e.data->numberOfBots, previousBots) << e.data->name << ": never fewer bots than before";
-        previousBots = e.data->numberOfBots;
+        EXPECT_GE(e.data->numberOfBots, first.numberOfBots) << e.data->name;
     }
     for (size_t i = 0; i < content::ArenaLayouts().size(); ++i) {
         const auto n = static_cast<EnvironmentNo>(i);
@@ -191,6 +192,9 @@ TEST_F(ArenaTest, BadLevelListsNameTheFileTheFieldAndTheValue) {
          "LevelTrap 7"},
         {"too many bots", Catalog(Replace(good, "\"numberOfBots\": 3", "\"numberOfBots\": 9")),
          "gameplayLevels[0].numberOfBots", "9"},
+        {"too many bots on the player",
+         Catalog(Replace(good, "\"numberOfBots\": 3", "\"numberOfBots\": 3, \"botsOnPlayer\": 8")),
+         "gameplayLevels[0].botsOnPlayer", "8"},
         {"trap off the ground", Catalog(Replace(good, "[0, 0, -5]", "[30, 0, 0]")),
          "gameplayLevels[0].traps[0].at", "30"},
         {"unknown field", Catalog(Replace(good, "\"numberOfBots\"", "\"bots\": 3, \"numberOfBots\"")),

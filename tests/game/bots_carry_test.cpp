@@ -104,6 +104,19 @@ TEST_F(BotCarriesPlayerTest, TheEarlyReleaseDropsThePlayerAndGivesItTheCameraBac
     EXPECT_EQ(holder->currentState, CharacterStates::Searching);
 }
 
+// A catch that leaves the match in the bot's hands (the zone finishes it) is put down: a bot
+// that is carrying takes no blows, so one holding on to nothing to throw would stall the match.
+TEST_F(BotCarriesPlayerTest, ACatchThatIsOutOfTheMatchIsPutDownAndTheBotGoesOn) {
+    world->Advance(1.5);
+    ASSERT_EQ(holder->currentState, CharacterStates::Grabbing) << "still carrying while the catch is in";
+    player->isAlreadyLeaderBoardListUpdated = true;  // what its report to the match driver sets
+    world->Advance(1.5);
+    EXPECT_NE(holder->currentState, CharacterStates::Grabbing);
+    EXPECT_FALSE(player->transform().IsChildOf(holder->transform()));
+    EXPECT_EQ(player->grabByOther.get(), nullptr);
+    EXPECT_EQ(holder->noOfKills, 0) << "putting it down is no throw";
+}
+
 TEST_F(BotCarriesPlayerTest, ThePlayerThrownOutByTheBotIsEliminated) {
     EXPECT_FALSE(player->SharkHasToSpawn());
     holder->TakeDecisionForThrowPlayer();

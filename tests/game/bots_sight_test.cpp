@@ -3,6 +3,7 @@
 #include "bots_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/OffMeshLink.h"
+#include "game/bots/AiBotsManager.h"
 #include "game/match/EnvironmentManager.h"
 
 using namespace testing_support;
@@ -79,6 +80,37 @@ TEST_F(BotSightTest, ABotLeavesThePlayerToTheBotAlreadyAfterItWhenSomeoneElseIsI
         ASSERT_TRUE(chased) << (hunted ? "hunted" : "alone");
         EXPECT_EQ(watcher->chasing.get(), hunted ? static_cast<Controller*>(other) : player)
             << (hunted ? "another bot is after the player" : "nobody is after the player");
+    }
+}
+
+// A level may hold the bots on the player to a number: one more that sees the player then keeps
+// looking, even with nobody else in sight, until one of those on the player lets go.
+TEST_F(BotSightTest, ABotKeepsOffThePlayerWhenAsManyAsTheLevelAllowsAreAfterIt) {
+    for (const int allowed : {0, 1, 2}) {
+        TearDown();
+        SetUp();
+        AiBotsManager* roster = driver->aiBotsManager.get();
+        ASSERT_NE(roster, nullptr);
+        world->Advance(2.5);  // past the roster's own (empty) call-up, which starts its list afresh
+        roster->botsOnPlayer = allowed;
+        AnimalAiController* watcher = Watcher({3, 0, -3});
+        watcher->roster = roster;
+        AnimalAiController* player = Bot("Player", {-8, 0, -20});
+        player->myPlayerType = PlayerType::Player;
+        AnimalAiController* hunter = Bot("Hunter", {3, 0, -25});  // out of the watcher's view
+        world->AdvanceFrames(1);
+        hunter->ApplyState(CharacterStates::Chase, false);
+        hunter->chasing = player;
+        watcher->currentState = CharacterStates::Idle;
+        player->transform().SetPosition({1.5f, 0.72f, 1});
+        world->AdvanceFrames(2);
+        ASSERT_EQ(watcher->lineOfSight->inRangePlayers.size(), 1u);
+        roster->activatedAnimalBots = {watcher, hunter};
+        watcher->ApplyState(CharacterStates::Searching, false);
+        const bool chased = RunUntil(3, [&] { return watcher->currentState == CharacterStates::Chase; });
+        // 0 sets no limit; with 1 the hunter is already enough; with 2 there is room for one more.
+        EXPECT_EQ(chased, allowed != 1) << allowed << " allowed";
+        if (chased) EXPECT_EQ(watcher->chasing.get(), player);
     }
 }
 

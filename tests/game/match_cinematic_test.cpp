@@ -141,7 +141,7 @@ TEST_F(CinematicTest, SpotlightsComeOnOneByOneOverTheFighters) {
     };
     world->Advance(dummies->startTime - 0.05);
     EXPECT_EQ(lit(), 0);
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= 3; ++k) {  // the first level's two bots and the player
         world->Advance(dummies->repeatTime);
         EXPECT_EQ(lit(), k);
         // The k-th spotlight stands at the feet of its fighter: bots in order, then the player.

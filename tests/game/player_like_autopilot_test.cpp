@@ -176,6 +176,24 @@ TEST_F(PlayerLikeAutopilotTest, DoesNotWalkOffTheEdgeTowardsAnOpponentAcrossTheW
     EXPECT_LE(Held().z, 0.05f) << "not into the water";
 }
 
+// A bot a trap has flattened lies down for the rest of the match while its health comes back;
+// to the eye it is down, so the pilot goes to pick it up instead of punching it for ever.
+struct FlattenedBot : Controller {
+    bool IsKnockedDownBot() const override { return true; }
+};
+
+TEST_F(PlayerLikeAutopilotTest, GoesToPickUpABotLyingDownEvenAtFullHealth) {
+    GameObject* o = world->CreateGameObject("Flattened");
+    o->transform().SetPosition({1, 0, 6});
+    auto* bot = o->AddComponent<FlattenedBot>();
+    bot->healthSystem = o->AddComponent<HealthSystem>();
+    them->transform().SetPosition({0, 0, -30});
+    world->Advance(1.5);
+    ASSERT_FALSE(bot->healthSystem->isNeutral);
+    EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Grab);
+    EXPECT_EQ(pilot->opponent(), bot);
+}
+
 TEST_F(PlayerLikeAutopilotTest, PunchesThatMissMakeItStepNearer) {
     pilot->profile = PlayerLikeAutopilot::ProfileFor(AutoplaySkill::Novice);  // swings from too far
     for (const bool land : {true, false}) {

@@ -96,7 +96,7 @@ TEST_F(AdsOverAMatchTest, NothingMovesUnderAnInterstitialAndTheMatchGoesOnAfterI
         const char* when;
         double at;  // seconds into the match
     };
-    const Case cases[] = {{"during the count-down", 5.5}, {"in the fight, the zone shrinking", 45}};
+    const Case cases[] = {{"during the count-down", 5.5}, {"in the fight, the zone shrinking", 34}};
     double now = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);

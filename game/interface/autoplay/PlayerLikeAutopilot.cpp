@@ -57,6 +57,8 @@ bool InPlay(const Controller& c) {
 
 bool KnockedDown(const Controller& c) {
     if (auto* p = dynamic_cast<const PlayerController*>(&c); p && p->isKnockDown) return true;
+    // A bot a trap has flattened lies there for good, even once its health has come back.
+    if (c.IsKnockedDownBot()) return true;
     return c.healthSystem && c.healthSystem->isNeutral;
 }
 
@@ -466,13 +468,21 @@ void PlayerLikeAutopilot::Think() {
     // circle, far from the throw point, turns it back.
     const bool carrying = point && (!fighter->isOutFromZone || FlatDistance(at, point->position()) < 5);
     if (!carrying) {
-        bool back = fighter->isOutFromZone;
-        if (!back && radius > 0 && profile.zoneMargin < 1 &&
+        // One lying just past the ring is worth a dash out for: a bot a trap flattened there
+        // stays until someone throws it, and with nobody going for it the match would not end.
+        const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+        bool downNearEdge = false;
+        if (look && radius > 0 && myHealth > 50)
+            for (const SeenFighter& f : look->fighters)
+                if (f.who && f.down && !f.held && FlatDistance(f.at, centre) < radius + 2.5f)
+                    downNearEdge = true;
+        bool back = fighter->isOutFromZone && !downNearEdge;
+        if (!back && !fighter->isOutFromZone && radius > 0 && profile.zoneMargin < 1 &&
             FlatDistance(at, centre) > radius * profile.zoneMargin) {
             // Near the edge with nobody to go for: a step back in. An opponent in sight inside the
             // circle is gone for wherever it stands (turning back at the margin each time, it
             // never got to one standing by the edge).
-            back = true;
+            back = !downNearEdge;
             if (look)
                 for (const SeenFighter& f : look->fighters)
                     if (f.who && !f.held && FlatDistance(f.at, centre) < radius) back = false;
