@@ -212,8 +212,8 @@ void PropPiece(GameObject& env, const Prop& p, const Materials& m, int n) {
             tinted.emplace_back(tintName, copy);
             return copy;
         };
-        const LookSpec spec = ReadLook(look, sizes, finder, true);
-        Piece(*o, spec.name, spec.mesh, spec.material, spec.at, true, spec.rotation);
+        const LookPlan plan = ReadLook(look, sizes, finder, true);
+        Piece(*o, plan.name, plan.mesh, plan.material, plan.at, true, plan.rotation);
     }
     if (auto blocks = kind.root.Find("blocks")) {
         const Vector3 size = sizes.Extent((*blocks)["size"]), centre = sizes.Point((*blocks)["centre"]);
@@ -243,8 +243,8 @@ void SmallPropPiece(GameObject& parent, const SmallProp& p, const Materials& m, 
         return m.Named(name.String());
     };
     for (const engine::asset::Node& look : kind.root["looks"].Items()) {
-        const LookSpec spec = ReadLook(look, sizes, finder);
-        Piece(*o, spec.name, spec.mesh, spec.material, spec.at, false, spec.rotation);
+        const LookPlan plan = ReadLook(look, sizes, finder);
+        Piece(*o, plan.name, plan.mesh, plan.material, plan.at, false, plan.rotation);
     }
     AddCollider(*o, ReadCollider(kind.root["collider"], sizes));
 }
@@ -338,7 +338,7 @@ void Points(GameObject& env, const ArenaLayout& L, const Materials& m,
     }
     GameObject* throws = Child(env, "ThrowPoints", {0, 0, 0});
     for (size_t i = 0; i < L.throwPoints.size(); ++i) {
-        const ThrowPointSpec& tp = L.throwPoints[i];
+        const ThrowPointPlacement& tp = L.throwPoints[i];
         GameObject* t = Child(*throws, "ThrowPoint" + std::to_string(i), tp.at, Yaw(tp.yaw));
         t->SetTag("ThrowPoint");
         t->SetLayer(kFighterVolumeLayer);
@@ -417,7 +417,7 @@ GameObject* BuildEnvironment(engine::World& world, const ArenaLayout& L, int ind
     set.zone = SafeCircle(*env, L, m);
 
     GameObject* generic = Child(*env, "GenericTraps", {0, 0, 0});
-    for (const TrapSpec& t : L.genericTraps) BuildTrap(*generic, t);
+    for (const TrapPlacement& t : L.genericTraps) BuildTrap(*generic, t);
     set.genericTraps = generic;
     GameObject* small = Child(*env, "SmallProps", {0, 0, 0});
     for (size_t i = 0; i < L.smallProps.size(); ++i)

@@ -86,14 +86,14 @@ const char* TrapKindName(TrapKind kind) {
     return "?";
 }
 
-TrapSpec ParseTrap(const Node& n) {
+TrapPlacement ParseTrap(const Node& n) {
     const TrapKind kind = n.Enum<TrapKind>("kind", {{"GroundPunchers", TrapKind::GroundPunchers},
                                                     {"SpringTrap", TrapKind::SpringTrap},
                                                     {"PuncherRoller", TrapKind::PuncherRoller},
                                                     {"Bouncer", TrapKind::Bouncer},
                                                     {"Spinner", TrapKind::Spinner}});
     const TrapKindFile& file = TrapKindOf(kind);
-    TrapSpec t = file.defaults;
+    TrapPlacement t = file.defaults;
     // The fields a placement may give: where it stands and its kind's parameters.
     std::vector<std::string> known = {"kind"};
     if (kind == TrapKind::GroundPunchers)
@@ -230,7 +230,7 @@ ArenaLayout ParseArenaLayout(const Node& root) {
     if (!throws.IsArray() || throws.size() < 4) throws.Fail("a list of at least 4 throw points");
     for (const Node& t : throws.Items()) {
         t.Only({"at"});
-        ThrowPointSpec tp;
+        ThrowPointPlacement tp;
         tp.at = t.Vec3("at");
         RequireOnGround(a, t["at"], tp.at);
         if (std::hypot(tp.at.x, tp.at.z) < 8)

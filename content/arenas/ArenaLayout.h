@@ -22,7 +22,7 @@ const char* TrapKindName(TrapKind kind);
 // One trap of a trap set or of an environment's generic traps. A placement read from a file
 // starts from its kind's defaults (assets/traps/, TrapDefaults); the values here are only where a
 // trap made in code starts.
-struct TrapSpec {
+struct TrapPlacement {
     TrapKind kind = TrapKind::Bouncer;
     engine::Vector3 at{0, 0, 0};
     float yaw = 0;
@@ -78,7 +78,7 @@ struct Link {
     engine::Vector3 end{0, 0, 0};
 };
 
-struct ThrowPointSpec {
+struct ThrowPointPlacement {
     engine::Vector3 at{0, 0, 0};
     float yaw = 0;  // facing out of the arena
 };
@@ -117,11 +117,11 @@ struct ArenaLayout {
     std::vector<Prop> props;
     std::vector<Link> links;
     std::vector<engine::Vector3> spawnPoints;
-    std::vector<ThrowPointSpec> throwPoints;
+    std::vector<ThrowPointPlacement> throwPoints;
     engine::Vector2 weaponX{-6, 6};
     engine::Vector2 weaponZ{-6, 6};
     ZoneTiming zone;
-    std::vector<TrapSpec> genericTraps;
+    std::vector<TrapPlacement> genericTraps;
     std::vector<SmallProp> smallProps;
     int circlingSharks = 2;
     float sharkRadius = 24;
@@ -136,7 +136,7 @@ struct ArenaLayout {
 constexpr float kOnGroundTolerance = 0.6f;
 
 // Reads one trap entry; shared by the layouts and the level list.
-TrapSpec ParseTrap(const engine::asset::Node& node);
+TrapPlacement ParseTrap(const engine::asset::Node& node);
 // Fails on `node` when the point does not stand on the layout's ground.
 void RequireOnGround(const ArenaLayout& layout, const engine::asset::Node& node, const engine::Vector3& p);
 

@@ -84,7 +84,7 @@ PropKindFile ParseSmallPropKind(const Node& root, const std::vector<std::string>
     body.FloatIn("mass", 0.01f, 1000);
     body.FloatIn("drag", 0, 100);
     body.FloatIn("angularDrag", 0, 100);
-    const ColliderSpec collider = ReadCollider(root["collider"], sizes);
+    const ColliderPlan collider = ReadCollider(root["collider"], sizes);
     if (collider.trigger) root["collider"]["trigger"].Fail("a solid collider: a small prop is pushed about");
     const MaterialFinder finder = Checker(materials);
     const Node looks = root["looks"];

@@ -59,7 +59,7 @@ const Schema& SchemaOf(TrapKind kind) {
     return Schemas().front();
 }
 
-float* Field(TrapSpec& t, const std::string& name) {
+float* Field(TrapPlacement& t, const std::string& name) {
     if (name == "springForce") return &t.springForce;
     if (name == "activationDelay") return &t.activationDelay;
     if (name == "period") return &t.period;
@@ -98,41 +98,41 @@ void OnlyFields(const Node& n, const std::vector<std::string>& known) {
 namespace {
 // The builders wire each collider by its name into a mechanism that needs it solid or a trigger
 // volume (and a roller's punch a box): anything else would be a trap that silently does nothing.
-void CheckColliders(const Node& part, const PartSpec& spec) {
-    for (const auto& [name, c] : spec.colliders) {
+void CheckColliders(const Node& part, const PartPlan& plan) {
+    for (const auto& [name, c] : plan.colliders) {
         const Node n = part["colliders"][name];
         const bool volume = name == "trigger" || name == "sweep" || name == "mouth";
         if (c.trigger != volume)
             n.FailField("trigger",
                         volume ? "true: this collider is a trigger volume" : "false: this collider is solid");
-        if (name == "punch" && c.shape != ColliderSpec::Shape::Box)
+        if (name == "punch" && c.shape != ColliderPlan::Shape::Box)
             n["shape"].Fail("\"Box\": the punch is a box");
     }
 }
 }  // namespace
 
-const ColliderSpec& PartSpec::Collider(const std::string& name) const {
+const ColliderPlan& PartPlan::Collider(const std::string& name) const {
     for (const auto& [n, c] : colliders)
         if (n == name) return c;
     throw std::logic_error("a trap part without its collider " + name);  // the schema makes it present
 }
 
-ColliderSpec ReadCollider(const Node& n, const Sizes& sizes) {
-    ColliderSpec c;
-    c.shape = n.Enum<ColliderSpec::Shape>("shape", {{"Box", ColliderSpec::Shape::Box},
-                                                    {"Capsule", ColliderSpec::Shape::Capsule},
-                                                    {"Sphere", ColliderSpec::Shape::Sphere}});
+ColliderPlan ReadCollider(const Node& n, const Sizes& sizes) {
+    ColliderPlan c;
+    c.shape = n.Enum<ColliderPlan::Shape>("shape", {{"Box", ColliderPlan::Shape::Box},
+                                                    {"Capsule", ColliderPlan::Shape::Capsule},
+                                                    {"Sphere", ColliderPlan::Shape::Sphere}});
     switch (c.shape) {
-        case ColliderSpec::Shape::Box:
+        case ColliderPlan::Shape::Box:
             n.Only({"shape", "size", "centre", "trigger", "enabled", "material"});
             c.size = sizes.Extent(n["size"]);
             break;
-        case ColliderSpec::Shape::Capsule:
+        case ColliderPlan::Shape::Capsule:
             n.Only({"shape", "radius", "height", "centre", "trigger", "enabled", "material"});
             c.radius = sizes.Length(n["radius"]);
             c.height = sizes.Length(n["height"]);
             break;
-        case ColliderSpec::Shape::Sphere:
+        case ColliderPlan::Shape::Sphere:
             n.Only({"shape", "radius", "centre", "trigger", "enabled", "material"});
             c.radius = sizes.Length(n["radius"]);
             break;
@@ -142,19 +142,19 @@ ColliderSpec ReadCollider(const Node& n, const Sizes& sizes) {
     c.enabled = n.Bool("enabled", true);
     if (auto m = n.Find("material")) {
         m->Only({"name", "bounciness", "friction"});
-        c.material = ColliderSpec::Surface{m->String("name", ""), m->FloatIn("bounciness", 0, 1, 0),
+        c.material = ColliderPlan::Surface{m->String("name", ""), m->FloatIn("bounciness", 0, 1, 0),
                                            m->FloatIn("friction", 0, 10, 0.6f)};
     }
     return c;
 }
 
-LookSpec ReadLook(const Node& n, const Sizes& sizes, const MaterialFinder& material, bool tintable) {
+LookPlan ReadLook(const Node& n, const Sizes& sizes, const MaterialFinder& material, bool tintable) {
     if (tintable)
         n.Only({"name", "about", "material", "tint", "at", "rotation", "pieces"});
     else
         n.Only({"name", "about", "material", "at", "rotation", "pieces"});
     if (auto about = n.Find("about")) about->String();
-    LookSpec look;
+    LookPlan look;
     look.name = n["name"].Name(40);
     look.material = material(n["material"]);
     look.at = sizes.Point(n["at"]);
@@ -163,7 +163,7 @@ LookSpec ReadLook(const Node& n, const Sizes& sizes, const MaterialFinder& mater
     return look;
 }
 
-Sizes TrapKindFile::SizesOf(const TrapSpec& setup) const {
+Sizes TrapKindFile::SizesOf(const TrapPlacement& setup) const {
     return Sizes(TrapParameters(setup));
 }
 
@@ -174,7 +174,7 @@ MaterialFinder FileMaterials(const std::vector<std::pair<std::string, r::Materia
     };
 }
 
-PartSpec ReadPart(const Node& n, const std::string& name, const Sizes& sizes, const MaterialFinder& finder,
+PartPlan ReadPart(const Node& n, const std::string& name, const Sizes& sizes, const MaterialFinder& finder,
                   const std::vector<const char*>& wanted, bool placed) {
     n.Only({"about", "at", "rotation", "material", "pieces", "colliders", "looks"});
     if (auto about = n.Find("about")) about->String();
@@ -182,11 +182,11 @@ PartSpec ReadPart(const Node& n, const std::string& name, const Sizes& sizes, co
         for (const char* key : {"at", "rotation"})
             if (n.Has(key)) n.FailField(key, "nothing: this part stands where the placement puts it");
     }
-    PartSpec p;
+    PartPlan p;
     if (auto at = n.Find("at")) p.at = sizes.Point(*at);
     if (auto rot = n.Find("rotation")) p.rotation = engine::math::Euler(rot->Vec3());
     if (n.Has("pieces") || n.Has("material")) {
-        LookSpec own;
+        LookPlan own;
         own.name = name;
         own.material = finder(n["material"]);
         own.mesh = BuildSizedPieces(n["pieces"], sizes);
@@ -208,7 +208,7 @@ PartSpec ReadPart(const Node& n, const std::string& name, const Sizes& sizes, co
     return p;
 }
 
-PartSpec TrapKindFile::Part(const std::string& name, const TrapSpec& setup) const {
+PartPlan TrapKindFile::Part(const std::string& name, const TrapPlacement& setup) const {
     const Schema& schema = SchemaOf(kind);
     std::vector<const char*> wanted;
     for (const auto& [part, colliders] : schema.parts)
@@ -258,15 +258,15 @@ Sizes SharkFile::SizesOf(const engine::asset::Node& shark) const {
     return Sizes({{"size", shark.FloatIn("size", 0.1f, 10)}}, "size");
 }
 
-std::vector<LookSpec> SharkFile::BodyLooks(const engine::asset::Node& shark) const {
-    std::vector<LookSpec> looks;
+std::vector<LookPlan> SharkFile::BodyLooks(const engine::asset::Node& shark) const {
+    std::vector<LookPlan> looks;
     const Node list = root["body"];
     if (!list.IsArray() || list.size() == 0) list.Fail("a non-empty list of looks");
     for (const Node& l : list.Items()) looks.push_back(ReadLook(l, SizesOf(shark), FileMaterials(materials)));
     return looks;
 }
 
-PartSpec SharkFile::Part(const engine::asset::Node& shark, const std::string& name) const {
+PartPlan SharkFile::Part(const engine::asset::Node& shark, const std::string& name) const {
     // `shark` is the file's "biting" or "circling".
     const auto& parts = shark.path() == "biting" ? kSharkParts : kCirclingParts;
     std::vector<const char*> wanted;
@@ -450,13 +450,13 @@ const TrapKindFile& TrapKindOf(TrapKind kind) {
     return Registry()->front();  // LoadTrapKinds makes every kind present
 }
 
-TrapSpec TrapDefaults(TrapKind kind) {
+TrapPlacement TrapDefaults(TrapKind kind) {
     return TrapKindOf(kind).defaults;
 }
 
-std::vector<std::pair<std::string, float>> TrapParameters(const TrapSpec& setup) {
+std::vector<std::pair<std::string, float>> TrapParameters(const TrapPlacement& setup) {
     std::vector<std::pair<std::string, float>> out;
-    TrapSpec copy = setup;
+    TrapPlacement copy = setup;
     for (const char* name : SchemaOf(setup.kind).parameters) {
         const float* f = Field(copy, name);
         out.emplace_back(name, f ? *f : static_cast<float>(setup.arms));
@@ -464,7 +464,7 @@ std::vector<std::pair<std::string, float>> TrapParameters(const TrapSpec& setup)
     return out;
 }
 
-void SetTrapParameter(TrapSpec& setup, const std::string& name, float value) {
+void SetTrapParameter(TrapPlacement& setup, const std::string& name, float value) {
     if (float* f = Field(setup, name))
         *f = value;
     else

@@ -33,7 +33,7 @@ struct TrapParameter {
     bool whole = false;  // an integer (the roller's arms)
 };
 
-struct ColliderSpec {
+struct ColliderPlan {
     enum class Shape { Box, Capsule, Sphere } shape = Shape::Box;
     engine::Vector3 size{1, 1, 1};
     std::optional<engine::Vector3> centre;
@@ -47,7 +47,7 @@ struct ColliderSpec {
     std::optional<Surface> material;
 };
 
-struct LookSpec {
+struct LookPlan {
     std::string name;
     engine::render::MeshPtr mesh;
     engine::render::MaterialPtr material;
@@ -56,14 +56,14 @@ struct LookSpec {
 };
 
 // One part of a trap as placed: its sizes already follow the placement.
-struct PartSpec {
+struct PartPlan {
     engine::Vector3 at{0, 0, 0};
     engine::Quaternion rotation = engine::math::Identity();
-    std::optional<LookSpec> own;  // the part's own mesh, if it draws one
-    std::vector<std::pair<std::string, ColliderSpec>> colliders;
-    std::vector<LookSpec> looks;
+    std::optional<LookPlan> own;  // the part's own mesh, if it draws one
+    std::vector<std::pair<std::string, ColliderPlan>> colliders;
+    std::vector<LookPlan> looks;
 
-    const ColliderSpec& Collider(const std::string& name) const;
+    const ColliderPlan& Collider(const std::string& name) const;
 };
 
 struct TrapKindFile {
@@ -71,12 +71,12 @@ struct TrapKindFile {
     engine::asset::Node root;
     std::vector<TrapParameter> parameters;
     std::vector<std::pair<std::string, engine::render::MaterialPtr>> materials;
-    TrapSpec defaults;  // a placement that gives nothing but its kind and place
+    TrapPlacement defaults;  // a placement that gives nothing but its kind and place
 
     // The sizes of a placement: its parameters by name.
-    Sizes SizesOf(const TrapSpec& setup) const;
+    Sizes SizesOf(const TrapPlacement& setup) const;
     // Part `name` as placed by `setup`.
-    PartSpec Part(const std::string& name, const TrapSpec& setup) const;
+    PartPlan Part(const std::string& name, const TrapPlacement& setup) const;
 };
 
 // One declaration; its kind is its file's name. Every part is read with the defaults, so a bad
@@ -98,25 +98,25 @@ struct SharkFile {
     std::vector<std::pair<std::string, engine::render::MaterialPtr>> materials;
 
     Sizes SizesOf(const engine::asset::Node& shark) const;
-    std::vector<LookSpec> BodyLooks(const engine::asset::Node& shark) const;
-    PartSpec Part(const engine::asset::Node& shark, const std::string& name) const;
+    std::vector<LookPlan> BodyLooks(const engine::asset::Node& shark) const;
+    PartPlan Part(const engine::asset::Node& shark, const std::string& name) const;
 };
 SharkFile ParseShark(const engine::asset::Node& root);
 const SharkFile& Sharks();
 
 // A trap placed with its kind's defaults.
-TrapSpec TrapDefaults(TrapKind kind);
+TrapPlacement TrapDefaults(TrapKind kind);
 // The parameter values of `setup`, in the order its kind declares them (e.g. radius, bounceForce).
-std::vector<std::pair<std::string, float>> TrapParameters(const TrapSpec& setup);
+std::vector<std::pair<std::string, float>> TrapParameters(const TrapPlacement& setup);
 // Sets parameter `name` of `setup` (as the kind's parameters name them).
-void SetTrapParameter(TrapSpec& setup, const std::string& name, float value);
+void SetTrapParameter(TrapPlacement& setup, const std::string& name, float value);
 
 // Shared by the trap and prop readers. `material` gives the material a look's "material" field
 // names; a prop's look may also say "tint" (the name of its tinted copy), `tintable` allows it.
 using MaterialFinder = std::function<engine::render::MaterialPtr(const engine::asset::Node&)>;
-LookSpec ReadLook(const engine::asset::Node& node, const Sizes& sizes, const MaterialFinder& material,
+LookPlan ReadLook(const engine::asset::Node& node, const Sizes& sizes, const MaterialFinder& material,
                   bool tintable = false);
-ColliderSpec ReadCollider(const engine::asset::Node& node, const Sizes& sizes);
+ColliderPlan ReadCollider(const engine::asset::Node& node, const Sizes& sizes);
 // As Node::Only, for a list of fields known only when the game runs.
 void OnlyFields(const engine::asset::Node& node, const std::vector<std::string>& known);
 

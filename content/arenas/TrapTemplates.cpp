@@ -70,16 +70,16 @@ engine::Rigidbody* Kinematic(GameObject& o) {
     return rb;
 }
 
-GameObject* AddLook(GameObject& parent, const LookSpec& look) {
+GameObject* AddLook(GameObject& parent, const LookPlan& look) {
     return Piece(parent, look.name, look.mesh, look.material, look.at, false, look.rotation);
 }
 
-void AddLooks(GameObject& o, const PartSpec& part) {
-    for (const LookSpec& look : part.looks) AddLook(o, look);
+void AddLooks(GameObject& o, const PartPlan& part) {
+    for (const LookPlan& look : part.looks) AddLook(o, look);
 }
 
 // The part's object under `parent`: drawing its own mesh if it has one.
-GameObject* MakePart(GameObject& parent, const std::string& name, const PartSpec& part) {
+GameObject* MakePart(GameObject& parent, const std::string& name, const PartPlan& part) {
     if (part.own)
         return Piece(parent, name, part.own->mesh, part.own->material, part.at, false, part.rotation);
     return Child(parent, name, part.at, part.rotation);
@@ -93,9 +93,9 @@ GameObject* PlaceRoot(GameObject& parent, const std::string& name, const Vector3
 // ------------------------------------------------------------------ ground punchers
 
 GameObject* GroundPuncher(GameObject& parent, const TrapKindFile& kind, const Vector3& at,
-                          const TrapSpec& setup, int index) {
-    const PartSpec base = kind.Part("Puncher", setup);
-    const PartSpec glovePart = kind.Part("Glove", setup);
+                          const TrapPlacement& setup, int index) {
+    const PartPlan base = kind.Part("Puncher", setup);
+    const PartPlan glovePart = kind.Part("Glove", setup);
     GameObject* root = Child(parent, "GroundPuncher" + std::to_string(index), at);
     AddLooks(*root, base);
 
@@ -114,7 +114,7 @@ GameObject* GroundPuncher(GameObject& parent, const TrapKindFile& kind, const Ve
     return root;
 }
 
-GameObject* GroundPunchers(GameObject& parent, const TrapSpec& setup) {
+GameObject* GroundPunchers(GameObject& parent, const TrapPlacement& setup) {
     const TrapKindFile& kind = TrapKindOf(TrapKind::GroundPunchers);
     GameObject* root = Child(parent, "GroundPunchers", {0, 0, 0});
     auto* handler = root->AddComponent<PunchingFromGroundHandler>();
@@ -126,11 +126,11 @@ GameObject* GroundPunchers(GameObject& parent, const TrapSpec& setup) {
 
 // ------------------------------------------------------------------ spring trap
 
-GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& setup) {
+GameObject* SpringTrapAt(GameObject& parent, const TrapPlacement& setup) {
     const TrapKindFile& kind = TrapKindOf(TrapKind::SpringTrap);
-    const PartSpec housingPart = kind.Part("Housing", setup);
-    const PartSpec springPart = kind.Part("Spring", setup);
-    const PartSpec coilPart = kind.Part("Coil", setup);
+    const PartPlan housingPart = kind.Part("Housing", setup);
+    const PartPlan springPart = kind.Part("Spring", setup);
+    const PartPlan coilPart = kind.Part("Coil", setup);
     GameObject* root = PlaceRoot(parent, "SpringTrap", setup.at, setup.yaw);
     GameObject* housing = MakePart(*root, "Housing", housingPart);
     AddCollider(*housing, housingPart.Collider("solid"));
@@ -155,13 +155,13 @@ GameObject* SpringTrapAt(GameObject& parent, const TrapSpec& setup) {
 
 // ------------------------------------------------------------------ puncher roller
 
-GameObject* PuncherRoller(GameObject& parent, const TrapSpec& setup) {
+GameObject* PuncherRoller(GameObject& parent, const TrapPlacement& setup) {
     const TrapKindFile& kind = TrapKindOf(TrapKind::PuncherRoller);
-    const PartSpec drumPart = kind.Part("Drum", setup);
-    const PartSpec capPart = kind.Part("Cap", setup);
-    const PartSpec armPart = kind.Part("Arm", setup);
-    const PartSpec fistPart = kind.Part("Fist", setup);
-    const PartSpec pistonPart = kind.Part("Piston", setup);
+    const PartPlan drumPart = kind.Part("Drum", setup);
+    const PartPlan capPart = kind.Part("Cap", setup);
+    const PartPlan armPart = kind.Part("Arm", setup);
+    const PartPlan fistPart = kind.Part("Fist", setup);
+    const PartPlan pistonPart = kind.Part("Piston", setup);
     const engine::asset::Node fistValues = kind.root["fist"];
     const engine::asset::Node burst = kind.root["burst"];
     GameObject* root = PlaceRoot(parent, "PuncherRoller", setup.at, setup.yaw);
@@ -204,10 +204,10 @@ GameObject* PuncherRoller(GameObject& parent, const TrapSpec& setup) {
 
 // ------------------------------------------------------------------ bouncer
 
-GameObject* BouncerAt(GameObject& parent, const TrapSpec& setup) {
+GameObject* BouncerAt(GameObject& parent, const TrapPlacement& setup) {
     const TrapKindFile& kind = TrapKindOf(TrapKind::Bouncer);
-    const PartSpec body = kind.Part("Bouncer", setup);
-    const PartSpec capPart = kind.Part("Cap", setup);
+    const PartPlan body = kind.Part("Bouncer", setup);
+    const PartPlan capPart = kind.Part("Cap", setup);
     GameObject* root = PlaceRoot(parent, "Bouncer", setup.at, setup.yaw);
     AddCollider(*root, body.Collider("solid"));
     AddLooks(*root, body);
@@ -225,10 +225,10 @@ GameObject* BouncerAt(GameObject& parent, const TrapSpec& setup) {
 
 // ------------------------------------------------------------------ spinner
 
-GameObject* SpinnerAt(GameObject& parent, const TrapSpec& setup) {
+GameObject* SpinnerAt(GameObject& parent, const TrapPlacement& setup) {
     const TrapKindFile& kind = TrapKindOf(TrapKind::Spinner);
-    const PartSpec body = kind.Part("Spinner", setup);
-    const PartSpec rodPart = kind.Part("Rod", setup);
+    const PartPlan body = kind.Part("Spinner", setup);
+    const PartPlan rodPart = kind.Part("Rod", setup);
     GameObject* root = PlaceRoot(parent, "Spinner", setup.at, setup.yaw);
     Kinematic(*root);
     AddCollider(*root, body.Collider("hub"));
@@ -253,16 +253,16 @@ GameObject* SplashEffect(GameObject& parent, const engine::asset::Node& splash) 
 }
 
 void SharkBody(GameObject& body, const engine::asset::Node& shark) {
-    for (const LookSpec& look : Sharks().BodyLooks(shark)) AddLook(body, look);
+    for (const LookPlan& look : Sharks().BodyLooks(shark)) AddLook(body, look);
 }
 
 void BuildShark(GameObject& root) {
     const SharkFile& file = Sharks();
     const engine::asset::Node shark = file.root["biting"];
-    const PartSpec bodyPart = file.Part(shark, "Body");
-    const PartSpec jawPart = file.Part(shark, "Jaw");
-    const PartSpec mouthPart = file.Part(shark, "MouthTrigger");
-    const PartSpec holdPart = file.Part(shark, "PlayerInMouth");
+    const PartPlan bodyPart = file.Part(shark, "Body");
+    const PartPlan jawPart = file.Part(shark, "Jaw");
+    const PartPlan mouthPart = file.Part(shark, "MouthTrigger");
+    const PartPlan holdPart = file.Part(shark, "PlayerInMouth");
     root.AddComponent<engine::audio::AudioSource>();
     auto* events = root.AddComponent<SharkAnimationEvents>();
     auto* animator = AddAnimator(root, shark["animator"].String());
@@ -286,7 +286,7 @@ void BuildShark(GameObject& root) {
 }  // namespace
 
 namespace {
-GameObject* BuildTrapParts(GameObject& parent, const TrapSpec& setup) {
+GameObject* BuildTrapParts(GameObject& parent, const TrapPlacement& setup) {
     switch (setup.kind) {
         case TrapKind::GroundPunchers:
             return GroundPunchers(parent, setup);
@@ -304,7 +304,7 @@ GameObject* BuildTrapParts(GameObject& parent, const TrapSpec& setup) {
 
 }  // namespace
 
-GameObject* BuildTrap(GameObject& parent, const TrapSpec& setup) {
+GameObject* BuildTrap(GameObject& parent, const TrapPlacement& setup) {
     GameObject* trap = BuildTrapParts(parent, setup);
     if (trap) BindAnimators(*trap);
     return trap;
@@ -314,8 +314,8 @@ GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngl
                                bool otherWay) {
     const SharkFile& file = Sharks();
     const engine::asset::Node shark = file.root["circling"];
-    const PartSpec finPart = file.Part(shark, "Fin");
-    const PartSpec bodyPart = file.Part(shark, "Body");
+    const PartPlan finPart = file.Part(shark, "Fin");
+    const PartPlan bodyPart = file.Part(shark, "Body");
     const float a = glm::radians(startAngle);
     GameObject* root = Child(parent, "CirclingShark", {radius * std::sin(a), 0, radius * std::cos(a)},
                              Yaw(startAngle + (otherWay ? -90.0f : 90.0f)));
@@ -334,43 +334,43 @@ GameObject* BuildCirclingShark(GameObject& parent, float radius, float startAngl
     return root;
 }
 
-engine::Collider* AddCollider(GameObject& o, const ColliderSpec& spec) {
+engine::Collider* AddCollider(GameObject& o, const ColliderPlan& plan) {
     engine::Collider* c = nullptr;
-    switch (spec.shape) {
-        case ColliderSpec::Shape::Box: {
+    switch (plan.shape) {
+        case ColliderPlan::Shape::Box: {
             auto* box = o.AddComponent<engine::BoxCollider>();
-            box->SetSize(spec.size);
-            box->SetCenter(spec.centre.value_or(Vector3(0, 0, 0)));
-            box->SetTrigger(spec.trigger);
+            box->SetSize(plan.size);
+            box->SetCenter(plan.centre.value_or(Vector3(0, 0, 0)));
+            box->SetTrigger(plan.trigger);
             c = box;
             break;
         }
-        case ColliderSpec::Shape::Capsule: {
+        case ColliderPlan::Shape::Capsule: {
             auto* capsule = o.AddComponent<engine::CapsuleCollider>();
-            capsule->SetRadius(spec.radius);
-            capsule->SetHeight(spec.height);
-            if (spec.centre) capsule->SetCenter(*spec.centre);
-            if (spec.trigger) capsule->SetTrigger(true);
+            capsule->SetRadius(plan.radius);
+            capsule->SetHeight(plan.height);
+            if (plan.centre) capsule->SetCenter(*plan.centre);
+            if (plan.trigger) capsule->SetTrigger(true);
             c = capsule;
             break;
         }
-        case ColliderSpec::Shape::Sphere: {
+        case ColliderPlan::Shape::Sphere: {
             auto* sphere = o.AddComponent<engine::SphereCollider>();
-            sphere->SetRadius(spec.radius);
-            if (spec.centre) sphere->SetCenter(*spec.centre);
-            if (spec.trigger) sphere->SetTrigger(true);
+            sphere->SetRadius(plan.radius);
+            if (plan.centre) sphere->SetCenter(*plan.centre);
+            if (plan.trigger) sphere->SetTrigger(true);
             c = sphere;
             break;
         }
     }
-    if (spec.material) {
+    if (plan.material) {
         auto surface = std::make_shared<engine::PhysicMaterial>();
-        surface->name = spec.material->name;
-        surface->bounciness = spec.material->bounciness;
-        surface->friction = spec.material->friction;
+        surface->name = plan.material->name;
+        surface->bounciness = plan.material->bounciness;
+        surface->friction = plan.material->friction;
         c->SetMaterial(surface);
     }
-    if (!spec.enabled) c->SetEnabled(false);
+    if (!plan.enabled) c->SetEnabled(false);
     return c;
 }
 

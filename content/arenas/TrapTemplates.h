@@ -11,14 +11,14 @@ class GameObject;
 namespace content {
 
 // Builds one trap (or, for ground punchers, a handler with its punchers) under `parent`.
-engine::GameObject* BuildTrap(engine::GameObject& parent, const TrapSpec& setup);
+engine::GameObject* BuildTrap(engine::GameObject& parent, const TrapPlacement& setup);
 // A shark that circles the arena round `parent`'s origin as scenery, now and then diving.
 engine::GameObject* BuildCirclingShark(engine::GameObject& parent, float radius, float startAngle,
                                        float speed, bool otherWay);
 void RegisterTrapTemplates();
 
-struct ColliderSpec;
+struct ColliderPlan;
 // Adds the collider a trap part or a small prop declares (TrapKinds.h).
-engine::Collider* AddCollider(engine::GameObject& on, const ColliderSpec& spec);
+engine::Collider* AddCollider(engine::GameObject& on, const ColliderPlan& plan);
 
 }  // namespace content

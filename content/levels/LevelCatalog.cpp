@@ -56,7 +56,7 @@ std::string Metres(float v) {
 // A new player's first press of the stick goes wherever the camera happens to look: within
 // `clearance` of the tutorial's start there is island all round, at the start's own height,
 // and no throw point or trap.
-void ClearAroundOfAll(const std::vector<const ArenaLayout*>& arenas, const std::vector<TrapSpec>& traps,
+void ClearAroundOfAll(const std::vector<const ArenaLayout*>& arenas, const std::vector<TrapPlacement>& traps,
                       const Node& node, const engine::Vector3& p, float clearance) {
     const std::string expected = "a start with " + Metres(clearance) +
                                  " m of level island all round and no throw point or trap that near";
@@ -66,14 +66,14 @@ void ClearAroundOfAll(const std::vector<const ArenaLayout*>& arenas, const std::
     auto distance = [&p](const engine::Vector3& q) {
         return glm::length(engine::Vector2(q.x - p.x, q.z - p.z));
     };
-    for (const TrapSpec& t : traps) {
+    for (const TrapPlacement& t : traps) {
         std::vector<engine::Vector3> at = t.points;
         if (t.kind != TrapKind::GroundPunchers) at.push_back(t.at);
         for (const engine::Vector3& q : at)
             if (distance(q) < clearance) fail("a trap of this level is", distance(q));
     }
     for (const ArenaLayout* a : arenas) {
-        for (const ThrowPointSpec& t : a->throwPoints) {
+        for (const ThrowPointPlacement& t : a->throwPoints) {
             const float d = distance(t.at);
             if (d < clearance) fail("a throw point of " + a->file + " is", d);
         }
@@ -136,7 +136,7 @@ LevelEntry ParseLevel(const Node& n, LevelType type, int index, const std::vecto
     if (auto traps = n.Find("traps"))
         for (const Node& t : traps->Items()) {
             e.traps.push_back(ParseTrap(t));
-            const TrapSpec& setup = e.traps.back();
+            const TrapPlacement& setup = e.traps.back();
             if (setup.kind == TrapKind::GroundPunchers) {
                 for (size_t i = 0; i < setup.points.size(); ++i)
                     OnGroundOfAll(arenas, t["points"][i], setup.points[i]);
@@ -258,7 +258,7 @@ void RegisterLevelTemplates() {
     const LevelCatalog& c = Levels();
     auto registerTraps = [](const LevelEntry& e) {
         engine::Prefabs::Register(e.trapSetPath, [traps = e.traps](engine::GameObject& root) {
-            for (const TrapSpec& t : traps) BuildTrap(root, t);
+            for (const TrapPlacement& t : traps) BuildTrap(root, t);
         });
     };
     for (const LevelEntry& e : c.gameplay) registerTraps(e);

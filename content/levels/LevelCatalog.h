@@ -19,7 +19,7 @@ namespace content {
 struct LevelEntry {
     std::shared_ptr<const LevelData> data;
     std::string trapSetPath;
-    std::vector<TrapSpec> traps;
+    std::vector<TrapPlacement> traps;
 };
 
 struct LevelCatalog {

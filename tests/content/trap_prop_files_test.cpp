@@ -171,7 +171,7 @@ TEST_F(TrapFileBuilds, WhatTheFileSaysIsWhatAPlacedTrapIs) {
     std::ofstream(file) << text;
     content::LoadTrapRegistry();
 
-    const content::TrapSpec placed = content::ParseTrap(
+    const content::TrapPlacement placed = content::ParseTrap(
         Node::Parse(R"({"kind": "Bouncer", "at": [0, 0, 0], "radius": 1.5})", "levels/Levels.json"));
     EXPECT_EQ(placed.bounceForce, 77) << "a placement that gives no force takes the file's default";
     engine::World::ConstructionScope scope(*world);

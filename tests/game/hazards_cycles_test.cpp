@@ -56,7 +56,7 @@ TEST_F(HazardCycleTest, ThePuncherRollerPlaysThenRestsThenPlaysAgainAndNeverRest
         SCOPED_TRACE(speedUp);
         world = std::make_unique<engine::World>();
         GameObject* traps = world->CreateGameObject("Traps");
-        content::TrapSpec setup;
+        content::TrapPlacement setup;
         setup.kind = content::TrapKind::PuncherRoller;
         setup.arms = 3;
         setup.speedUp = speedUp;

@@ -35,7 +35,7 @@ enum class Measure { Up, Back, Forward, Outward };
 
 struct TrapCase {
     const char* name;
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     Vector3 feet;           // where the fighter stands (or falls from)
     double wait;            // seconds before the trap can reach the fighter
     double watch;           // seconds the launch is watched for
@@ -58,25 +58,25 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.trap.name << " on " << c.fighter.path;
 }
 
-content::TrapSpec Placed(content::TrapKind kind) {
-    content::TrapSpec s;
+content::TrapPlacement Placed(content::TrapKind kind) {
+    content::TrapPlacement s;
     s.kind = kind;
     return s;
 }
 
 std::vector<TrapCase> Traps() {
     // The strengths the levels give their traps (assets/levels/Levels.json).
-    content::TrapSpec puncher = Placed(content::TrapKind::GroundPunchers);
+    content::TrapPlacement puncher = Placed(content::TrapKind::GroundPunchers);
     puncher.points = {{0, 0, 0}};
     puncher.springForce = 40;
-    content::TrapSpec spring = Placed(content::TrapKind::SpringTrap);
+    content::TrapPlacement spring = Placed(content::TrapKind::SpringTrap);
     spring.springForce = 40;
-    content::TrapSpec roller = Placed(content::TrapKind::PuncherRoller);
+    content::TrapPlacement roller = Placed(content::TrapKind::PuncherRoller);
     roller.arms = 1;
-    content::TrapSpec bouncer = Placed(content::TrapKind::Bouncer);
+    content::TrapPlacement bouncer = Placed(content::TrapKind::Bouncer);
     bouncer.radius = 1;
     bouncer.bounceForce = 24;
-    content::TrapSpec spinner = Placed(content::TrapKind::Spinner);
+    content::TrapPlacement spinner = Placed(content::TrapKind::Spinner);
     spinner.length = 6;
     spinner.spinSpeed = 50;
     return {

@@ -60,7 +60,7 @@ Vector3 Velocity(TrapTestFighter* f) {
 
 TEST_F(HazardTest, GroundPuncherLaunchesTheFighterStandingOnIt) {
     MakeFloor(*world);
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::GroundPunchers;
     setup.points = {{0, 0, 0}};
     setup.springForce = 40;
@@ -78,7 +78,7 @@ TEST_F(HazardTest, GroundPuncherLaunchesTheFighterStandingOnIt) {
 }
 
 TEST_F(HazardTest, PunchersFireOneAtATimeEachOncePerSweepOneClipApart) {
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::GroundPunchers;
     setup.points = {{-6, 0, 0}, {0, 0, 0}, {6, 0, 0}};
     setup.activationDelay = 1;
@@ -107,7 +107,7 @@ TEST_F(HazardTest, PunchersFireOneAtATimeEachOncePerSweepOneClipApart) {
 
 TEST_F(HazardTest, SpringTrapLaunchesAFighterThatTouchesIt) {
     MakeFloor(*world);
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::SpringTrap;
     setup.springForce = 40;
     content::BuildTrap(*Traps(), setup);
@@ -122,7 +122,7 @@ TEST_F(HazardTest, SpringTrapLaunchesAFighterThatTouchesIt) {
 
 TEST_F(HazardTest, BouncerThrowsBackAFighterRunningIntoIt) {
     MakeFloor(*world);
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::Bouncer;
     setup.radius = 1;
     setup.bounceForce = 12;
@@ -143,7 +143,7 @@ TEST_F(HazardTest, BouncerThrowsBackAFighterRunningIntoIt) {
 
 TEST_F(HazardTest, BouncerIgnoresAnUntaggedBodyButStillWobbles) {
     MakeFloor(*world);
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::Bouncer;
     GameObject* bouncer = content::BuildTrap(*Traps(), setup);
     TrapTestFighter* crate = MakeTrapTestFighter(*world, {-3, 0, 0}, "Untagged");
@@ -160,7 +160,7 @@ TEST_F(HazardTest, BouncerIgnoresAnUntaggedBodyButStillWobbles) {
 // ------------------------------------------------------------------ spinner
 
 TEST_F(HazardTest, SpinnerTurnsAFullCircleIn7Point2SecondsAt50) {
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::Spinner;
     setup.spinSpeed = 50;
     GameObject* spinner = content::BuildTrap(*Traps(), setup);
@@ -173,7 +173,7 @@ TEST_F(HazardTest, SpinnerTurnsAFullCircleIn7Point2SecondsAt50) {
 
 TEST_F(HazardTest, SpinnerKnocksAwayTheFighterItSweeps) {
     MakeFloor(*world);
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::Spinner;
     setup.length = 6;
     setup.spinSpeed = 90;
@@ -195,7 +195,7 @@ TEST_F(HazardTest, SpinnerKnocksAwayTheFighterItSweeps) {
 
 TEST_F(HazardTest, PuncherRollerArmPunchesAFighterInFrontOfIt) {
     MakeFloor(*world);
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::PuncherRoller;
     setup.arms = 1;
     content::BuildTrap(*Traps(), setup);

@@ -54,7 +54,7 @@ protected:
 
     // One trap of `kind` away from everybody: the test hands it its contact reports.
     Component* Build(Trap kind) {
-        content::TrapSpec setup;
+        content::TrapPlacement setup;
         setup.at = {0, 0, 12};
         switch (kind) {
             case Trap::Puncher: {
@@ -184,7 +184,7 @@ class SpringCycleTest : public testing_support::GameFixture {};
 TEST_F(SpringCycleTest, TheSpringLaunchesTheNextFighterOnceItsGloveIsBack) {
     testing_support::MakeFloor(*world);
     GameObject* traps = world->CreateGameObject("Traps");
-    content::TrapSpec setup;
+    content::TrapPlacement setup;
     setup.kind = content::TrapKind::SpringTrap;
     setup.springForce = 40;
     auto* spring = content::BuildTrap(*traps, setup)->GetComponentInChildren<SpringTrap>();
