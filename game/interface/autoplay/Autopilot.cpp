@@ -99,12 +99,16 @@ bool Autopilot::ControlsShown() const {
 }
 
 Controller* Autopilot::Carried() const {
-    if (auto* player = dynamic_cast<PlayerController*>(fighter.get()))
+    return CarriedBy(*fighter);
+}
+
+Controller* Autopilot::CarriedBy(const Controller& carrier) {
+    if (auto* player = dynamic_cast<const PlayerController*>(&carrier))
         return player->Grabbing && player->_GrabbedOpponent
                    ? player->_GrabbedOpponent->GetComponent<Controller>()
                    : nullptr;
-    for (Controller* c : world().FindObjectsOfType<Controller>())
-        if (c != fighter.get() && c->grabByOther.get() == fighter.get() && InPlay(*c)) return c;
+    for (Controller* c : carrier.world().FindObjectsOfType<Controller>())
+        if (c != &carrier && c->grabByOther.get() == &carrier && InPlay(*c)) return c;
     return nullptr;
 }
 
@@ -147,14 +151,19 @@ Controller* Autopilot::NearestOpponent(bool knockedDownOnly) const {
 }
 
 engine::Transform* Autopilot::NearestThrowPoint() const {
-    const Vector3 at = fighter->transform().position();
+    return NearestThrowPointTo(*fighter, throwPoints);
+}
+
+engine::Transform* Autopilot::NearestThrowPointTo(
+    const Controller& fighter, const std::vector<engine::Ref<engine::Transform>>& throwPoints) {
+    const Vector3 at = fighter.transform().position();
     engine::Transform* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     std::vector<engine::Transform*> points;
     for (const auto& t : throwPoints)
         if (t) points.push_back(t.get());
     if (throwPoints.empty())
-        for (ThrowPointForPlayer* p : world().FindObjectsOfType<ThrowPointForPlayer>())
+        for (ThrowPointForPlayer* p : fighter.world().FindObjectsOfType<ThrowPointForPlayer>())
             points.push_back(&p->transform());
     for (engine::Transform* t : points) {
         if (!t->gameObject().activeInHierarchy()) continue;

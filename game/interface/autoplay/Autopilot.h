@@ -64,6 +64,12 @@ public:
     // The stick that makes the fighter run along a world direction under the main camera
     // (movement is relative to the camera's view).
     static engine::Vector2 StickFor(const engine::Vector3& worldDirection);
+    // The fighter that `carrier` holds in its hands, while it is still in play.
+    static Controller* CarriedBy(const Controller& carrier);
+    // The active throw point nearest to `fighter` on the ground plane: of `throwPoints`, or of
+    // the scene's player throw points when that list is empty.
+    static engine::Transform* NearestThrowPointTo(
+        const Controller& fighter, const std::vector<engine::Ref<engine::Transform>>& throwPoints);
 
 protected:
     void Awake() override;

@@ -159,13 +159,7 @@ bool PlayerLikeAutopilot::Helpless() const {
 }
 
 Controller* PlayerLikeAutopilot::Carried() const {
-    if (auto* player = dynamic_cast<PlayerController*>(fighter.get()))
-        return player->Grabbing && player->_GrabbedOpponent
-                   ? player->_GrabbedOpponent->GetComponent<Controller>()
-                   : nullptr;
-    for (Controller* c : world().FindObjectsOfType<Controller>())
-        if (c != fighter.get() && c->grabByOther.get() == fighter.get() && InPlay(*c)) return c;
-    return nullptr;
+    return Autopilot::CarriedBy(*fighter);
 }
 
 Vector3 PlayerLikeAutopilot::ZoneCentre() const {
@@ -370,24 +364,7 @@ bool PlayerLikeAutopilot::NearSpotOfKnockDowns(const Vector3& at, Vector3& spot)
 }
 
 engine::Transform* PlayerLikeAutopilot::NearestThrowPoint() const {
-    const Vector3 at = fighter->transform().position();
-    std::vector<engine::Transform*> points;
-    for (const auto& t : throwPoints)
-        if (t) points.push_back(t.get());
-    if (throwPoints.empty())
-        for (ThrowPointForPlayer* p : world().FindObjectsOfType<ThrowPointForPlayer>())
-            points.push_back(&p->transform());
-    engine::Transform* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Transform* t : points) {
-        if (!t->gameObject().activeInHierarchy()) continue;
-        const float d = FlatDistance(at, t->position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = t;
-        }
-    }
-    return best;
+    return Autopilot::NearestThrowPointTo(*fighter, throwPoints);
 }
 
 // Near, weaker and busy with someone else make a fight worth taking; a crowd round it does not.
