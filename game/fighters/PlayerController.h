@@ -71,6 +71,9 @@ public:
     engine::RaycastHit hit;
     engine::JointDrive DriveOff, DriveLow, DriveMedium, DriveHigh, DriveOnController, DriveOnRagdoll;
     engine::JointDrive angularXDriveOn, angularYZDriveOn, angularXDriveOff, angularYZDriveOff;
+    // How far (between centres, metres) a blow with the stick at rest looks for an opponent to
+    // turn to: a little more than a step beyond the attack volume's reach.
+    float faceOpponentReach = 2.5f;
     float rotateAmoutSpeed = 90;
     float rotateAmount = 0;
 
@@ -81,6 +84,7 @@ public:
     // ---- attack, grab and throw
     // HUD buttons reach these by name.
     void PlayerAttack();
+    void FaceOpponentInReach();
     void PlayerMeleeAttack();
     void PlayerFlyingKick();
     void Attack();

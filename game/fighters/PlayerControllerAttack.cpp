@@ -62,6 +62,7 @@ void Fling(Controller& thrown, const engine::Vector3& velocityChange) {
 
 void PlayerController::PlayerAttack() {
     if (!isActive || isKnockDown || isRolledBack) return;
+    FaceOpponentInReach();
     engine::anim::Animator* animator = myAnimator.get();
     if (!isMeleeWeaponEquipped) {
         const char* attack = engine::Random::Range(0, 2) == 0 ? "HeadAttack" : "HandAttack";
@@ -76,6 +77,37 @@ void PlayerController::PlayerAttack() {
     }
     if (PreferenceManager::IsTutorialLevel()) TellTutorialOfAttack();
     if (isRotationActive) StartRoutine(RotateJoint());
+}
+
+// A blow thrown with the stick at rest turns the fighter towards the nearest opponent close by
+// that stands beside or behind it. Side by side, a punch straight ahead swings at the air, and a
+// short tap of the stick turns the body only part of the way: a new player kept punching next to
+// the tutorial's dummy without ever hitting it. Facing it, one step forward brings it in reach.
+void PlayerController::FaceOpponentInReach() {
+    if (isRotationActive || !physicsJoint || !rigidBody || Grabbing || GrabbedByOthers) return;
+    if (std::abs(horizontal) >= 0.5f || std::abs(vertical) >= 0.5f) return;
+    const engine::Vector3 me = rigidBody->transform().position();
+    engine::Vector3 toBest{0, 0, 0};
+    float bestDistance = faceOpponentReach;
+    for (Controller* other : engine::World::Current().FindObjectsOfType<Controller>()) {
+        if (other == this || other->isAlreadyLeaderBoardListUpdated || other->grabByOther ||
+            other->IsKnockedDownBot())
+            continue;
+        engine::Vector3 to = other->transform().position() - me;
+        if (std::abs(to.y) > 1.5f) continue;
+        to.y = 0;
+        const float distance = engine::math::Magnitude(to);
+        if (distance < 0.05f || distance >= bestDistance) continue;
+        bestDistance = distance;
+        toBest = to / distance;
+    }
+    if (toBest == engine::Vector3(0, 0, 0)) return;
+    engine::Vector3 forward = rigidBody->transform().forward();
+    forward.y = 0;
+    forward = engine::math::Normalized(forward);
+    if (engine::math::Angle(forward, toBest) < 30) return;  // already facing it
+    const float yaw = engine::math::EulerAngles(engine::math::LookRotation(toBest)).y;
+    physicsJoint->targetRotation = glm::inverse(engine::math::AngleAxis(yaw, {0, 1, 0}));
 }
 
 // The spin of the "rotateAttack" mode: the facing runs ahead by a growing amount each frame.

@@ -403,6 +403,7 @@ TEST_P(AnimalBodyTest, AnArmedBodyIsCalmBetweenSwingsAndItsSwingHitsWhatTheJoint
             SCOPED_TRACE(calm ? "calm between swings" : "always jointed");
             x += 4;
             PlayerController* c = Spawn({x, 0.7f, 0});
+            c->faceOpponentReach = 0;  // the swing as the body stands, not turned to its target
             auto* ragdoll = c->GetComponent<ActiveRagdoll>();
             if (!calm) ragdoll->calmDelay = 1e9f;
             // Stands still and is struck like the training dummy; out of reach until the swing.

@@ -333,6 +333,42 @@ TEST_F(CombatTest, SpinAttackModeTurnsTheFacingOnEveryAttack) {
     EXPECT_EQ(plain->physicsJoint->targetRotation, still);
 }
 
+// A punch with the stick at rest turns the fighter towards an opponent standing beside or behind
+// it close by; one far off or already out of the match leaves the facing alone.
+TEST_F(CombatTest, APunchTurnsTowardsAnOpponentCloseByBesideOrBehind) {
+    struct Case {
+        const char* what;
+        Vector3 offset;
+        bool outOfMatch;
+        bool turns;
+    };
+    for (const Case& c :
+         {Case{"beside", {1.6f, 0, 0}, false, true}, Case{"behind", {-0.4f, 0, -2.0f}, false, true},
+          Case{"far off", {3.2f, 0, 0}, false, false}, Case{"out of the match", {1.6f, 0, 0}, true, false}}) {
+        SCOPED_TRACE(c.what);
+        PlayerController* player = Player();
+        world->Advance(0.2);
+        Controller* other = VictimInReach(*player, 0);
+        other->transform().SetPosition(player->transform().position() + c.offset);
+        other->isAlreadyLeaderBoardListUpdated = c.outOfMatch;
+        world->AdvanceFrames(1);
+        const Quaternion before = player->physicsJoint->targetRotation;
+        player->PlayerAttack();
+        world->Advance(0.5);
+        Vector3 facing = player->transform().forward();
+        facing.y = 0;
+        Vector3 towards = other->transform().position() - player->transform().position();
+        towards.y = 0;
+        if (c.turns)
+            EXPECT_LT(math::Angle(facing, towards), 20);
+        else
+            EXPECT_EQ(player->physicsJoint->targetRotation, before);
+        world->Destroy(&player->gameObject());
+        world->Destroy(&other->gameObject());
+        world->AdvanceFrames(1);
+    }
+}
+
 // The inspection scene named after the spin shows it: its dino whirls round on the punch at 0.5 s,
 // where the same punch in "PunchLanding" leaves the facing alone.
 TEST_F(CombatTest, TheSpinAttackSceneSpinsTheDinoOnItsFirstPunch) {
