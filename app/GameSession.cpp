@@ -4,6 +4,7 @@
 #include "content/fighters/AnimalBody.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/ProfileLock.h"
 #include "engine/prefs/Prefs.h"
@@ -75,6 +76,8 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
             engine::Prefs::SetInstance(StoredPreferences(dir / "prefs.db"));
         }
         if (!notice.empty()) engine::Log::Warn(notice);
+        // The arenas' navigation meshes, baked once per geometry instead of at every launch.
+        engine::nav::NavMeshSystem::KeepBakesIn(dir / "navmesh");
         try {
             notice.clear();
             events_ = std::make_shared<engine::sdk::EventStore>(dir / "events.db", &notice);

@@ -23,6 +23,17 @@
 //   game_s            game seconds per match
 //   unfinished        matches still going after 10 game minutes (a fault of the game, left out
 //                     of the figures above: their stalemate would flatter them)
+// The figures above are over whole matches, whose length, and how many of their fighters are
+// still in play, differ from size to size: a ratio of two sizes' whole-match figures also
+// measures how soon fighters go. The same stretch of every match, the first six seconds of
+// the fight (from the bots' first decisions, two seconds after "Fight!"; all or nearly all
+// fighters still in), compares the sizes like for like:
+//   fight_cpu_ms_per_game_s  processor ms per game second over that stretch: the figure whose
+//                     ratio between sizes says how the cost grows with the number of fighters
+//   fight_fighters    fighters in play over that stretch, on average
+//   fight_cpu_ms_per_fighter_s  the same processor time per fighter-second of that stretch
+//   fight_s           game seconds of that stretch per match (less than 6 when a match ends
+//                     within it)
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -101,6 +112,7 @@ void PrepareGame() {
 
 struct MatchFigures {
     double load = 0, play = 0, playCpu = 0, gameSeconds = 0, fighterSeconds = 0;
+    double fightCpu = 0, fightSeconds = 0, fightFighterSeconds = 0;
     int bodies = 0;
     bool finished = false;
 };
@@ -136,13 +148,32 @@ MatchFigures PlayMatch(int fighters, uint64_t seed) {
     const auto t1 = Clock::now();
     const double cpu1 = ThreadCpuSeconds();
     const double start = world->time();
+    // The processor clock is read only where the fight's stretch begins and ends.
+    constexpr double kFightStretch = 6;
+    bool inFight = false, fightDone = false;
+    double fightCpu0 = 0, fightTime0 = 0;
+    const auto endFight = [&] {
+        f.fightCpu = ThreadCpuSeconds() - fightCpu0;
+        f.fightSeconds = world->time() - fightTime0;
+        inFight = false;
+        fightDone = true;
+    };
     while (!finished() && world->time() - start < kLongestMatch) {
         world->Frame(kFrame);
         f.bodies = std::max(f.bodies, engine::PhysicsWorld::Of(*world).bodyCount());
-        if (GameManager::instance)
-            f.fighterSeconds +=
-                static_cast<double>(GameManager::instance->inSessionPlayersList.size()) * kFrame;
+        const GameManager* gm = GameManager::instance.get();
+        const double inPlay = gm ? static_cast<double>(gm->inSessionPlayersList.size()) : 0;
+        f.fighterSeconds += inPlay * kFrame;
+        if (inFight) {
+            f.fightFighterSeconds += inPlay * kFrame;
+            if (world->time() - fightTime0 >= kFightStretch - 1e-6) endFight();
+        } else if (!fightDone && gm && world->time() >= gm->TotalCountDownDelay() + 2) {
+            inFight = true;
+            fightCpu0 = ThreadCpuSeconds();
+            fightTime0 = world->time();
+        }
     }
+    if (inFight) endFight();
     const auto t2 = Clock::now();
     f.playCpu = ThreadCpuSeconds() - cpu1;
     f.gameSeconds = world->time() - start;
@@ -158,6 +189,7 @@ void BM_WholeMatch(benchmark::State& state) {
     PrepareGame();
     const int fighters = static_cast<int>(state.range(0));
     double load = 0, play = 0, playCpu = 0, game = 0, fighterSeconds = 0;
+    double fightCpu = 0, fightSeconds = 0, fightFighterSeconds = 0;
     int bodies = 0, unfinished = 0;
     uint64_t seed = 0;
     for (auto _ : state) {
@@ -171,6 +203,9 @@ void BM_WholeMatch(benchmark::State& state) {
         playCpu += f.playCpu;
         game += f.gameSeconds;
         fighterSeconds += f.fighterSeconds;
+        fightCpu += f.fightCpu;
+        fightSeconds += f.fightSeconds;
+        fightFighterSeconds += f.fightFighterSeconds;
         bodies = std::max(bodies, f.bodies);
         if (getenv("WOB_BENCH_VERBOSE"))
             fprintf(stderr, "seed %d game %.1f finished %d\n", (int)seed, f.gameSeconds, f.finished);
@@ -182,6 +217,11 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["ms_per_game_s"] = play / game * 1000;
     state.counters["cpu_ms_per_game_s"] = playCpu / game * 1000;
     state.counters["cpu_ms_per_fighter_s"] = fighterSeconds > 0 ? playCpu / fighterSeconds * 1000 : 0;
+    state.counters["fight_cpu_ms_per_game_s"] = fightSeconds > 0 ? fightCpu / fightSeconds * 1000 : 0;
+    state.counters["fight_fighters"] = fightSeconds > 0 ? fightFighterSeconds / fightSeconds : 0;
+    state.counters["fight_cpu_ms_per_fighter_s"] =
+        fightFighterSeconds > 0 ? fightCpu / fightFighterSeconds * 1000 : 0;
+    state.counters["fight_s"] = fightSeconds / matches;
     state.counters["load_ms"] = load / matches * 1000;
     state.counters["with_load_x"] = game / (play + load);
     state.counters["game_s"] = game / matches;

@@ -6,8 +6,14 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -69,7 +75,121 @@ void RememberBake(BakeKey key, const std::vector<unsigned char>& data) {
     bakeCache.emplace_back(std::move(key), data);
 }
 
+// ---- bakes kept on disk, so that a launch does not bake again what an earlier one baked
+
+std::filesystem::path bakeDirectory;  // empty: none (set before any world runs)
+
+constexpr char kBakeFileMagic[8] = {'W', 'O', 'B', 'N', 'A', 'V', '1', '\n'};
+
+uint64_t Fnv1a(const unsigned char* p, size_t n, uint64_t h = 1469598103934665603ull) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+void Put(std::vector<unsigned char>& out, const std::vector<T>& v) {
+    const uint64_t n = v.size();
+    const auto* np = reinterpret_cast<const unsigned char*>(&n);
+    out.insert(out.end(), np, np + sizeof n);
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    out.insert(out.end(), p, p + v.size() * sizeof(T));
+}
+
+template <class T>
+bool Take(const std::vector<unsigned char>& in, size_t& at, std::vector<T>& v) {
+    uint64_t n = 0;
+    if (in.size() - at < sizeof n) return false;
+    std::memcpy(&n, in.data() + at, sizeof n);
+    at += sizeof n;
+    if (n > (in.size() - at) / sizeof(T)) return false;
+    v.resize(n);
+    std::memcpy(v.data(), in.data() + at, n * sizeof(T));
+    at += n * sizeof(T);
+    return true;
+}
+
+// The key's whole content goes into the file and is compared on reading: the name (a hash)
+// only finds the file, it never decides that a bake fits.
+std::vector<unsigned char> KeyBytes(const BakeKey& key) {
+    std::vector<unsigned char> out;
+    Put(out, key.numbers);
+    Put(out, key.tris);
+    Put(out, key.bytes);
+    return out;
+}
+
+std::filesystem::path BakeFile(const std::vector<unsigned char>& keyBytes) {
+    static const char* hex = "0123456789abcdef";
+    uint64_t h = Fnv1a(keyBytes.data(), keyBytes.size());
+    std::string name = "navmesh-";
+    for (int i = 15; i >= 0; --i) name += hex[(h >> (i * 4)) & 0xf];
+    return bakeDirectory / (name + ".bin");
+}
+
+// A file that is not exactly what this key baked (another key, cut short, damaged) is no bake:
+// the mesh is baked again and the file written anew.
+std::vector<unsigned char> StoredBake(const std::vector<unsigned char>& keyBytes) {
+    std::ifstream in(BakeFile(keyBytes), std::ios::binary);
+    if (!in) return {};
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    constexpr size_t kTail = sizeof(uint64_t);
+    if (file.size() < sizeof kBakeFileMagic + kTail ||
+        std::memcmp(file.data(), kBakeFileMagic, sizeof kBakeFileMagic) != 0)
+        return {};
+    uint64_t sum = 0;
+    std::memcpy(&sum, file.data() + file.size() - kTail, kTail);
+    if (Fnv1a(file.data(), file.size() - kTail) != sum) return {};
+    const std::vector<unsigned char> body(file.begin() + sizeof kBakeFileMagic, file.end() - kTail);
+    size_t at = 0;
+    std::vector<unsigned char> storedKey, blob;
+    if (!Take(body, at, storedKey) || storedKey != keyBytes || !Take(body, at, blob) || at != body.size())
+        return {};
+    return blob;
+}
+
+// Written beside and renamed into place, so that a reader (another game on the same profile, a
+// run killed half-way) finds the old file or the whole new one.
+void StoreBake(const std::vector<unsigned char>& keyBytes, const std::vector<unsigned char>& blob) {
+    std::vector<unsigned char> file(kBakeFileMagic, kBakeFileMagic + sizeof kBakeFileMagic);
+    Put(file, keyBytes);
+    Put(file, blob);
+    const uint64_t sum = Fnv1a(file.data(), file.size());
+    const auto* sp = reinterpret_cast<const unsigned char*>(&sum);
+    file.insert(file.end(), sp, sp + sizeof sum);
+    std::error_code ec;
+    std::filesystem::create_directories(bakeDirectory, ec);
+    const std::filesystem::path to = BakeFile(keyBytes);
+    // A name of its own for each writer: other threads, other games on the same profile.
+    std::filesystem::path tmp = to;
+    tmp += ".part" +
+           std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+                          static_cast<size_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return;  // a cache that cannot be kept only costs the next launch a bake
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, to, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+}
+
 }  // namespace
+
+void NavMeshSystem::KeepBakesIn(std::filesystem::path directory) {
+    std::lock_guard lock(bakeCacheMutex);
+    bakeDirectory = std::move(directory);
+}
+
+void NavMeshSystem::ForgetBakesOfThisProcess() {
+    std::lock_guard lock(bakeCacheMutex);
+    bakeCache.clear();
+}
 
 NavMeshSystem::NavMeshSystem(World& world) : world_(world), filter_(std::make_unique<dtQueryFilter>()) {
     filter_->setIncludeFlags(0xffff);
@@ -188,6 +308,12 @@ bool NavMeshSystem::Bake() {
     key.bytes = areas;
     key.bytes.insert(key.bytes.end(), linkDir.begin(), linkDir.end());
     std::vector<unsigned char> blob = CachedBake(key);
+    std::vector<unsigned char> keyBytes;
+    if (blob.empty() && !bakeDirectory.empty()) {
+        keyBytes = KeyBytes(key);
+        blob = StoredBake(keyBytes);
+        if (!blob.empty()) RememberBake(key, blob);
+    }
     if (blob.empty()) {
         rcConfig cfg{};
         cfg.cs = settings->cellSize;
@@ -284,6 +410,7 @@ bool NavMeshSystem::Bake() {
             return fail("cannot create the navigation mesh data");
         blob.assign(made, made + madeSize);
         dtFree(made);
+        if (!bakeDirectory.empty()) StoreBake(keyBytes, blob);
         RememberBake(std::move(key), blob);
     }
     const int dataSize = static_cast<int>(blob.size());

@@ -6,6 +6,7 @@
 // Agents move once a frame before Update, on scaled time, and then keep apart: two agents
 // closer than their radii together are eased away from each other along the mesh.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // geometry it logs an error naming the arena, leaves the world without a mesh and
     // returns false. A world with neither sources nor a surface simply has no mesh.
     bool Bake();
+    // Bakes are also kept as files in `directory` (empty: none, the default), and a later
+    // process finds a bake of the same inputs there instead of baking again. Set it before any
+    // world runs; it holds for every world of the process.
+    static void KeepBakesIn(std::filesystem::path directory);
+    // Drops the bakes this process keeps in memory (tests of the files above).
+    static void ForgetBakesOfThisProcess();
     void RequestBake() { bakeRequested_ = true; }
     // Bakes now if a bake is due; true when a mesh exists afterwards.
     bool EnsureBaked();

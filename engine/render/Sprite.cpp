@@ -76,20 +76,19 @@ float StarShape(float x, float y, float outer, float inner) {
 }
 
 // Every scene load paints the same few sprites again (each match's HUD, chat and menu): the
-// pixels are painted once per process; each call still gets a sprite of its own.
+// pixels are painted once per process, when a renderer first asks for them (the painter keeps
+// copies of what it needs); each call still gets a sprite of its own.
 template <class Paint>
 SpritePtr Painted(const char* name, std::vector<float> params, int size, Paint paint) {
     static std::mutex mutex;
     static std::map<std::tuple<std::string, std::vector<float>, int>, std::vector<uint8_t>> painted;
-    std::vector<uint8_t> pixels;
-    {
+    auto key = std::make_tuple(std::string(name), std::move(params), size);
+    return std::make_shared<Sprite>(name, size, size, [key = std::move(key), paint]() mutable {
         std::lock_guard lock(mutex);
-        auto key = std::make_tuple(std::string(name), std::move(params), size);
         auto it = painted.find(key);
-        if (it == painted.end()) it = painted.emplace(std::move(key), paint()).first;
-        pixels = it->second;
-    }
-    return std::make_shared<Sprite>(name, size, size, std::move(pixels));
+        if (it == painted.end()) it = painted.emplace(key, paint()).first;
+        return it->second;
+    });
 }
 }  // namespace
 
@@ -101,13 +100,35 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgb
                                     std::to_string(pixels_.size()) + " bytes");
 }
 
+Sprite::Sprite(std::string name, int width, int height, std::function<std::vector<uint8_t>()> paint)
+    : name_(std::move(name)), width_(width), height_(height), paint_(std::move(paint)), id_(nextSpriteId++) {
+    if (width <= 0 || height <= 0 || !paint_)
+        throw std::invalid_argument("sprite \"" + name_ +
+                                    "\": expected a size of at least 1x1 and a painter, got " +
+                                    std::to_string(width) + "x" + std::to_string(height));
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    std::call_once(painted_, [this] {
+        if (!paint_) return;  // made with its pixels
+        std::vector<uint8_t> made = paint_();
+        if (made.size() != static_cast<size_t>(width_) * height_ * 4)
+            throw std::logic_error("sprite \"" + name_ + "\": painted " + std::to_string(made.size()) +
+                                   " bytes for " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                   " RGBA8 pixels");
+        pixels_ = std::move(made);
+        paint_ = nullptr;
+    });
+    return pixels_;
+}
+
 Color Sprite::PixelAt(int x, int y) const {
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 SpritePtr Sprite::Emoji(EmojiFace face, int size) {
-    return Painted("Emoji", {static_cast<float>(face)}, size, [&] {
+    return Painted("Emoji", {static_cast<float>(face)}, size, [=] {
         Canvas c(size);
         const Color ink(0.25f, 0.15f, 0.05f, 1), yellow(1, 0.82f, 0.2f, 1), white(1, 1, 1, 1);
         const bool sadFace = face == EmojiFace::Sad || face == EmojiFace::Cry;
@@ -170,7 +191,7 @@ SpritePtr Sprite::Emoji(EmojiFace face, int size) {
 }
 
 SpritePtr Sprite::Star(const Color& color, int size) {
-    return Painted("Star", {color.r, color.g, color.b, color.a}, size, [&] {
+    return Painted("Star", {color.r, color.g, color.b, color.a}, size, [=] {
         Canvas c(size);
         c.Fill([](float x, float y) { return StarShape(x, y, 0.95f, 0.42f); },
                Color(0.35f, 0.2f, 0.05f, color.a));
@@ -180,7 +201,7 @@ SpritePtr Sprite::Star(const Color& color, int size) {
 }
 
 SpritePtr Sprite::SoftDot(int size) {
-    return Painted("SoftDot", {}, size, [&] {
+    return Painted("SoftDot", {}, size, [=] {
         std::vector<uint8_t> px(static_cast<size_t>(size * size) * 4, 255);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {

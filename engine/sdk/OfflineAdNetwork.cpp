@@ -104,6 +104,11 @@ void OfflineAdNetwork::AdvanceTo(double seconds) {
         std::lock_guard lock(mutex_);
         if (!settings_.gameClock) return;
         gameNow_ = std::max(gameNow_, seconds);
+        // Called every frame: when nothing has come due and nothing runs, the thread would only
+        // wake to go back to sleep, and the game would wait on two context switches for that.
+        if (!running_ &&
+            std::none_of(tasks_.begin(), tasks_.end(), [this](const Task& t) { return t.due <= gameNow_; }))
+            return;
     }
     wake_.notify_all();
     WaitIdle(false);

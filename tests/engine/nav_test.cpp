@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::nav;
@@ -407,4 +412,110 @@ TEST(NavBakeTest, AScenesMeshIsBakedOnItsFirstFrameWithTheArenaThenOn) {
         EXPECT_EQ(nav.SamplePosition({-5, 5.5f, 0}, hit, 1.0f), switchArena);
         EXPECT_EQ(nav.SamplePosition({-5, 0.5f, 0}, hit, 1.0f), !switchArena);
     }
+}
+
+// ---- bakes kept on disk between launches
+
+namespace {
+
+class NavBakeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NavMeshSystem::ForgetBakesOfThisProcess();
+        NavMeshSystem::KeepBakesIn(dir.path() / "navmesh");
+    }
+    void TearDown() override {
+        NavMeshSystem::KeepBakesIn({});
+        NavMeshSystem::ForgetBakesOfThisProcess();
+    }
+
+    // A floor of `size` metres square in a world of its own, baked as a new launch would.
+    int Bake(float size) {
+        NavMeshSystem::ForgetBakesOfThisProcess();
+        World world;
+        GameObject* floor = world.CreateGameObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({size, 1, size});
+        floor->AddComponent<NavMeshSource>()->useBoxColliders = true;
+        auto& nav = world.GetSystem<NavMeshSystem>();
+        EXPECT_TRUE(nav.Bake()) << nav.lastBakeError();
+        NavMeshHit hit;
+        EXPECT_TRUE(nav.SamplePosition({size / 2 - 1, 0, size / 2 - 1}, hit, 0.5f));
+        return nav.polygonCount();
+    }
+
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> out;
+        if (std::filesystem::exists(dir.path() / "navmesh"))
+            for (const auto& e : std::filesystem::directory_iterator(dir.path() / "navmesh"))
+                out.push_back(e.path());
+        return out;
+    }
+
+    static std::string Read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Write(const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static ino_t Inode(const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    testing_support::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(NavBakeFileTest, ALaterLaunchUsesTheFileOfTheSameGeometry) {
+    const int polygons = Bake(8);
+    const auto files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    const ino_t written = Inode(files[0]);
+    EXPECT_EQ(Bake(8), polygons);
+    // Taken as it is: a file that did not fit would have been baked anew and renamed over it.
+    EXPECT_EQ(Inode(files[0]), written);
+    EXPECT_EQ(Files().size(), 1u);
+    Bake(10);  // other geometry, a file of its own
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(NavBakeFileTest, ADamagedFileIsBakedAgainAndReplaced) {
+    const int polygons = Bake(8);
+    const auto file = Files().at(0);
+    const std::string good = Read(file);
+    ASSERT_GT(good.size(), 64u);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    const auto flip = [&](size_t at) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
+        return bytes;
+    };
+    std::string otherMagic = good;
+    otherMagic[0] = 'X';
+    const std::vector<Damage> damages = {
+        {"a byte of the geometry changed", flip(24)},
+        {"a byte of the mesh changed", flip(good.size() - 24)},
+        {"cut short", good.substr(0, good.size() - 9)},
+        {"empty", ""},
+        {"another kind of file", otherMagic},
+        {"one byte too many", good + "!"},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        Write(file, d.bytes);
+        EXPECT_EQ(Bake(8), polygons);
+        EXPECT_EQ(Read(file), good);
+    }
+}
+
+TEST_F(NavBakeFileTest, WithoutADirectoryNothingIsWritten) {
+    NavMeshSystem::KeepBakesIn({});
+    Bake(8);
+    EXPECT_TRUE(Files().empty());
 }

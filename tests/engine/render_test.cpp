@@ -462,4 +462,22 @@ TEST(SpriteTest, ARepeatedSpriteIsTheSameImageAndOthersDiffer) {
     EXPECT_THROW(Sprite::SoftDot(0), std::invalid_argument);
 }
 
+// A painted sprite is painted when its pixels are first asked for (a headless run never asks),
+// once, and a painter that makes the wrong number of bytes is an error there.
+TEST(SpriteTest, APaintedSpriteIsPaintedWhenFirstAskedForAndOnce) {
+    int paints = 0;
+    const Sprite lazy("Lazy", 2, 1, [&paints] {
+        ++paints;
+        return std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255};
+    });
+    EXPECT_EQ(paints, 0);
+    EXPECT_GT(lazy.PixelAt(0, 0).r, 0.99f);
+    EXPECT_GT(lazy.PixelAt(1, 0).b, 0.99f);
+    EXPECT_EQ(lazy.pixels().size(), 8u);
+    EXPECT_EQ(paints, 1);
+    const Sprite wrong("Wrong", 2, 2, [] { return std::vector<uint8_t>(3); });
+    EXPECT_THROW(wrong.pixels(), std::logic_error);
+    EXPECT_THROW(Sprite("Empty", 0, 4, [] { return std::vector<uint8_t>{}; }), std::invalid_argument);
+}
+
 }  // namespace

@@ -230,6 +230,27 @@ TEST_F(OfflineAdNetworkTest, OnTheGameClockAnswersComeExactlyWhenTheClockReaches
     EXPECT_EQ(rec.threads.front(), net.threadId());
 }
 
+// Advancing with nothing due leaves the thread asleep; work that comes due, or was posted to
+// run at once while the clock stood still, has run when the advance returns.
+TEST_F(OfflineAdNetworkTest, OnTheGameClockAnAdvanceWaitsForExactlyTheWorkDueByThen) {
+    auto s = Settings(1);
+    s.gameClock = true;
+    OfflineAdNetwork net(s);
+    std::atomic<int> ran{0};
+    net.AdvanceTo(1.0);
+    net.Post(0.0, [&] { ++ran; });
+    net.Post(0.25, [&] {
+        ++ran;
+        net.Post(0.0, [&] { ++ran; });  // a follow-up due at once belongs to the same advance
+    });
+    net.AdvanceTo(1.0);
+    EXPECT_EQ(ran.load(), 1);
+    for (int i = 0; i < 10; ++i) net.AdvanceTo(1.2);
+    EXPECT_EQ(ran.load(), 1);
+    net.AdvanceTo(1.25);
+    EXPECT_EQ(ran.load(), 3);
+}
+
 TEST_F(OfflineAdNetworkTest, WorkPostedFromManyThreadsRunsOnceEachOnTheGameThread) {
     std::vector<std::thread> posters;
     int ran = 0;  // touched only by RunPending, on this thread
