@@ -43,15 +43,18 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
-// Layers by the collision matrix; a body's own parts and static against static never meet.
-// With `strict`, as our layer's filter: neither side pushable, a trigger or a kinematic body
-// that senses kinematic bodies (user index 3) keeps the pair out.
+// Bullet's own filter groups, layers by the collision matrix; a body's own parts and static
+// against static never meet. With `strict`, as our layer's filter: neither side pushable, a trigger or a
+// kinematic body that senses kinematic bodies (user index 3) keeps the pair out.
 struct Filter : btOverlapFilterCallback {
     const uint32_t* ignored = nullptr;
     bool strict = false;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
         const int owner0 = o0->getUserIndex2(), owner1 = o1->getUserIndex2();
         if (owner0 == 0 && owner1 == 0) return false;
         if (owner0 == owner1) return false;

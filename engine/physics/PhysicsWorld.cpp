@@ -199,6 +199,7 @@ struct PhysicsWorld::Impl {
         bool partsMoved = false;  // children of the compound moved within the body
         bool shapeDirty = false;  // a child's shape was rebuilt: new compound, same place
         bool inWorld = false;
+        bool outOfWorld = false;  // kinematic and detecting no collisions: kept out of Bullet's world
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
         btTransform written = btTransform::getIdentity();  // the pose last written to the transform
@@ -239,6 +240,10 @@ struct PhysicsWorld::Impl {
             auto* i1 =
                 static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
             if (!i0 || !i1) return true;
+            // Bullet's own groups: a body that detects no collisions has an empty mask.
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
             if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
             if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
             // Neither can be pushed nor senses: such a contact is never solved nor reported.
@@ -405,7 +410,9 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 int PhysicsWorld::bodyCount() const {
-    return static_cast<int>(impl_->bodies.size());
+    int n = 0;
+    for (const Impl::BodyEntry* be : impl_->bodyList) n += be->inWorld ? 1 : 0;
+    return n;
 }
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(impl_->colliders.size());
@@ -847,10 +854,16 @@ void PhysicsWorld::SyncBodies() {
             be.partsMoved = false;
             BodyChanged(rb);
             be.dirty = false;
-            im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
-                                btBroadphaseProxy::AllFilter);
-            be.body->setActivationState(DISABLE_DEACTIVATION);
-            be.inWorld = true;
+            be.inWorld = !rb.isKinematic() || rb.detectCollisions();
+            if (be.inWorld) {
+                // Back from outside: it moved there without Bullet seeing it, so it comes
+                // back without a speed (Bullet works a kinematic body's out from its last pose).
+                if (be.outOfWorld) be.body->setInterpolationWorldTransform(be.body->getWorldTransform());
+                im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
+                                    rb.detectCollisions() ? btBroadphaseProxy::AllFilter : 0);
+                be.body->setActivationState(DISABLE_DEACTIVATION);
+            }
+            be.outOfWorld = !be.inWorld;
         }
         if (be.partsMoved) {
             be.partsMoved = false;
@@ -862,7 +875,7 @@ void PhysicsWorld::SyncBodies() {
                 be.body->setMassProps(rb.mass(), CompoundInertia(*be.compound, rb.mass()));
                 be.body->updateInertiaTensor();
             }
-            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping && be.inWorld) im.dyn.updateSingleAabb(be.body.get());
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
@@ -880,7 +893,7 @@ void PhysicsWorld::SyncBodies() {
         } else if (t.version() != be.writtenVersion) {
             be.body->setWorldTransform(WorldOf(t));
             be.body->setInterpolationWorldTransform(WorldOf(t));
-            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping && be.inWorld) im.dyn.updateSingleAabb(be.body.get());
             be.writtenVersion = t.version();
         }
     }

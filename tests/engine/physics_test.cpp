@@ -455,6 +455,51 @@ TEST_F(PhysicsTest, AKinematicBodyThatSensesMeetsMovingKinematicBodiesButNotStat
     EXPECT_TRUE(floorRec->events.empty());
 }
 
+// Without collision detection a body meets nothing and no ray finds it; a kinematic one is not
+// even in the simulation. Switched back on, it meets and is found again.
+TEST_F(PhysicsTest, ABodyThatDetectsNoCollisionsMeetsNothingUntilSwitchedBackOn) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->SetSize({3, 3, 3});
+    zoneBox->SetTrigger(true);
+    GameObject* limb = Ball({0, 0, 0}, 0.5f, "Limb");
+    auto* limbBody = limb->GetComponent<Rigidbody>();
+    limbBody->SetKinematic(true);
+    limbBody->SetSensesKinematic(true);
+    limbBody->SetDetectCollisions(false);
+    auto* limbRec = limb->AddComponent<Recorder>();
+    GameObject* trap = Ball({3, 0, 0}, 0.5f, "Trap");
+    trap->GetComponent<Rigidbody>()->SetKinematic(true);
+    Steps(1);
+    const int simulated = physics().bodyCount();
+    EXPECT_EQ(simulated, 1) << "the trap alone";
+    RaycastHit hit;
+    for (int i = 0; i <= 45; ++i) {
+        trap->transform().SetPosition({3 - 0.1f * i, 0, 0});
+        Steps(1);
+    }
+    EXPECT_TRUE(limbRec->events.empty());
+    EXPECT_FALSE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Layers::AllLayers));
+
+    limbBody->SetDetectCollisions(true);
+    for (int i = 0; i <= 45; ++i) {
+        trap->transform().SetPosition({-1.5f + 0.1f * i, 0, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(physics().bodyCount(), 2);
+    EXPECT_EQ(limbRec->events,
+              (std::vector<std::string>{"trigger+Zone", "collision+Trap", "collision-Trap"}));
+    ASSERT_TRUE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Layers::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject().name, "Limb");
+
+    // A dynamic body without it is still simulated: it falls, through the floor.
+    Floor(-5);
+    GameObject* ghost = Ball({6, -4, 0}, 0.5f, "Ghost");
+    ghost->GetComponent<Rigidbody>()->SetDetectCollisions(false);
+    Steps(50);
+    EXPECT_LT(ghost->transform().position().y, -6);
+}
+
 // A suspended joint leaves the solver (no pull, no drive) and comes back with its first rest pose.
 TEST_F(PhysicsTest, ASuspendedJointLetsGoAndResumesWithItsRestPose) {
     GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");
