@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/CostClock.h"
@@ -51,6 +52,12 @@ constexpr float kDefaultMargin = 0.04f;
 // Solver passes per step: the joints are few per island and the drives are worked out before
 // the solver, so half of Bullet's default ten hold the ragdolls together as well.
 constexpr int kSolverIterations = 5;
+// Bullet's broadphase keeps each moving object's box this much larger than the object and sorts
+// it in again only once it has left that box: at Bullet's 5 cm a fighter walking at 4 m/s left
+// it every step, and every such step searched the whole tree for its new neighbours (a tenth of
+// a match). A larger box keeps a few more pairs, mostly apart, which the narrowphase rejects on
+// their bounds.
+constexpr float kBroadphaseMargin = 0.2f;
 
 // Attached to every Bullet object through its user pointer.
 struct ObjInfo {
@@ -361,6 +368,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     impl_->dyn.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     impl_->dyn.getSolverInfo().m_numIterations = kSolverIterations;
     gContactAddedCallback = &ContactAdded;
+    // Bullet keeps the margin in one global for every world of the process.
+    static std::once_flag margin;
+    std::call_once(margin, [] { gDbvtMargin = kBroadphaseMargin; });
 }
 
 PhysicsWorld::~PhysicsWorld() {
