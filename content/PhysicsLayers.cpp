@@ -27,7 +27,9 @@ struct IgnoredPair {
 };
 
 constexpr IgnoredPair kIgnored[] = {
-    // Arena volumes are for capsules only.
+    // Arena volumes are for capsules only: never worth a contact test with the arena's own
+    // floor, walls, props and traps, which the safe circle holds all match long.
+    {kFighterVolumeLayer, engine::Layers::Default},
     {kFighterVolumeLayer, kLimbLayer},
     {kFighterVolumeLayer, kSenseLayer},
     {kFighterVolumeLayer, kFighterVolumeLayer},

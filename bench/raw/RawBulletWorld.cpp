@@ -43,15 +43,18 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
-// Layers by the collision matrix; a body's own parts and static against static never meet.
-// With `strict`, as our layer's filter: neither side pushable, a trigger or a kinematic body
-// that senses kinematic bodies (user index 3) keeps the pair out.
+// Bullet's own filter groups, layers by the collision matrix; a body's own parts and static
+// against static never meet. With `strict`, as our layer's filter: neither side pushable, a trigger or a
+// kinematic body that senses kinematic bodies (user index 3) keeps the pair out.
 struct Filter : btOverlapFilterCallback {
     const uint32_t* ignored = nullptr;
     bool strict = false;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
         const int owner0 = o0->getUserIndex2(), owner1 = o1->getUserIndex2();
         if (owner0 == 0 && owner1 == 0) return false;
         if (owner0 == owner1) return false;
@@ -160,6 +163,7 @@ struct RawBulletWorld::Impl {
     Filter filter;
     std::array<uint32_t, 32> ignored{};
     float dt = 0.02f;
+    btScalar margin = 0.05f;  // the broadphase's, process-wide in Bullet: set around each use
     std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;  // by handle
@@ -328,6 +332,7 @@ RawBulletWorld::RawBulletWorld(const PhysicsSnapshot& s, RawOptions options)
     im.dyn.getPairCache()->setOverlapFilterCallback(&im.filter);
     im.dyn.setGravity(Bt(s.gravity));
     im.dyn.setForceUpdateAllAabbs(s.forceUpdateAllAabbs);
+    im.margin = s.broadphaseMargin;
     btContactSolverInfo& info = im.dyn.getSolverInfo();
     const SolverSnapshot& v = s.solver;
     info.m_numIterations = v.iterations;
@@ -350,7 +355,10 @@ RawBulletWorld::RawBulletWorld(const PhysicsSnapshot& s, RawOptions options)
     info.m_singleAxisRollingFrictionThreshold = v.singleAxisRollingFrictionThreshold;
     info.m_leastSquaresResidualThreshold = v.leastSquaresResidualThreshold;
     info.m_minimumSolverBatchSize = v.minimumSolverBatchSize;
+    const btScalar margin = gDbvtMargin;
+    gDbvtMargin = im.margin;
     for (const ObjectSnapshot& o : s.objects) im.Add(o);
+    gDbvtMargin = margin;
     for (const JointSnapshot& j : s.joints) im.AddJoint(j);
 }
 
@@ -375,6 +383,14 @@ bool RawBulletWorld::has(int handle) const {
 }
 
 void RawBulletWorld::Apply(const StepRecord& step) {
+    Impl& im = *impl_;
+    const btScalar margin = gDbvtMargin;
+    gDbvtMargin = im.margin;
+    ApplyInputs(step);
+    gDbvtMargin = margin;
+}
+
+void RawBulletWorld::ApplyInputs(const StepRecord& step) {
     Impl& im = *impl_;
     for (int h : step.removedJoints) im.RemoveJoint(h);
     for (int h : step.removedObjects) im.Remove(h);
@@ -436,9 +452,12 @@ void RawBulletWorld::Apply(const StepRecord& step) {
 void RawBulletWorld::Step() {
     // The contact callback is process-wide; ours reads surfaces of its own kind.
     const ContactAddedCallback before = gContactAddedCallback;
+    const btScalar margin = gDbvtMargin;
     gContactAddedCallback = &ContactAdded;
+    gDbvtMargin = impl_->margin;
     impl_->dyn.stepSimulation(impl_->dt, 0, impl_->dt);
     gContactAddedCallback = before;
+    gDbvtMargin = margin;
 }
 
 engine::Vector3 RawBulletWorld::position(int handle) const {

@@ -41,6 +41,7 @@ public:
     engine::Vector3 position(int handle) const;
 
 private:
+    void ApplyInputs(const engine::physics_export::StepRecord& step);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,6 @@
 #include "content/fighters/AnimalBody.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -128,6 +129,40 @@ Built BuildSkeletonAndLimbs(GameObject& root, const AnimalKind& animal, engine::
         }
     }
     return out;
+}
+
+// The stand-in for the limbs while they follow the pose out of collision detection (see
+// ActiveRagdoll): a kinematic upright capsule round the limbs' colliders in the rest pose, a
+// little larger for the swing of the animation, on the limbs' layer so that it meets what they
+// meet. Rounded, a trap meets it at about the point where it would have met the nearest limb.
+engine::Rigidbody* BuildTrapSense(GameObject& root, const AnimalKind& animal, const Built& built) {
+    const engine::Transform& base = root.transform();
+    engine::Vector3 lo(1e9f), hi(-1e9f);
+    for (const AnimalBone& b : animal.skeleton) {
+        if (b.limb.empty()) continue;
+        const AnimalCollider& c = b.collider;
+        const engine::Vector3 centre =
+            base.InverseTransformPoint(built.limbs.at(b.bone)->transform().TransformPoint(c.centre));
+        engine::Vector3 reach(c.radius);
+        if (c.shape == AnimalCollider::Shape::Capsule) reach[c.axis] = std::max(c.radius, c.height * 0.5f);
+        lo = glm::min(lo, centre - reach);
+        hi = glm::max(hi, centre + reach);
+    }
+    constexpr float kSwing = 0.08f;
+    lo -= engine::Vector3(kSwing);
+    hi += engine::Vector3(kSwing);
+    GameObject* sense = Child(root, "TrapSense", (lo + hi) * 0.5f);
+    sense->SetLayer(kLimbLayer);
+    auto* rb = sense->AddComponent<engine::Rigidbody>();
+    rb->SetKinematic(true);
+    rb->SetUseGravity(false);
+    rb->SetSensesKinematic(true);
+    rb->SetDetectCollisions(false);  // the limbs collide themselves until they follow the pose
+    const engine::Vector3 half = (hi - lo) * 0.5f;
+    auto* capsule = sense->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(std::max(half.x, half.z));
+    capsule->SetHeight(std::max(2 * capsule->radius(), 2 * half.y));
+    return rb;
 }
 
 // ---------------------------------------------------------------- meshes
@@ -353,10 +388,12 @@ AnimalBody BuildAnimalBody(GameObject& root, CharacterType kind, Controller& c) 
     ragdoll->turnJoint = turn;
     ragdoll->trunk = built.limbs.at("Spine")->GetComponent<engine::Rigidbody>();
     ragdoll->limbs = built.joints;
+    ragdoll->trapSense = BuildTrapSense(root, animal, built);
     ragdoll->groundMask = ~(engine::Layers::Mask(kFighterLayer) | engine::Layers::Mask(kLimbLayer) |
                             engine::Layers::Mask(engine::Layers::IgnoreRaycast));
     out.ragdoll = ragdoll;
     for (auto& j : built.joints) j->gameObject().AddComponent<RagdollLimbContact>()->ragdoll = ragdoll;
+    ragdoll->trapSense->gameObject().AddComponent<RagdollLimbContact>()->ragdoll = ragdoll;
 
     // Hands: the right one holds weapons.
     for (const char* side : {"L", "R"}) {

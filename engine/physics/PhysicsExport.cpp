@@ -241,6 +241,7 @@ PhysicsSnapshot Snapshot(btDiscreteDynamicsWorld& dyn, const uint32_t* ignoredLa
     v.minimumSolverBatchSize = info.m_minimumSolverBatchSize;
     s.timeStep = dt;
     s.forceUpdateAllAabbs = dyn.getForceUpdateAllAabbs();
+    s.broadphaseMargin = gDbvtMargin;
     for (size_t i = 0; i < s.ignoredLayers.size(); ++i) s.ignoredLayers[i] = ignoredLayers[i];
     const auto& objects = dyn.getCollisionObjectArray();
     s.objects.reserve(static_cast<size_t>(objects.size()));

@@ -114,6 +114,7 @@ struct PhysicsSnapshot {
     SolverSnapshot solver;
     float timeStep = 0.02f;  // one step of this, no substeps
     bool forceUpdateAllAabbs = true;
+    float broadphaseMargin = 0.05f;            // Bullet's process-wide gDbvtMargin the world steps with
     std::array<uint32_t, 32> ignoredLayers{};  // bit b of entry a: layers a and b never meet
     std::vector<ObjectSnapshot> objects;
     std::vector<JointSnapshot> joints;

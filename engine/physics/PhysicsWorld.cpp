@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/CostClock.h"
@@ -51,6 +52,12 @@ constexpr float kDefaultMargin = 0.04f;
 // Solver passes per step: the joints are few per island and the drives are worked out before
 // the solver, so half of Bullet's default ten hold the ragdolls together as well.
 constexpr int kSolverIterations = 5;
+// Bullet's broadphase keeps each moving object's box this much larger than the object and sorts
+// it in again only once it has left that box: at Bullet's 5 cm a fighter walking at 4 m/s left
+// it every step, and every such step searched the whole tree for its new neighbours (a tenth of
+// a match). A larger box keeps a few more pairs, mostly apart, which the narrowphase rejects on
+// their bounds.
+constexpr float kBroadphaseMargin = 0.2f;
 
 // Attached to every Bullet object through its user pointer.
 struct ObjInfo {
@@ -199,6 +206,7 @@ struct PhysicsWorld::Impl {
         bool partsMoved = false;  // children of the compound moved within the body
         bool shapeDirty = false;  // a child's shape was rebuilt: new compound, same place
         bool inWorld = false;
+        bool outOfWorld = false;  // kinematic and detecting no collisions: kept out of Bullet's world
         int depth = 0;
         uint64_t writtenVersion = ~0ull;
         btTransform written = btTransform::getIdentity();  // the pose last written to the transform
@@ -239,6 +247,10 @@ struct PhysicsWorld::Impl {
             auto* i1 =
                 static_cast<ObjInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
             if (!i0 || !i1) return true;
+            // Bullet's own groups: a body that detects no collisions has an empty mask.
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
             if (i0->bodyId == 0 && i1->bodyId == 0) return false;  // static meets static: never
             if (i0->bodyId == i1->bodyId) return false;            // a body's own parts
             // Neither can be pushed nor senses: such a contact is never solved nor reported.
@@ -356,6 +368,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     impl_->dyn.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     impl_->dyn.getSolverInfo().m_numIterations = kSolverIterations;
     gContactAddedCallback = &ContactAdded;
+    // Bullet keeps the margin in one global for every world of the process.
+    static std::once_flag margin;
+    std::call_once(margin, [] { gDbvtMargin = kBroadphaseMargin; });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -405,7 +420,9 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 int PhysicsWorld::bodyCount() const {
-    return static_cast<int>(impl_->bodies.size());
+    int n = 0;
+    for (const Impl::BodyEntry* be : impl_->bodyList) n += be->inWorld ? 1 : 0;
+    return n;
 }
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(impl_->colliders.size());
@@ -847,10 +864,16 @@ void PhysicsWorld::SyncBodies() {
             be.partsMoved = false;
             BodyChanged(rb);
             be.dirty = false;
-            im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
-                                btBroadphaseProxy::AllFilter);
-            be.body->setActivationState(DISABLE_DEACTIVATION);
-            be.inWorld = true;
+            be.inWorld = !rb.isKinematic() || rb.detectCollisions();
+            if (be.inWorld) {
+                // Back from outside: it moved there without Bullet seeing it, so it comes
+                // back without a speed (Bullet works a kinematic body's out from its last pose).
+                if (be.outOfWorld) be.body->setInterpolationWorldTransform(be.body->getWorldTransform());
+                im.dyn.addRigidBody(be.body.get(), btBroadphaseProxy::DefaultFilter,
+                                    rb.detectCollisions() ? btBroadphaseProxy::AllFilter : 0);
+                be.body->setActivationState(DISABLE_DEACTIVATION);
+            }
+            be.outOfWorld = !be.inWorld;
         }
         if (be.partsMoved) {
             be.partsMoved = false;
@@ -862,7 +885,7 @@ void PhysicsWorld::SyncBodies() {
                 be.body->setMassProps(rb.mass(), CompoundInertia(*be.compound, rb.mass()));
                 be.body->updateInertiaTensor();
             }
-            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping && be.inWorld) im.dyn.updateSingleAabb(be.body.get());
         }
         const Transform& t = rb.transform();
         if (rb.isKinematic()) {
@@ -880,7 +903,7 @@ void PhysicsWorld::SyncBodies() {
         } else if (t.version() != be.writtenVersion) {
             be.body->setWorldTransform(WorldOf(t));
             be.body->setInterpolationWorldTransform(WorldOf(t));
-            if (!im.stepping) im.dyn.updateSingleAabb(be.body.get());
+            if (!im.stepping && be.inWorld) im.dyn.updateSingleAabb(be.body.get());
             be.writtenVersion = t.version();
         }
     }

@@ -60,7 +60,8 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e4f,
                  uint32_t layerMask = Layers::DefaultRaycastLayers, bool hitTriggers = false);
 
-    // Bodies and colliders currently simulated (for checks and benchmarks).
+    // Bodies and colliders currently simulated (for checks and benchmarks). A kinematic body
+    // that detects no collisions is not: Bullet does not hold it.
     int bodyCount() const;
     int colliderCount() const;
     int jointCount() const;  // joints currently tying bodies

@@ -45,6 +45,12 @@ void Rigidbody::SetSensesKinematic(bool on) {
     if (physics_) physics_->BodyChanged(*this);
 }
 
+void Rigidbody::SetDetectCollisions(bool on) {
+    if (on == detectCollisions_) return;
+    detectCollisions_ = on;
+    if (physics_) physics_->BodyChanged(*this);
+}
+
 void Rigidbody::SetConstraints(uint32_t flags) {
     constraints_ = flags;
     if (physics_) physics_->BodyChanged(*this);

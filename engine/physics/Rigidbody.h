@@ -49,6 +49,12 @@ public:
     // kinematic things (a calm fighter's limbs and the traps).
     bool sensesKinematic() const { return sensesKinematic_; }
     void SetSensesKinematic(bool on);
+    // Off, the body's own shape meets nothing: no contacts, no reports, no rays (triggers
+    // riding on it still sense). A kinematic body so set is out of collision detection
+    // altogether and costs no more than following its transform: for bodies that only show a
+    // pose for a while and stand in for nothing physical meanwhile (a calm fighter's limbs).
+    bool detectCollisions() const { return detectCollisions_; }
+    void SetDetectCollisions(bool on);
     uint32_t constraints() const { return constraints_; }
     void SetConstraints(uint32_t flags);  // RigidbodyConstraints
 
@@ -79,6 +85,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool sensesKinematic_ = false;
+    bool detectCollisions_ = true;
     uint32_t constraints_ = RigidbodyConstraints::None;
     // Held while the body is not in the simulation (inactive object, not yet enabled).
     Vector3 velocity_{0, 0, 0};

@@ -35,6 +35,15 @@ public:
         const btTransform& ta = w0->getWorldTransform();
         const btTransform& tb = w1->getWorldTransform();
         const btScalar margins = a->getMargin() + b->getMargin();
+        switch (Settle(a, ta, b, tb, margins)) {
+            case Clearly::Apart:
+                return;
+            case Clearly::Overlapping:
+                AddOverlap(ta, tb, margins, out);
+                return;
+            case Clearly::Unsure:
+                break;
+        }
         btGjkEpaSolver2::sResults r;
         btVector3 normalOnB, onB;
         btScalar depth;
@@ -46,11 +55,8 @@ public:
             onB = r.witnesses[1] + normalOnB * b->getMargin();
             depth = r.distance - margins;
         } else if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
-            // The cores cross: well inside each other.
-            const btVector3 apart = ta.getOrigin() - tb.getOrigin();
-            normalOnB = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
-            onB = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
-            depth = -margins;
+            AddOverlap(ta, tb, margins, out);  // the cores cross: well inside each other
+            return;
         } else {
             return;  // GJK could not tell (degenerate shapes): no overlap
         }
@@ -67,6 +73,83 @@ public:
     }
 
 private:
+    // The usual pairs settle without GJK when the answer is plain: a sphere or a capsule (a
+    // point or a segment, rounded) against a sphere, a capsule or a box, far enough from
+    // touching either way that rounding cannot matter. Close to the touch, GJK decides, as ever.
+    enum class Clearly { Apart, Overlapping, Unsure };
+    static constexpr btScalar kSure = btScalar(1e-3);
+
+    static void AddOverlap(const btTransform& ta, const btTransform& tb, btScalar margins,
+                           btManifoldResult* out) {
+        const btVector3 apart = ta.getOrigin() - tb.getOrigin();
+        const btVector3 normalOnB = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
+        out->addContactPoint(normalOnB, (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5), -margins);
+    }
+    // The core of a sphere or capsule as a segment in world space (a point: both ends equal).
+    static bool Core(const btConvexShape* s, const btTransform& t, btVector3& p, btVector3& q) {
+        if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            p = q = t.getOrigin();
+            return true;
+        }
+        if (s->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+        const auto* c = static_cast<const btCapsuleShape*>(s);
+        const btVector3 axis = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
+        p = t.getOrigin() - axis;
+        q = t.getOrigin() + axis;
+        return true;
+    }
+    static btScalar PointSegmentDistance(const btVector3& x, const btVector3& p, const btVector3& q) {
+        const btVector3 d = q - p;
+        const btScalar len2 = d.length2();
+        const btScalar u =
+            len2 > SIMD_EPSILON ? btClamped((x - p).dot(d) / len2, btScalar(0), btScalar(1)) : 0;
+        return (x - (p + d * u)).length();
+    }
+    static Clearly ByDistance(btScalar distance, btScalar margins) {
+        if (distance < margins - kSure) return Clearly::Overlapping;
+        if (distance > margins + kSure) return Clearly::Apart;
+        return Clearly::Unsure;
+    }
+    static Clearly Settle(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                          const btTransform& tb, btScalar margins) {
+        btVector3 ap, aq, bp, bq;
+        const bool aRound = Core(a, ta, ap, aq), bRound = Core(b, tb, bp, bq);
+        if (aRound && bRound) {
+            // A segment against a point (a sphere on either side); two capsules have their own test.
+            if (ap == aq) return ByDistance(PointSegmentDistance(ap, bp, bq), margins);
+            if (bp == bq) return ByDistance(PointSegmentDistance(bp, ap, aq), margins);
+            return Clearly::Unsure;
+        }
+        if (aRound && b->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            return AgainstBox(ap, aq, static_cast<const btBoxShape*>(b), tb, margins);
+        if (bRound && a->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            return AgainstBox(bp, bq, static_cast<const btBoxShape*>(a), ta, margins);
+        return Clearly::Unsure;
+    }
+    // A point or segment against a box's core (the box less its margin): a point of the segment
+    // inside the core overlaps; a point's distance to the core settles a sphere; a segment whose
+    // bounding sphere is clear of a face's slab is apart.
+    static Clearly AgainstBox(const btVector3& p, const btVector3& q, const btBoxShape* box,
+                              const btTransform& t, btScalar margins) {
+        const btVector3 h = box->getHalfExtentsWithoutMargin();
+        const btTransform toBox = t.inverse();
+        const btVector3 lp = toBox * p, lq = toBox * q;
+        const auto inside = [&](const btVector3& x) {
+            return btFabs(x.x()) <= h.x() && btFabs(x.y()) <= h.y() && btFabs(x.z()) <= h.z();
+        };
+        if (inside(lp) || inside(lq)) return Clearly::Overlapping;
+        if (p == q) {
+            const btVector3 nearest(btClamped(lp.x(), -h.x(), h.x()), btClamped(lp.y(), -h.y(), h.y()),
+                                    btClamped(lp.z(), -h.z(), h.z()));
+            return ByDistance((lp - nearest).length(), margins);
+        }
+        const btVector3 centre = (lp + lq) * btScalar(0.5);
+        const btScalar reach = (lq - lp).length() * btScalar(0.5) + margins + kSure;
+        for (int i = 0; i < 3; ++i)
+            if (btFabs(centre[i]) > h[i] + reach) return Clearly::Apart;
+        return Clearly::Unsure;
+    }
+
     btPersistentManifold* manifold_ = nullptr;
     btVector3 guess_{1, 0, 0};
 };

@@ -211,10 +211,11 @@ bool ActiveRagdoll::FreezeLimbs() {
         p.previousRotation =
             speed > 1e-6f ? glm::angleAxis(-speed * dt, w / speed) * p.lastRotation : p.lastRotation;
         limbs[i]->SetSuspended(true);
-        // Still met by the traps, which are kinematic too, as the dynamic limb would be.
-        rb->SetSensesKinematic(true);
         rb->SetKinematic(true);
+        rb->SetDetectCollisions(false);
     }
+    // The traps, kinematic too, meet the sense where they would have met a limb.
+    if (trapSense) trapSense->SetDetectCollisions(true);
     kinematic_ = true;
     return true;
 }
@@ -284,10 +285,12 @@ void ActiveRagdoll::LimbsDynamic() {
         if (!rb) continue;
         const Limb& p = poses_[i];
         rb->SetKinematic(false);
+        rb->SetDetectCollisions(true);
         rb->SetVelocity((p.lastPosition - p.previousPosition) / dt);
         rb->SetAngularVelocity(SpinBetween(p.previousRotation, p.lastRotation, dt));
         limbs[i]->SetSuspended(false);
     }
+    if (trapSense) trapSense->SetDetectCollisions(false);
 }
 
 // Each limb chases where its drive aims, relative to its parent limb: the rest pose turned by

@@ -13,10 +13,13 @@
 // A calm fighter (standing, running, jumping, attacking bare-handed: no wobble, not down, not
 // carried, carrying, thrown or launched, not swinging a weapon) would spend most of the physics
 // step's solver on joints that only hold the animated pose. So after `calmDelay` seconds of calm
-// the limbs become kinematic and chase that pose each step, their joints suspended; they still
-// collide, so blows and grabs find them, and a weapon in hand rides the hand. The moment the
-// calm ends they are the jointed ragdoll again, moving with the speed of their last placements;
-// an armed swing is always the jointed arm's, since what the blade reaches depends on it.
+// the limbs become kinematic and chase that pose each step, their joints suspended, and leave
+// collision detection (blows and grabs land on the capsule anyway; a weapon in hand rides the
+// hand): one trap sense on the body, a kinematic box round the limbs' reach, stands in for
+// them, so the traps and props that would have met a limb meet the fighter all the same. The
+// moment the calm ends they are the jointed ragdoll again, colliding, moving with the speed of
+// their last placements; an armed swing is always the jointed arm's, since what the blade
+// reaches depends on it.
 //
 // A body lying limp (knocked down, or dead until it is removed) flops onto the ground as a full
 // ragdoll; once every limb has lain nearly still for `restDelay` seconds it is held where it lies,
@@ -40,6 +43,8 @@ public:
     engine::Ref<engine::ConfigurableJoint> turnJoint;  // the player's turning joint, off while limp
     engine::Ref<engine::Rigidbody> trunk;              // the limb a blow kicks
     std::vector<engine::Ref<engine::ConfigurableJoint>> limbs;
+    // Kinematic, detecting collisions only while the limbs do not (see above); may be absent.
+    engine::Ref<engine::Rigidbody> trapSense;
     float limpStrength = 0.04f;    // share of each drive left while limp
     float wobbleStrength = 0.08f;  // share of each drive right after a blow
     float wobbleTime = 0.5f;       // seconds back to full strength
@@ -139,8 +144,8 @@ private:
     float restHealth_ = -1;
 };
 
-// On each limb: tells the body when something meets the limb, so a body held at rest wakes up
-// when a trap or a prop reaches it (a held limb meets no statics, so the ground says nothing).
+// On each limb and on the trap sense: tells the body when something meets the limb, so a body
+// held at rest wakes up when a trap or a prop reaches it (the ground, a static, says nothing).
 class RagdollLimbContact : public engine::Behaviour {
 public:
     engine::Ref<ActiveRagdoll> ragdoll;

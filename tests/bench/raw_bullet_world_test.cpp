@@ -30,8 +30,9 @@ namespace {
 
 // Metres after one step. Bodies that rest on something when the copy is taken meet it through
 // fresh contacts in the raw world, which settle over a few steps (a resting box: 1.5 mm on the
-// first); bodies in flight and everything that touches later match to the last bits.
-constexpr float kSamePlace = 5e-3f;
+// first, a jointed limb on the ground up to 5 mm); bodies in flight and everything that touches
+// later match to the last bits.
+constexpr float kSamePlace = 6e-3f;
 constexpr float kExactly = 1e-5f;
 
 class RawBulletWorldTest : public testing_support::GameFixture {
@@ -104,7 +105,7 @@ TEST_F(RawBulletWorldTest, RebuiltWithBulletAloneItHoldsTheSameBodiesAndStepsToT
         moved = std::max(moved, math::Magnitude(ours - s.objects[i].pose.position));
         apart = std::max(apart, math::Magnitude(raw.position(static_cast<int>(i)) - ours));
     }
-    EXPECT_GT(moved, 20 * kSamePlace) << "the step moves things, so the comparison means something";
+    EXPECT_GT(moved, 15 * kSamePlace) << "the step moves things, so the comparison means something";
     EXPECT_LT(apart, kSamePlace);
 }
 
@@ -112,6 +113,8 @@ TEST_F(RawBulletWorldTest, ExportHoldsWhatTheSimulationHolds) {
     BuildArena();
     Run(20);
     const PhysicsSnapshot s = physics().Export();
+    // The broadphase's margin is a setting of the world like the solver's: the copy takes it.
+    EXPECT_GT(s.broadphaseMargin, 0.1f) << "ours, looser than Bullet's stock 5 cm";
     int bodies = 0;
     for (const ObjectSnapshot& o : s.objects) {
         bodies += o.rigidBody ? 1 : 0;

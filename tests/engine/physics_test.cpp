@@ -455,6 +455,137 @@ TEST_F(PhysicsTest, AKinematicBodyThatSensesMeetsMovingKinematicBodiesButNotStat
     EXPECT_TRUE(floorRec->events.empty());
 }
 
+// Without collision detection a body meets nothing and no ray finds it; a kinematic one is not
+// even in the simulation. Switched back on, it meets and is found again.
+TEST_F(PhysicsTest, ABodyThatDetectsNoCollisionsMeetsNothingUntilSwitchedBackOn) {
+    GameObject* zone = world->CreateGameObject("Zone");
+    auto* zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->SetSize({3, 3, 3});
+    zoneBox->SetTrigger(true);
+    GameObject* limb = Ball({0, 0, 0}, 0.5f, "Limb");
+    auto* limbBody = limb->GetComponent<Rigidbody>();
+    limbBody->SetKinematic(true);
+    limbBody->SetSensesKinematic(true);
+    limbBody->SetDetectCollisions(false);
+    auto* limbRec = limb->AddComponent<Recorder>();
+    GameObject* trap = Ball({3, 0, 0}, 0.5f, "Trap");
+    trap->GetComponent<Rigidbody>()->SetKinematic(true);
+    Steps(1);
+    const int simulated = physics().bodyCount();
+    EXPECT_EQ(simulated, 1) << "the trap alone";
+    RaycastHit hit;
+    for (int i = 0; i <= 45; ++i) {
+        trap->transform().SetPosition({3 - 0.1f * i, 0, 0});
+        Steps(1);
+    }
+    EXPECT_TRUE(limbRec->events.empty());
+    EXPECT_FALSE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Layers::AllLayers));
+
+    limbBody->SetDetectCollisions(true);
+    for (int i = 0; i <= 45; ++i) {
+        trap->transform().SetPosition({-1.5f + 0.1f * i, 0, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(physics().bodyCount(), 2);
+    EXPECT_EQ(limbRec->events,
+              (std::vector<std::string>{"trigger+Zone", "collision+Trap", "collision-Trap"}));
+    ASSERT_TRUE(physics().Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Layers::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject().name, "Limb");
+
+    // A dynamic body without it is still simulated: it falls, through the floor.
+    Floor(-5);
+    GameObject* ghost = Ball({6, -4, 0}, 0.5f, "Ghost");
+    ghost->GetComponent<Rigidbody>()->SetDetectCollisions(false);
+    Steps(50);
+    EXPECT_LT(ghost->transform().position().y, -6);
+}
+
+// A trigger settles overlap by the shapes, rounded corners and all, whether or not the answer
+// is plain (deep inside, well apart) or close to the touch: spheres, capsules and boxes against
+// a box, a sphere and a capsule trigger.
+TEST_F(PhysicsTest, ATriggerSeesWhatOverlapsItByTheShapesNotTheirBounds) {
+    enum class Shape { Box, Sphere, Capsule, LyingCapsule };
+    struct Case {
+        Shape trigger, other;
+        Vector3 at;
+        bool overlaps;
+    };
+    // The triggers: a 2 m box, a sphere of 1 m, an upright capsule (1 m, 3 m tall), at the origin.
+    // The others: a sphere of 0.3 m, a capsule of 0.3 m by 1.4 m (upright, or lying along x).
+    const Case cases[] = {
+        {Shape::Box, Shape::Sphere, {0, 0, 0}, true},
+        {Shape::Box, Shape::Sphere, {1.25f, 0, 0}, true},       // 5 cm into a face
+        {Shape::Box, Shape::Sphere, {1.35f, 0, 0}, false},      // 5 cm off it
+        {Shape::Box, Shape::Sphere, {1.18f, 1.18f, 0}, true},   // into an edge
+        {Shape::Box, Shape::Sphere, {1.25f, 1.25f, 0}, false},  // inside the edge's bounds only
+        {Shape::Box, Shape::Capsule, {0, 0.5f, 0}, true},
+        {Shape::Box, Shape::Capsule, {1.25f, 0, 0}, true},
+        {Shape::Box, Shape::Capsule, {1.35f, 0, 0}, false},
+        {Shape::Box, Shape::Capsule, {0, 2.3f, 0}, false},  // its lower cap 20 cm above the top
+        {Shape::Box, Shape::Capsule, {0, 1.6f, 0}, true},
+        {Shape::Box, Shape::LyingCapsule, {1.6f, 0, 0}, true},
+        {Shape::Box, Shape::LyingCapsule, {2.05f, 0, 0}, false},
+        {Shape::Box, Shape::LyingCapsule, {1.6f, 1.2f, 1.2f}, false},
+        {Shape::Sphere, Shape::Capsule, {1.2f, 0, 0}, true},
+        {Shape::Sphere, Shape::Capsule, {1.35f, 0, 0}, false},
+        {Shape::Sphere, Shape::Capsule, {0, 1.6f, 0}, true},
+        {Shape::Sphere, Shape::Capsule, {0, 2.05f, 0}, false},
+        {Shape::Sphere, Shape::LyingCapsule, {0.9f, 0.9f, 0}, true},
+        {Shape::Sphere, Shape::LyingCapsule, {1.2f, 1.2f, 0}, false},
+        {Shape::Capsule, Shape::Sphere, {0, 1.6f, 0}, true},
+        {Shape::Capsule, Shape::Sphere, {1.25f, 0, 0}, true},
+        {Shape::Capsule, Shape::Sphere, {1.35f, 0, 0}, false},
+        {Shape::Capsule, Shape::Sphere, {0.95f, 1.45f, 0}, false},  // beside the cap, in its bounds
+        {Shape::Capsule, Shape::Capsule, {1.2f, 0, 0}, true},
+        {Shape::Capsule, Shape::Capsule, {1.4f, 0, 0}, false},
+    };
+    const auto add = [](GameObject& o, Shape shape, bool trigger) {
+        Collider* c = nullptr;
+        switch (shape) {
+            case Shape::Box: {
+                auto* box = o.AddComponent<BoxCollider>();
+                box->SetSize({2, 2, 2});
+                c = box;
+                break;
+            }
+            case Shape::Sphere: {
+                auto* sphere = o.AddComponent<SphereCollider>();
+                sphere->SetRadius(trigger ? 1.0f : 0.3f);
+                c = sphere;
+                break;
+            }
+            case Shape::Capsule:
+            case Shape::LyingCapsule: {
+                auto* capsule = o.AddComponent<CapsuleCollider>();
+                capsule->SetRadius(trigger ? 1.0f : 0.3f);
+                capsule->SetHeight(trigger ? 3.0f : 1.4f);
+                capsule->SetDirection(shape == Shape::LyingCapsule ? 0 : 1);
+                c = capsule;
+                break;
+            }
+        }
+        c->SetTrigger(trigger);
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        GameObject* volume = world->CreateGameObject("Volume");
+        add(*volume, k.trigger, true);
+        auto* seen = volume->AddComponent<Recorder>();
+        GameObject* other = world->CreateGameObject("Other");
+        other->transform().SetPosition(k.at);
+        add(*other, k.other, false);
+        other->AddComponent<Rigidbody>()->SetKinematic(true);
+        Steps(1);
+        EXPECT_EQ(seen->events,
+                  k.overlaps ? std::vector<std::string>{"trigger+Other"} : std::vector<std::string>{})
+            << "case " << n;
+        world->Destroy(volume);
+        world->Destroy(other);
+        Steps(1);
+        ++n;
+    }
+}
+
 // A suspended joint leaves the solver (no pull, no drive) and comes back with its first rest pose.
 TEST_F(PhysicsTest, ASuspendedJointLetsGoAndResumesWithItsRestPose) {
     GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");

@@ -328,12 +328,17 @@ TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
     for (auto& j : c->ragdollParts)
         EXPECT_LT(math::Angle(j->transform().localRotation() * j->targetRotation, math::Identity()), 3)
             << j->gameObject().name;
-    // Still solid: a ray from above finds the head.
+    // Out of collision detection, the trap sense in their place: a ray from above on the limbs'
+    // layer finds the sense round the body, not the head.
     Transform* head = c->transform().FindDeep("HeadBody");
+    ASSERT_TRUE(ragdoll->trapSense);
+    EXPECT_FALSE(limbBody(c->ragdollParts[0])->detectCollisions());
+    EXPECT_TRUE(ragdoll->trapSense->detectCollisions());
     RaycastHit hit;
     ASSERT_TRUE(physics.Raycast(head->position() + Vector3(0, 2, 0), {0, -1, 0}, hit, 3,
                                 Layers::Mask(content::kLimbLayer)));
-    EXPECT_EQ(hit.transform(), head);
+    EXPECT_EQ(hit.transform(), &ragdoll->trapSense->transform());
+    EXPECT_EQ(hit.collider->GetComponentInParent<Controller>(), c);
 
     // Running stays calm; a blow mid-run brings the joints back, every limb moving on as it
     // moved over the last step (one physics step a frame here), arms swinging and all.
@@ -355,6 +360,8 @@ TEST_P(AnimalBodyTest, ACalmBodyLeavesTheSolverAndABlowBringsItBackJointed) {
     ragdoll->Wobble(c->transform().position() + c->transform().forward(), 0.6f);
     EXPECT_FALSE(ragdoll->limbsKinematic());
     EXPECT_TRUE(allLimbs(false));
+    EXPECT_TRUE(limbBody(c->ragdollParts[0])->detectCollisions());
+    EXPECT_FALSE(ragdoll->trapSense->detectCollisions());
     for (size_t i = 0; i < c->ragdollParts.size(); ++i) {
         Rigidbody* limb = limbBody(c->ragdollParts[i]);
         if (limb == ragdoll->trunk.get()) continue;  // kicked by the blow
