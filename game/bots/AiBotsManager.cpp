@@ -42,6 +42,7 @@ void AiBotsManager::ActivateAnimalBot() {
         bot->transform().SetPosition(controller->StandingAt(point->position()));
         activatedAnimalBots.emplace_back(controller);
         controller->roster = this;
+        controller->awaitingBrain = true;
         const int name = GetRandomNameForBot();
         if (name >= 0) bot->name = botNames->names[static_cast<size_t>(name)];
         engine::Raise(BotEntered{*controller});

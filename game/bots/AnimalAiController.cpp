@@ -99,6 +99,7 @@ bool AnimalAiController::ApplyState(CharacterStates characterStates, bool isForc
 
 void AnimalAiController::AssignBrain(const AnimalAiBot* animalAiBot) {
     myAiBrain = animalAiBot;
+    awaitingBrain = false;
     Invoke("TakeDecision", 1);
 }
 
@@ -109,7 +110,7 @@ bool AnimalAiController::IsCarrying() const {
 }
 
 void AnimalAiController::TakeDecision() {
-    if (!isActive) return;
+    if (!isActive || awaitingBrain) return;
     if (Is(currentState, CharacterStates::KnockDown) || Is(currentState, CharacterStates::GrabbedByOthers))
         return;
     // A carrier keeps walking to its throw point: a close-range check that finds another fighter
@@ -194,7 +195,7 @@ void AnimalAiController::Jump() {
 }
 
 void AnimalAiController::TakeDecisionOnPlayerInSight(Controller* controller) {
-    if (!isActive || Is(currentState, CharacterStates::Chase)) return;
+    if (!isActive || awaitingBrain || Is(currentState, CharacterStates::Chase)) return;
     if (controller && controller->myPlayerType == PlayerType::Player && PlayerTakenOnByOthers()) {
         // Enough bots are on the player already: a bot that sees that goes for someone else in
         // sight, or keeps looking. A crowd of bots on one fighter is no fight for a person.
@@ -256,7 +257,7 @@ engine::Routine AnimalAiController::ChaseKidRoutine(engine::Ref<Controller> cont
 }
 
 void AnimalAiController::TakeDecisionOnPlayerEscape(Controller*) {
-    if (!isActive) return;
+    if (!isActive || awaitingBrain) return;
     inRangeController = nullptr;
     TakeDecision();
 }
@@ -278,7 +279,8 @@ engine::Routine AnimalAiController::ActionCheckRoutine() {
         }
         // A bot lying on the ground or hanging over someone's head does nothing to those next
         // to it: one carried past a knocked-down fighter would otherwise pick it up in the air.
-        const bool helpless = Is(currentState, CharacterStates::KnockDown) ||
+        // Nor does one still waiting for "Fight!" (its brain).
+        const bool helpless = awaitingBrain || Is(currentState, CharacterStates::KnockDown) ||
                               Is(currentState, CharacterStates::GrabbedByOthers) ||
                               Is(currentState, CharacterStates::Eliminated);
         if (helpless) {

@@ -33,6 +33,9 @@ public:
     engine::Ref<AiBotsManager> roster;
     engine::Ref<LineOfSight> lineOfSight;
     const AnimalAiBot* myAiBrain = nullptr;
+    // Spawned for a match and its brain not come yet: it stands where it spawned, deciding
+    // nothing, so no fight starts before "Fight!".
+    bool awaitingBrain = false;
     engine::Ref<engine::SphereCollider> animalInteractionCollider;
     float timeForInteractionStop = 12;
     bool interactionRoutine = true;

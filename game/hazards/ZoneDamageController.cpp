@@ -1,5 +1,7 @@
 #include "game/hazards/ZoneDamageController.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -10,8 +12,16 @@
 
 void ZoneDamageController::Awake() {
     zoneScale = transform().localScale().x;
-    StartRoutine(Shrinking());
-    StartRoutine(WatchForMissedExits());
+}
+
+// Started on every activation, not once on creation: the level's set-up switches the arenas off
+// and its own one on again, which stops everything running in them, and a circle started on
+// creation alone then never shrank, nor found anybody outside it.
+void ZoneDamageController::OnEnable() {
+    StopRoutine(shrinking_);
+    StopRoutine(watching_);
+    shrinking_ = StartRoutine(Shrinking());
+    watching_ = StartRoutine(WatchForMissedExits());
 }
 
 // A fighter whose body was switched off (lying knocked down, launched by a trap) while the circle
@@ -25,6 +35,13 @@ engine::Routine ZoneDamageController::WatchForMissedExits() {
         for (Controller* c : world().FindObjectsOfType<Controller>()) {
             if (c->isOutFromZone || c->isAlreadyLeaderBoardListUpdated || c->grabByOther) continue;
             if (c->healthSystem && c->healthSystem->isDead) continue;
+            if (closed) {
+                // Nowhere is safe any more, whether the body reports it or not.
+                if (!c->bodyCollider || !tagToInteractWith ||
+                    tagToInteractWith->HasTag(c->bodyCollider->gameObject().tag()))
+                    LeftZone(*c);
+                continue;
+            }
             if (!c->bodyCollider || !c->bodyCollider->isActiveAndEnabled()) continue;
             if (!tagToInteractWith || !tagToInteractWith->HasTag(c->bodyCollider->gameObject().tag()))
                 continue;
@@ -44,9 +61,24 @@ engine::Routine ZoneDamageController::Shrinking() {
         if (s.x > minimumScale && s.z > minimumScale) {
             transform().SetLocalScale(s - engine::Vector3(zoneShrinkAmount));
             zoneScale = transform().localScale().x;
+        } else {
+            break;
         }
         co_await engine::NextFrame();
     }
+    // The final circle. Held for good, it let a match go on without end: a bot floored for good
+    // by a trap lying inside it that nobody could pick up, two fighters who never met.
+    if (zoneShrinkAmount <= 0) co_return;
+    co_await engine::WaitForSeconds(finalCircleHold);
+    while (true) {
+        const engine::Vector3 s = transform().localScale();
+        const float next = std::max(closedScale, std::min(s.x, s.z) - zoneShrinkAmount);
+        transform().SetLocalScale(engine::Vector3(next));
+        zoneScale = next;
+        if (next <= closedScale) break;
+        co_await engine::WaitForSeconds(timeBetweenEachShrink);
+    }
+    closed = true;
 }
 
 namespace {
@@ -80,7 +112,7 @@ void ZoneDamageController::LeftZone(Controller& controller) {
 void ZoneDamageController::OnTriggerEnter(engine::Collider& other) {
     if (!tagToInteractWith || !tagToInteractWith->HasTag(other.gameObject().tag())) return;
     Controller* fighter = hazards::FighterOf(other);
-    if (!fighter || !fighter->isOutFromZone) return;
+    if (!fighter || !fighter->isOutFromZone || closed) return;
     // Dead of the zone already: its watch has yet to see it (it looks every half second), and
     // stopped here, it never would; the body drifting back in brings nobody back to life.
     if (fighter->healthSystem && fighter->healthSystem->isDead) return;

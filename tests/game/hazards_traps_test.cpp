@@ -248,6 +248,50 @@ TEST_F(ZoneTest, CircleShrinksByItsStepUntilEightOrLess) {
     }
 }
 
+// The final circle holds a while and then closes on, step by step at the same pace, until nobody
+// is safe: held for good, it let a match that nothing else ended go on without end (a bot floored
+// for good by a trap inside it where nobody could pick it up).
+TEST_F(ZoneTest, TheFinalCircleHoldsAWhileThenClosesAndNobodyIsSafe) {
+    ZoneDamageController* z = Zone(20, 2, 1, 3);
+    z->finalCircleHold = 5;
+    TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, 0});
+    bot->rigidBody->SetUseGravity(false);
+    world->Advance(6.5);
+    EXPECT_FLOAT_EQ(z->zoneScale, 8) << "the final circle";
+    world->Advance(5.0);
+    EXPECT_FLOAT_EQ(z->zoneScale, 8) << "held";
+    EXPECT_FALSE(z->closed);
+    std::vector<float> seen;
+    for (int i = 0; i < 4; ++i) {
+        world->Advance(1.0);
+        seen.push_back(z->zoneScale);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{5, 2, 1, 1})) << "on by the step, down to the closed size";
+    EXPECT_FLOAT_EQ(z->transform().localScale().z, 1);
+    EXPECT_TRUE(z->closed);
+    world->Advance(1.0);
+    EXPECT_TRUE(bot->isOutFromZone) << "standing at the very centre";
+    EXPECT_TRUE(bot->healthSystem->isTakingZoneDamage());
+    const float health = bot->healthSystem->currentHealth;
+    world->Advance(2.0);
+    EXPECT_LT(bot->healthSystem->currentHealth, health);
+}
+
+// The level's set-up switches the environments off and its own one on again, which stops the
+// routines of everything in them: the circle of an arena switched off and on never shrank, and
+// nobody outside it was ever found.
+TEST_F(ZoneTest, ACircleSwitchedOffAndOnAgainStillShrinksAndWatches) {
+    ZoneDamageController* z = Zone(12, 1, 1, 5);
+    world->AdvanceFrames(1);
+    z->gameObject().SetActive(false);
+    z->gameObject().SetActive(true);
+    TrapTestFighter* bot = MakeTrapTestFighter(*world, {14, 0, 0});
+    bot->rigidBody->SetUseGravity(false);
+    world->Advance(2.5);
+    EXPECT_FLOAT_EQ(z->zoneScale, 7);
+    EXPECT_TRUE(bot->isOutFromZone) << "found outside by the watch";
+}
+
 TEST_F(ZoneTest, OutsideTheCircleTenHealthASecondInsideItStops) {
     Zone(5, 1000, 1000, 1);
     TrapTestFighter* bot = MakeTrapTestFighter(*world, {0, 0, 0});

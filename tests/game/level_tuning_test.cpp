@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <vector>
 
+#include "content/levels/LevelCatalog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Transform.h"
@@ -140,3 +142,32 @@ TEST_F(WeaponPickUpTest, PickUpsLieOnTheGroundTurnedMinusNinetyAboutX) {
 }
 
 }  // namespace
+
+// Until "Fight!" nobody fights: a bot stands where it spawned until its brain comes (12 s into
+// the match, after "Fight!" at 10.4 s). Its vision volume used to react before that, and a fighter
+// leaving it (the level's sight factor shrinks the volume just after the spawn) sent the bot
+// wandering and chasing during the count-down: by "Fight!" it stood beside the player.
+TEST_F(LevelTuningTest, BotsStandWhereTheySpawnedUntilTheirBrainsCome) {
+    for (const content::LevelEntry& entry : content::Levels().gameplay) {
+        SCOPED_TRACE(entry.data->name);
+        Match(*entry.data);
+        AdvanceTo(2.2);
+        std::vector<Vector3> spawnedAt;
+        std::vector<AnimalAiController*> bots;
+        for (auto& ref : driver->aiBotsManager->activatedAnimalBots) {
+            auto* b = dynamic_cast<AnimalAiController*>(ref.get());
+            ASSERT_NE(b, nullptr);
+            bots.push_back(b);
+            spawnedAt.push_back(b->transform().position());
+        }
+        ASSERT_EQ(static_cast<int>(bots.size()), entry.data->numberOfBots);
+        AdvanceTo(11.9);
+        for (size_t i = 0; i < bots.size(); ++i) {
+            SCOPED_TRACE(bots[i]->name());
+            Vector3 moved = bots[i]->transform().position() - spawnedAt[i];
+            moved.y = 0;
+            EXPECT_LT(engine::math::Magnitude(moved), 0.3f);
+            EXPECT_EQ(bots[i]->currentState, CharacterStates::Idle);
+        }
+    }
+}
