@@ -79,34 +79,43 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
     Profile p;  // casual
     switch (skill) {
         case AutoplaySkill::Novice:
-            p.reactionMin = 0.34f;
-            p.reactionMax = 0.42f;
-            p.aimError = 22;
+            // Late to see things, a wide hand, and busy with whoever is nearest: it walks over
+            // hatches it never noticed, stays in a crowd, and seldom thinks of a weapon or of
+            // one lying down a few steps away.
+            p.reactionMin = 0.4f;
+            p.reactionMax = 0.5f;
+            p.aimError = 28;
             p.attackReach = 1.4f;  // swings from too far as often as not
             p.attackMin = 0.25f;
             p.attackMax = 0.55f;
-            p.sharpness = 0.15f;
-            p.crowdRadius = 3.5f;
-            p.trapNotice = 0.35f;
-            p.trapLookahead = 3;
-            p.memory = 1;
+            p.sharpness = 0;
+            p.crowdRadius = 0;
+            p.trapNotice = 0.1f;
+            p.trapLookahead = 2;
+            p.memory = 0.7f;
             p.zoneMargin = 1;
-            p.weaponReach = 5;
+            p.weaponReach = 2.5f;
+            p.grabReach = 5;
+            p.exploreSpread = 0.9f;
             break;
         case AutoplaySkill::Skilled:
-            p.reactionMin = 0.2f;
-            p.reactionMax = 0.27f;
-            p.aimError = 5;
+            // Quick and exact, knows where every trap it has seen is and keeps off them, and
+            // takes on the weak and the busy.
+            p.reactionMin = 0.18f;
+            p.reactionMax = 0.24f;
+            p.aimError = 3;
             p.attackReach = 1.1f;
-            p.attackMin = 0.32f;
-            p.attackMax = 0.5f;
-            p.sharpness = 0.9f;
-            p.crowdRadius = 5.5f;
-            p.trapNotice = 0.95f;
+            p.attackMin = 0.28f;
+            p.attackMax = 0.42f;
+            p.sharpness = 1;
+            p.crowdRadius = 6;
+            p.trapNotice = 1;
             p.trapLookahead = 6;
-            p.memory = 3;
-            p.zoneMargin = 0.8f;
-            p.weaponReach = 9;
+            p.memory = 4;
+            p.zoneMargin = 0.75f;
+            p.weaponReach = 10;
+            p.rememberTraps = true;
+            p.trapBerth = 1;
             break;
         case AutoplaySkill::Bot:
         case AutoplaySkill::Casual:
@@ -258,7 +267,12 @@ void PlayerLikeAutopilot::LookAtScreen() {
     // Traps in view, as wide as they are drawn. Whether one is taken note of is drawn once.
     auto seeTrap = [&](engine::Behaviour& trap) {
         engine::render::Bounds box;
-        for (auto* r : trap.gameObject().GetComponentsInChildren<engine::render::MeshRenderer>())
+        // A glove hides under its hatch; one who minds the traps knows the whole hatch is
+        // where it comes up.
+        engine::GameObject* drawn = &trap.gameObject();
+        if (profile.trapBerth > 0 && dynamic_cast<PunchingFromGround*>(&trap) && trap.transform().parent())
+            drawn = &trap.transform().parent()->gameObject();
+        for (auto* r : drawn->GetComponentsInChildren<engine::render::MeshRenderer>())
             box.Encapsulate(r->worldBounds());
         if (box.empty()) return;
         engine::render::Camera* cam = engine::render::Camera::main();
@@ -269,13 +283,25 @@ void PlayerLikeAutopilot::LookAtScreen() {
             it = noticedTraps_.emplace(key, engine::Random::value() < profile.trapNotice).first;
         if (!it->second) return;
         const Vector3 e = box.extents();
-        look.traps.push_back({box.center(), std::max(e.x, e.z) + 0.4f, &trap.gameObject()});
+        const SeenThing seen{box.center(), std::max(e.x, e.z) + 0.4f, &trap.gameObject()};
+        if (profile.rememberTraps && !dynamic_cast<PunchingRoller*>(&trap)) {
+            // Kept at its widest: a spinner's bar is seen at every angle in turn.
+            auto known = std::find_if(knownTraps_.begin(), knownTraps_.end(),
+                                      [&](const SeenThing& t) { return t.what == key; });
+            if (known == knownTraps_.end())
+                knownTraps_.push_back(seen);
+            else
+                known->radius = std::max(known->radius, seen.radius);
+            return;
+        }
+        look.traps.push_back(seen);
     };
     for (auto* t : world().FindObjectsOfType<SpringTrap>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<PunchingFromGround>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<PunchingRoller>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<Bouncer>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<Spinner>()) seeTrap(*t);
+    look.traps.insert(look.traps.end(), knownTraps_.begin(), knownTraps_.end());
 
     looks_.push_back(std::move(look));
     // A second of looks is more than any reaction needs.
@@ -323,7 +349,8 @@ void PlayerLikeAutopilot::SayWhatItDoes() {
                                         "fetches a weapon",
                                         "fights",
                                         "explores",
-                                        "unsticks"};
+                                        "unsticks",
+                                        "steps off a trap"};
     std::string what = names[static_cast<int>(goal_)];
     if (opponent_) what += " " + opponent_->name();
     if (what == said_) return;
@@ -344,6 +371,35 @@ void PlayerLikeAutopilot::WatchForStuck(float dt) {
     else
         stuckFor_ += dt;
     lastPosition_ = at;
+}
+
+void PlayerLikeAutopilot::WatchProgress(const Vector3& towards, float distance) {
+    switch (goal_) {
+        case Goal::BackToZone:
+        case Goal::CarryToThrowPoint:
+        case Goal::Grab:
+        case Goal::FetchWeapon:
+        case Goal::Fight:
+        case Goal::Explore:
+            break;
+        default:
+            return;  // walks away from something, or already round an obstacle
+    }
+    if (distance < 1.5f || FlatDistance(towards, progressTarget_) > 1.5f) {
+        // Somewhere else now, or there: a fresh count.
+        progressTarget_ = towards;
+        nearestYet_ = distance;
+        noProgressFor_ = 0;
+        if (distance < 1.5f) detours_ = 0;
+        return;
+    }
+    if (distance < nearestYet_ - 0.5f) {
+        nearestYet_ = distance;
+        noProgressFor_ = 0;
+        detours_ = 0;
+        return;
+    }
+    noProgressFor_ += thinkInterval;
 }
 
 bool PlayerLikeAutopilot::NearSpotOfKnockDowns(const Vector3& at, Vector3& spot) const {
@@ -389,12 +445,33 @@ const PlayerLikeAutopilot::SeenFighter* PlayerLikeAutopilot::ChooseFight(const L
         score += profile.sharpness *
                  ((f.health - myHealth) / 25.0f + 1.5f * std::max(0, around - 1) - (busy ? 2.0f : 0.0f));
         if (f.who.get() == opponent_.get()) score -= 1.5f;  // no dithering between two
+        // One standing on a trap is left to the trap.
+        if (profile.trapBerth > 0 && TrapNear(f.at, look, profile.trapBerth)) score += 3 * profile.sharpness;
         if (score < bestScore) {
             bestScore = score;
             best = &f;
         }
     }
     return best;
+}
+
+const PlayerLikeAutopilot::SeenThing* PlayerLikeAutopilot::TrapNear(const Vector3& at, const Look& look,
+                                                                    float margin) const {
+    for (const SeenThing& t : look.traps)
+        if (FlatDistance(at, t.at) < t.radius + margin) return &t;
+    return nullptr;
+}
+
+bool PlayerLikeAutopilot::StepOffTrap(const Vector3& at, const Look& look) {
+    if (profile.trapBerth <= 0) return false;
+    const SeenThing* trap = TrapNear(at, look, profile.trapBerth);
+    if (!trap) return false;
+    goal_ = Goal::OffTrap;
+    Vector3 away = Flat(at - trap->at);
+    if (math::Magnitude(away) < 0.1f) away = Flat(ZoneCentre() - at);
+    if (math::Magnitude(away) < 0.1f) away = heading_;
+    Steer(at + math::Normalized(away) * 2.0f, 1, nullptr);
+    return true;
 }
 
 void PlayerLikeAutopilot::Think() {
@@ -411,17 +488,34 @@ void PlayerLikeAutopilot::Think() {
     if (helpless || !ControlsShown()) {
         goal_ = Goal::Wait;
         holdGoalFor_ = 0;
+        sawSomeoneAt_ = world().time();  // the search clock runs only while it can walk
         Hold({0, 0});
         return;
     }
     const float delay = engine::Random::Range(profile.reactionMin, profile.reactionMax);
     const Look* look = Recalled(delay);
+    if (look && std::any_of(look->fighters.begin(), look->fighters.end(),
+                            [&](const SeenFighter& f) { return f.seenAt == look->time; }))
+        sawSomeoneAt_ = world().time();
+    const bool searching = world().time() - sawSomeoneAt_ > searchAfter;
     if (aimIn_ <= 0) {
         aimIn_ = engine::Random::Range(0.4f, 0.9f);
         aimAngle_ = engine::Random::Range(-profile.aimError, profile.aimError);
     }
 
     if (unstickFor_ > 0) {
+        goal_ = Goal::Unstick;
+        Steer(at + unstickDirection_, 1, nullptr);
+        return;
+    }
+    if (noProgressFor_ >= noProgressTime) {
+        // Along the wall, the same way as last time and farther, the other way after three.
+        noProgressFor_ = 0;
+        nearestYet_ = std::numeric_limits<float>::max();
+        const Vector3 side = math::Normalized(glm::cross(math::Up(), Flat(progressTarget_ - at)));
+        unstickDirection_ = side * ((detours_ / 3) % 2 == 0 ? 2.0f : -2.0f);
+        unstickFor_ = 1.0f + 0.8f * static_cast<float>(detours_ % 3);
+        ++detours_;
         goal_ = Goal::Unstick;
         Steer(at + unstickDirection_, 1, nullptr);
         return;
@@ -454,7 +548,7 @@ void PlayerLikeAutopilot::Think() {
                 if (f.who && f.down && !f.held && FlatDistance(f.at, centre) < radius + 2.5f)
                     downNearEdge = true;
         bool back = fighter->isOutFromZone && !downNearEdge;
-        if (!back && !fighter->isOutFromZone && radius > 0 && profile.zoneMargin < 1 &&
+        if (!back && !searching && !fighter->isOutFromZone && radius > 0 && profile.zoneMargin < 1 &&
             FlatDistance(at, centre) > radius * profile.zoneMargin) {
             // Near the edge with nobody to go for: a step back in. An opponent in sight inside the
             // circle is gone for wherever it stands (turning back at the margin each time, it
@@ -534,7 +628,8 @@ void PlayerLikeAutopilot::Think() {
 
     const SeenFighter* downed = nullptr;
     for (const SeenFighter& f : look->fighters)
-        if (f.who && f.down && !f.held && (!downed || FlatDistance(at, f.at) < FlatDistance(at, downed->at)))
+        if (f.who && f.down && !f.held && FlatDistance(at, f.at) < profile.grabReach &&
+            (!downed || FlatDistance(at, f.at) < FlatDistance(at, downed->at)))
             downed = &f;
     if (downed) {
         goal_ = Goal::Grab;
@@ -543,6 +638,8 @@ void PlayerLikeAutopilot::Think() {
         return;
     }
 
+    // Lying down on a hatch or not, one to throw out is worth the risk; a fight is not.
+    if (StepOffTrap(at, *look)) return;
     const SeenFighter* target = ChooseFight(*look);
     const float fight = target ? FlatDistance(at, target->at) : profile.weaponReach;
     if (!fighter->isMeleeWeaponEquipped) {
@@ -587,7 +684,8 @@ void PlayerLikeAutopilot::Think() {
     // Nothing worth taking on in sight: walk about inside the circle, looking round.
     goal_ = Goal::Explore;
     if (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f) {
-        const float r = radius > 0 ? radius * 0.5f : 6.0f;
+        const float spread = searching ? std::max(profile.exploreSpread, 0.9f) : profile.exploreSpread;
+        const float r = radius > 0 ? radius * spread : 6.0f;
         const Vector3 c = radius > 0 ? centre : at;
         // Not back to where it keeps being knocked down.
         for (int attempt = 0; attempt < 4; ++attempt) {
@@ -647,6 +745,7 @@ void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* 
         return;
     }
     d /= distance;
+    WatchProgress(towards, distance);
     // Right next to the thing it walks to, it walks straight at it.
     if (distance > 1.5f) d = AroundObstacles(from, d, look);
     // The hand is not exact, less so on a long walk than when lining up a punch.
