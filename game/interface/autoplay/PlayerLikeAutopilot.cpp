@@ -79,15 +79,15 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
     Profile p;  // casual
     switch (skill) {
         case AutoplaySkill::Novice:
-            // Late to see things, a wide hand, and busy with whoever is nearest: it walks over
-            // hatches it never noticed, stays in a crowd, and seldom thinks of a weapon or of
-            // one lying down a few steps away.
+            // Late to see things, a wide hand, and busy with whoever is nearest: it punches now
+            // and then rather than in a rhythm, walks over hatches it never noticed, stays in a
+            // crowd, and seldom thinks of a weapon or of one lying down a few steps away.
             p.reactionMin = 0.4f;
             p.reactionMax = 0.5f;
             p.aimError = 28;
             p.attackReach = 1.4f;  // swings from too far as often as not
-            p.attackMin = 0.25f;
-            p.attackMax = 0.55f;
+            p.attackMin = 0.7f;
+            p.attackMax = 1.2f;
             p.sharpness = 0;
             p.crowdRadius = 0;
             p.trapNotice = 0.1f;
@@ -105,8 +105,8 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
             p.reactionMax = 0.24f;
             p.aimError = 3;
             p.attackReach = 1.1f;
-            p.attackMin = 0.28f;
-            p.attackMax = 0.42f;
+            p.attackMin = 0.2f;  // a steady rhythm on the button
+            p.attackMax = 0.3f;
             p.sharpness = 1;
             p.crowdRadius = 6;
             p.trapNotice = 1;
@@ -485,6 +485,8 @@ void PlayerLikeAutopilot::Think() {
     wasDown_ = down;
     Controller* previous = opponent_.get();
     opponent_ = nullptr;
+    if (auto* p = dynamic_cast<const PlayerController*>(fighter.get()); p && p->isGrounded && !helpless)
+        lowestStand_ = std::min(lowestStand_, at.y);
     if (helpless || !ControlsShown()) {
         goal_ = Goal::Wait;
         holdGoalFor_ = 0;
@@ -626,9 +628,13 @@ void PlayerLikeAutopilot::Think() {
         return;
     }
 
+    // One lying down farther off goes unnoticed in a fight, not when nothing else is going on.
+    const bool standing = std::any_of(look->fighters.begin(), look->fighters.end(),
+                                      [](const SeenFighter& f) { return f.who && !f.down && !f.held; });
+    const float grabReach = standing ? profile.grabReach : std::numeric_limits<float>::max();
     const SeenFighter* downed = nullptr;
     for (const SeenFighter& f : look->fighters)
-        if (f.who && f.down && !f.held && FlatDistance(at, f.at) < profile.grabReach &&
+        if (f.who && f.down && !f.held && FlatDistance(at, f.at) < grabReach &&
             (!downed || FlatDistance(at, f.at) < FlatDistance(at, downed->at)))
             downed = &f;
     if (downed) {
@@ -638,8 +644,10 @@ void PlayerLikeAutopilot::Think() {
         return;
     }
 
-    // Lying down on a hatch or not, one to throw out is worth the risk; a fight is not.
-    if (StepOffTrap(at, *look)) return;
+    // Lying down on a hatch or not, one to throw out is worth the risk; a fight is not. Long
+    // alone, it goes looking right up to the traps too: the last one may lie next to one.
+    const bool longAlone = world().time() - sawSomeoneAt_ > 2.5 * searchAfter;
+    if (!longAlone && StepOffTrap(at, *look)) return;
     const SeenFighter* target = ChooseFight(*look);
     const float fight = target ? FlatDistance(at, target->at) : profile.weaponReach;
     if (!fighter->isMeleeWeaponEquipped) {
@@ -683,9 +691,17 @@ void PlayerLikeAutopilot::Think() {
 
     // Nothing worth taking on in sight: walk about inside the circle, looking round.
     goal_ = Goal::Explore;
+    if (searching && radius > 0 &&
+        (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f)) {
+        // Across the circle from one point of its rim to another a good way round, so the
+        // view sweeps every part of it in turn.
+        searchAngle_ += 137.5f;
+        const Vector3 rim = math::AngleAxis(searchAngle_, math::Up()) * Vector3{0, 0, radius * 0.85f};
+        explorePoint_ = Vector3{centre.x + rim.x, at.y, centre.z + rim.z};
+        exploreFor_ = 8;
+    }
     if (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f) {
-        const float spread = searching ? std::max(profile.exploreSpread, 0.9f) : profile.exploreSpread;
-        const float r = radius > 0 ? radius * spread : 6.0f;
+        const float r = radius > 0 ? radius * profile.exploreSpread : 6.0f;
         const Vector3 c = radius > 0 ? centre : at;
         // Not back to where it keeps being knocked down.
         for (int attempt = 0; attempt < 4; ++attempt) {
@@ -728,10 +744,16 @@ Vector3 PlayerLikeAutopilot::AroundObstacles(const Vector3& from, Vector3 d, con
 
 bool PlayerLikeAutopilot::GroundAhead(const Vector3& from, const Vector3& d) const {
     auto& physics = engine::PhysicsWorld::Of(const_cast<engine::World&>(world()));
+    // Up on a rock or a ledge, the floor it came up from is ground too: a jump down, not water.
+    const float drop = from.y - lowestStand_;
     for (float ahead : {1.2f, 2.4f}) {
         engine::RaycastHit hit;
         const Vector3 probe = from + d * ahead + Vector3{0, 1.5f, 0};
-        if (!physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) return false;
+        if (physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) continue;
+        if (drop > 1 && physics.Raycast(probe, {0, -1, 0}, hit, drop + 3.0f, sightMask) &&
+            hit.point.y > lowestStand_ - 1.5f)
+            continue;
+        return false;
     }
     return true;
 }

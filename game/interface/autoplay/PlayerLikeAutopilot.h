@@ -26,6 +26,7 @@
 // knocked down at. Its draws come from the engine's random generator: the same seed plays the
 // same match.
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -189,6 +190,8 @@ private:
     std::optional<engine::Vector3> explorePoint_;
     float exploreFor_ = 0;
     double sawSomeoneAt_ = 0;
+    float searchAngle_ = 0;
+    float lowestStand_ = std::numeric_limits<float>::max();  // the lowest it has stood: the floor
     bool wasDown_ = false;
     std::string said_;
     int misses_ = 0;  // punches at the present opponent since its health last dropped
