@@ -99,8 +99,8 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
             p.exploreSpread = 0.9f;
             break;
         case AutoplaySkill::Skilled:
-            // Quick and exact, knows where every trap it has seen is and keeps off them, and
-            // takes on the weak and the busy.
+            // Quick and exact, knows where every trap it has seen is and keeps off them, takes
+            // on the weak and the busy, and backs out of a fight once hurt.
             p.reactionMin = 0.18f;
             p.reactionMax = 0.24f;
             p.aimError = 3;
@@ -116,6 +116,7 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
             p.weaponReach = 10;
             p.rememberTraps = true;
             p.trapBerth = 1;
+            p.retreatHealth = 35;
             break;
         case AutoplaySkill::Bot:
         case AutoplaySkill::Casual:
@@ -446,7 +447,7 @@ const PlayerLikeAutopilot::SeenFighter* PlayerLikeAutopilot::ChooseFight(const L
                  ((f.health - myHealth) / 25.0f + 1.5f * std::max(0, around - 1) - (busy ? 2.0f : 0.0f));
         if (f.who.get() == opponent_.get()) score -= 1.5f;  // no dithering between two
         // One standing on a trap is left to the trap.
-        if (profile.trapBerth > 0 && TrapNear(f.at, look, profile.trapBerth)) score += 3 * profile.sharpness;
+        if (mindTraps_ && TrapNear(f.at, look, profile.trapBerth)) score += 3 * profile.sharpness;
         if (score < bestScore) {
             bestScore = score;
             best = &f;
@@ -490,7 +491,7 @@ void PlayerLikeAutopilot::Think() {
     if (helpless || !ControlsShown()) {
         goal_ = Goal::Wait;
         holdGoalFor_ = 0;
-        sawSomeoneAt_ = world().time();  // the search clock runs only while it can walk
+        sawSomeoneAt_ = blowAt_ = world().time();  // these clocks run only while it can walk
         Hold({0, 0});
         return;
     }
@@ -613,7 +614,13 @@ void PlayerLikeAutopilot::Think() {
         ++closing;
         push += math::Normalized(Flat(at - f.at)) / std::max(d, 0.5f);
     }
-    if (closing >= 2 && math::Magnitude(push) > 1e-3f) {
+    // Hurt, it backs out of a fight with one too while others are about to take that one on
+    // (its health comes back only after a knock-down: alone with the last one, it fights).
+    const float health = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+    const auto others = std::count_if(look->fighters.begin(), look->fighters.end(),
+                                      [](const SeenFighter& f) { return f.who && !f.down && !f.held; });
+    const int crowd = health < profile.retreatHealth && others >= 2 ? 1 : 2;
+    if (closing >= crowd && math::Magnitude(push) > 1e-3f) {
         heldGoal_ = goal_ = Goal::Flee;
         heldDirection_ = math::Normalized(push);
         if (radius > 0) {
@@ -646,8 +653,20 @@ void PlayerLikeAutopilot::Think() {
 
     // Lying down on a hatch or not, one to throw out is worth the risk; a fight is not. Long
     // alone, it goes looking right up to the traps too: the last one may lie next to one.
+    // So too when no blow has been struck for a while: the last one left may stand by a trap.
+    const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+    bool blow = myHealth < myHealth_;
+    myHealth_ = myHealth;
+    for (const SeenFighter& f : look->fighters) {
+        if (!f.who || f.seenAt != look->time) continue;
+        auto [was, added] = healthSeen_.try_emplace(f.who.get(), f.health);
+        if (!added && f.health < was->second) blow = true;
+        was->second = f.health;
+    }
+    if (blow) blowAt_ = world().time();
     const bool longAlone = world().time() - sawSomeoneAt_ > 2.5 * searchAfter;
-    if (!longAlone && StepOffTrap(at, *look)) return;
+    mindTraps_ = profile.trapBerth > 0 && !longAlone && world().time() - blowAt_ < searchAfter;
+    if (mindTraps_ && StepOffTrap(at, *look)) return;
     const SeenFighter* target = ChooseFight(*look);
     const float fight = target ? FlatDistance(at, target->at) : profile.weaponReach;
     if (!fighter->isMeleeWeaponEquipped) {
@@ -662,7 +681,6 @@ void PlayerLikeAutopilot::Think() {
             return;
         }
     }
-    const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
     // A sharp player does not walk into a fight it is bound to lose.
     const bool hopeless = target && profile.sharpness >= 0.5f && myHealth < 35 && target->health > 60 &&
                           !fighter->isMeleeWeaponEquipped && fight > profile.attackReach;
@@ -695,9 +713,16 @@ void PlayerLikeAutopilot::Think() {
         (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f)) {
         // Across the circle from one point of its rim to another a good way round, so the
         // view sweeps every part of it in turn.
+        // The circle may reach past the island's shore: the rim is where the ground ends.
         searchAngle_ += 137.5f;
-        const Vector3 rim = math::AngleAxis(searchAngle_, math::Up()) * Vector3{0, 0, radius * 0.85f};
-        explorePoint_ = Vector3{centre.x + rim.x, at.y, centre.z + rim.z};
+        const Vector3 out = math::AngleAxis(searchAngle_, math::Up()) * Vector3{0, 0, 1};
+        float reach = radius * 0.85f;
+        auto& physics = engine::PhysicsWorld::Of(world());
+        for (engine::RaycastHit hit; reach > 2; reach *= 0.85f) {
+            const Vector3 probe{centre.x + out.x * reach, at.y + 1.5f, centre.z + out.z * reach};
+            if (physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) break;
+        }
+        explorePoint_ = Vector3{centre.x + out.x * reach, at.y, centre.z + out.z * reach};
         exploreFor_ = 8;
     }
     if (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f) {

@@ -70,6 +70,7 @@ public:
         // opponent standing on one (0: only steers round those ahead on a walk).
         bool rememberTraps = false;
         float trapBerth = 0;
+        float retreatHealth = 0;  // health below which one opponent closing in is one too many
     };
     static Profile ProfileFor(AutoplaySkill skill);
 
@@ -191,6 +192,10 @@ private:
     float exploreFor_ = 0;
     double sawSomeoneAt_ = 0;
     float searchAngle_ = 0;
+    double blowAt_ = 0;  // when it or one in sight last lost health
+    float myHealth_ = 0;
+    std::map<const Controller*, float> healthSeen_;          // looked up only, never walked
+    bool mindTraps_ = false;                                 // keeping off traps at this decision
     float lowestStand_ = std::numeric_limits<float>::max();  // the lowest it has stood: the floor
     bool wasDown_ = false;
     std::string said_;
