@@ -16,15 +16,18 @@
 //   - outside the safe circle, or near its edge: back towards the centre;
 //   - knocked down twice at the same spot lately: away from that spot;
 //   - carrying a fighter: to the nearest throw point;
-//   - two or more opponents closing in: away from them;
+//   - two or more opponents closing in (one, for a player that backs out once hurt, while
+//     others are about): away from them;
 //   - a knocked-down opponent in sight: walk into it (grabs it);
+//   - standing by a trap it minds (a skilled player): off it;
 //   - empty hands and a weapon in sight nearer than the fight: fetch it;
-//   - a fight worth taking (near, weak, busy with someone else; the better the player, the
-//     more these weigh): go for it, punch in reach;
-//   - nothing in sight: walk about inside the circle, which turns the camera round.
+//   - a fight worth taking (near, weak, busy with someone else, not on a trap; the better the
+//     player, the more these weigh): go for it, punch in reach;
+//   - nothing in sight: walk about inside the circle, which turns the camera round; nobody in
+//     sight for a while: rim to rim across it, so the view sweeps all of it.
 // On every walk it steers round the traps it has noticed ahead and round the spots it was
-// knocked down at. Its draws come from the engine's random generator: the same seed plays the
-// same match.
+// knocked down at, and a walk that gets no nearer (a wall in between) turns along the obstacle.
+// Its draws come from the engine's random generator: the same seed plays the same match.
 #include <deque>
 #include <limits>
 #include <map>
