@@ -208,7 +208,7 @@ TEST_F(PlayerLikeAutopilotTest, PunchesThatMissMakeItStepNearer) {
         them->healthSystem->currentHealth = 100;
         them->transform().SetPosition({0, 0, 1.3f});
         attacks = 0;
-        world->Advance(5);  // a novice punches now and then
+        world->Advance(6);  // a novice punches now and then
         ASSERT_GE(attacks, 4) << (land ? "landing" : "missing");
         EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
         const float push = glm::length(hud->joystick->Direction());

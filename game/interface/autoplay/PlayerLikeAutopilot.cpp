@@ -86,8 +86,8 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
             p.reactionMax = 0.5f;
             p.aimError = 28;
             p.attackReach = 1.4f;  // swings from too far as often as not
-            p.attackMin = 0.7f;
-            p.attackMax = 1.2f;
+            p.attackMin = 0.8f;
+            p.attackMax = 1.3f;
             p.sharpness = 0;
             p.crowdRadius = 0;
             p.trapNotice = 0.1f;
