@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/arenas/TrapTemplates.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -46,6 +47,7 @@ protected:
         pilot = world->CreateGameObject("Autopilot")->AddComponent<PlayerLikeAutopilot>();
         pilot->fighter = me;
         pilot->stuckTime = 1e9f;  // these stand-ins never move: not being stuck
+        pilot->noProgressTime = 1e9f;
         world->AdvanceFrames(2);
     }
     void TearDown() override {
@@ -91,22 +93,27 @@ TEST_F(PlayerLikeAutopilotTest, GoesOnlyForAnOpponentTheCameraShowsAndNoWallHide
         {"in the open, behind the camera", {0, 0, -12}, false, false},
         {"in the open, on screen", {1, 0, 6}, false, true},
     };
-    for (const Case& c : cases) {
-        GameObject* wall = nullptr;
-        if (c.wall) {  // between the camera and the opponent, not in the frame's way otherwise
-            wall = world->CreateGameObject("Wall");
-            wall->transform().SetPosition({0, 1.5f, 3});
-            wall->AddComponent<BoxCollider>()->SetSize({8, 3, 0.4f});
+    for (AutoplaySkill skill : {AutoplaySkill::Novice, AutoplaySkill::Casual, AutoplaySkill::Skilled})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(AutoplaySkillName(skill));
+            pilot->profile = PlayerLikeAutopilot::ProfileFor(skill);
+            GameObject* wall = nullptr;
+            if (c.wall) {  // between the camera and the opponent, not in the frame's way otherwise
+                wall = world->CreateGameObject("Wall");
+                wall->transform().SetPosition({0, 1.5f, 3});
+                wall->AddComponent<BoxCollider>()->SetSize({8, 3, 0.4f});
+            }
+            them->transform().SetPosition(c.at);
+            world->Advance(2);
+            EXPECT_EQ(pilot->SeesNow(*them), c.seen) << c.what;
+            EXPECT_EQ(pilot->opponent() == them, c.seen) << c.what;
+            EXPECT_EQ(pilot->goal(),
+                      c.seen ? PlayerLikeAutopilot::Goal::Fight : PlayerLikeAutopilot::Goal::Explore)
+                << c.what;
+            if (wall) world->Destroy(wall);
+            them->transform().SetPosition({0, 0, -30});  // out of sight and out of mind before the next
+            world->Advance(pilot->profile.memory + 0.5);
         }
-        them->transform().SetPosition(c.at);
-        world->Advance(2);
-        EXPECT_EQ(pilot->SeesNow(*them), c.seen) << c.what;
-        EXPECT_EQ(pilot->opponent() == them, c.seen) << c.what;
-        EXPECT_EQ(pilot->goal(),
-                  c.seen ? PlayerLikeAutopilot::Goal::Fight : PlayerLikeAutopilot::Goal::Explore)
-            << c.what;
-        if (wall) world->Destroy(wall);
-    }
 }
 
 TEST_F(PlayerLikeAutopilotTest, AnswersAnOpponentSteppingOnScreenAfterItsReactionTime) {
@@ -201,7 +208,7 @@ TEST_F(PlayerLikeAutopilotTest, PunchesThatMissMakeItStepNearer) {
         them->healthSystem->currentHealth = 100;
         them->transform().SetPosition({0, 0, 1.3f});
         attacks = 0;
-        world->Advance(3);
+        world->Advance(6);  // a novice punches now and then
         ASSERT_GE(attacks, 4) << (land ? "landing" : "missing");
         EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
         const float push = glm::length(hud->joystick->Direction());
@@ -213,6 +220,50 @@ TEST_F(PlayerLikeAutopilotTest, PunchesThatMissMakeItStepNearer) {
         them->transform().SetPosition({0, 0, -30});  // gone, and forgotten, before the next case
         world->Advance(pilot->profile.memory + 1);
     }
+}
+
+TEST_F(PlayerLikeAutopilotTest, ASkilledPlayerKeepsOffATrapItSawEarlierEvenOutOfView) {
+    content::TrapPlacement bouncer;
+    bouncer.kind = content::TrapKind::Bouncer;
+    bouncer.at = {10, 0, 10};
+    content::BuildTrap(*world->CreateGameObject("Traps"), bouncer);
+    for (AutoplaySkill skill : {AutoplaySkill::Casual, AutoplaySkill::Skilled}) {
+        SCOPED_TRACE(AutoplaySkillName(skill));
+        pilot->profile = PlayerLikeAutopilot::ProfileFor(skill);
+        // A look at the trap across the arena, nobody about.
+        cam->transform().SetPositionAndRotation({10, 5, 2}, math::Euler(25, 0, 0));
+        world->Advance(1);
+        // Then, next to it with the camera turned away from it, an opponent in reach.
+        me->transform().SetPosition({10, 0, 8.2f});
+        them->transform().SetPosition({10, 0, 2});
+        cam->transform().SetPositionAndRotation({10, 5, 9}, math::Euler(25, 180, 0));
+        world->Advance(1);
+        ASSERT_TRUE(pilot->SeesNow(*them));
+        if (skill == AutoplaySkill::Skilled) {
+            EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::OffTrap);
+            EXPECT_LT(Held().z, -0.5f) << "away from the trap";
+        } else {
+            EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Fight);
+        }
+        me->transform().SetPosition({0, 0, 0});
+        them->transform().SetPosition({0, 0, -30});
+        world->Advance(pilot->profile.memory + 0.5);
+    }
+}
+
+TEST_F(PlayerLikeAutopilotTest, AWalkThatGetsNoNearerTurnsAlongTheObstacle) {
+    // Lying down ahead, and however it pushes the stick it does not get any nearer (these
+    // stand-ins never move: as against a wall between them).
+    pilot->noProgressTime = 3;
+    them->healthSystem->isNeutral = true;
+    them->transform().SetPosition({0, 0, 6});
+    world->Advance(1);
+    ASSERT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Grab);
+    EXPECT_GT(Held().z, 0.9f);
+    world->Advance(pilot->noProgressTime + 0.2);
+    EXPECT_EQ(pilot->goal(), PlayerLikeAutopilot::Goal::Unstick);
+    EXPECT_LT(std::fabs(Held().z), 0.3f) << "sideways, along it";
+    EXPECT_GT(std::fabs(Held().x), 0.9f);
 }
 
 }  // namespace

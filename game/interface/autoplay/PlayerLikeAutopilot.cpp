@@ -79,34 +79,44 @@ PlayerLikeAutopilot::Profile PlayerLikeAutopilot::ProfileFor(AutoplaySkill skill
     Profile p;  // casual
     switch (skill) {
         case AutoplaySkill::Novice:
-            p.reactionMin = 0.34f;
-            p.reactionMax = 0.42f;
-            p.aimError = 22;
+            // Late to see things, a wide hand, and busy with whoever is nearest: it punches now
+            // and then rather than in a rhythm, walks over hatches it never noticed, stays in a
+            // crowd, and seldom thinks of a weapon or of one lying down a few steps away.
+            p.reactionMin = 0.4f;
+            p.reactionMax = 0.5f;
+            p.aimError = 28;
             p.attackReach = 1.4f;  // swings from too far as often as not
-            p.attackMin = 0.25f;
-            p.attackMax = 0.55f;
-            p.sharpness = 0.15f;
-            p.crowdRadius = 3.5f;
-            p.trapNotice = 0.35f;
-            p.trapLookahead = 3;
-            p.memory = 1;
+            p.attackMin = 0.8f;
+            p.attackMax = 1.3f;
+            p.sharpness = 0;
+            p.crowdRadius = 0;
+            p.trapNotice = 0.1f;
+            p.trapLookahead = 2;
+            p.memory = 0.7f;
             p.zoneMargin = 1;
-            p.weaponReach = 5;
+            p.weaponReach = 2.5f;
+            p.grabReach = 5;
+            p.exploreSpread = 0.9f;
             break;
         case AutoplaySkill::Skilled:
-            p.reactionMin = 0.2f;
-            p.reactionMax = 0.27f;
-            p.aimError = 5;
+            // Quick and exact, knows where every trap it has seen is and keeps off them, takes
+            // on the weak and the busy, and backs out of a fight once hurt.
+            p.reactionMin = 0.18f;
+            p.reactionMax = 0.24f;
+            p.aimError = 3;
             p.attackReach = 1.1f;
-            p.attackMin = 0.32f;
-            p.attackMax = 0.5f;
-            p.sharpness = 0.9f;
-            p.crowdRadius = 5.5f;
-            p.trapNotice = 0.95f;
+            p.attackMin = 0.2f;  // a steady rhythm on the button
+            p.attackMax = 0.3f;
+            p.sharpness = 1;
+            p.crowdRadius = 6;
+            p.trapNotice = 1;
             p.trapLookahead = 6;
-            p.memory = 3;
-            p.zoneMargin = 0.8f;
-            p.weaponReach = 9;
+            p.memory = 4;
+            p.zoneMargin = 0.75f;
+            p.weaponReach = 10;
+            p.rememberTraps = true;
+            p.trapBerth = 1;
+            p.retreatHealth = 35;
             break;
         case AutoplaySkill::Bot:
         case AutoplaySkill::Casual:
@@ -258,7 +268,12 @@ void PlayerLikeAutopilot::LookAtScreen() {
     // Traps in view, as wide as they are drawn. Whether one is taken note of is drawn once.
     auto seeTrap = [&](engine::Behaviour& trap) {
         engine::render::Bounds box;
-        for (auto* r : trap.gameObject().GetComponentsInChildren<engine::render::MeshRenderer>())
+        // A glove hides under its hatch; one who minds the traps knows the whole hatch is
+        // where it comes up.
+        engine::GameObject* drawn = &trap.gameObject();
+        if (profile.trapBerth > 0 && dynamic_cast<PunchingFromGround*>(&trap) && trap.transform().parent())
+            drawn = &trap.transform().parent()->gameObject();
+        for (auto* r : drawn->GetComponentsInChildren<engine::render::MeshRenderer>())
             box.Encapsulate(r->worldBounds());
         if (box.empty()) return;
         engine::render::Camera* cam = engine::render::Camera::main();
@@ -269,13 +284,25 @@ void PlayerLikeAutopilot::LookAtScreen() {
             it = noticedTraps_.emplace(key, engine::Random::value() < profile.trapNotice).first;
         if (!it->second) return;
         const Vector3 e = box.extents();
-        look.traps.push_back({box.center(), std::max(e.x, e.z) + 0.4f, &trap.gameObject()});
+        const SeenThing seen{box.center(), std::max(e.x, e.z) + 0.4f, &trap.gameObject()};
+        if (profile.rememberTraps && !dynamic_cast<PunchingRoller*>(&trap)) {
+            // Kept at its widest: a spinner's bar is seen at every angle in turn.
+            auto known = std::find_if(knownTraps_.begin(), knownTraps_.end(),
+                                      [&](const SeenThing& t) { return t.what == key; });
+            if (known == knownTraps_.end())
+                knownTraps_.push_back(seen);
+            else
+                known->radius = std::max(known->radius, seen.radius);
+            return;
+        }
+        look.traps.push_back(seen);
     };
     for (auto* t : world().FindObjectsOfType<SpringTrap>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<PunchingFromGround>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<PunchingRoller>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<Bouncer>()) seeTrap(*t);
     for (auto* t : world().FindObjectsOfType<Spinner>()) seeTrap(*t);
+    look.traps.insert(look.traps.end(), knownTraps_.begin(), knownTraps_.end());
 
     looks_.push_back(std::move(look));
     // A second of looks is more than any reaction needs.
@@ -323,7 +350,8 @@ void PlayerLikeAutopilot::SayWhatItDoes() {
                                         "fetches a weapon",
                                         "fights",
                                         "explores",
-                                        "unsticks"};
+                                        "unsticks",
+                                        "steps off a trap"};
     std::string what = names[static_cast<int>(goal_)];
     if (opponent_) what += " " + opponent_->name();
     if (what == said_) return;
@@ -344,6 +372,35 @@ void PlayerLikeAutopilot::WatchForStuck(float dt) {
     else
         stuckFor_ += dt;
     lastPosition_ = at;
+}
+
+void PlayerLikeAutopilot::WatchProgress(const Vector3& towards, float distance) {
+    switch (goal_) {
+        case Goal::BackToZone:
+        case Goal::CarryToThrowPoint:
+        case Goal::Grab:
+        case Goal::FetchWeapon:
+        case Goal::Fight:
+        case Goal::Explore:
+            break;
+        default:
+            return;  // walks away from something, or already round an obstacle
+    }
+    if (distance < 1.5f || FlatDistance(towards, progressTarget_) > 1.5f) {
+        // Somewhere else now, or there: a fresh count.
+        progressTarget_ = towards;
+        nearestYet_ = distance;
+        noProgressFor_ = 0;
+        if (distance < 1.5f) detours_ = 0;
+        return;
+    }
+    if (distance < nearestYet_ - 0.5f) {
+        nearestYet_ = distance;
+        noProgressFor_ = 0;
+        detours_ = 0;
+        return;
+    }
+    noProgressFor_ += thinkInterval;
 }
 
 bool PlayerLikeAutopilot::NearSpotOfKnockDowns(const Vector3& at, Vector3& spot) const {
@@ -389,12 +446,33 @@ const PlayerLikeAutopilot::SeenFighter* PlayerLikeAutopilot::ChooseFight(const L
         score += profile.sharpness *
                  ((f.health - myHealth) / 25.0f + 1.5f * std::max(0, around - 1) - (busy ? 2.0f : 0.0f));
         if (f.who.get() == opponent_.get()) score -= 1.5f;  // no dithering between two
+        // One standing on a trap is left to the trap.
+        if (mindTraps_ && TrapNear(f.at, look, profile.trapBerth)) score += 3 * profile.sharpness;
         if (score < bestScore) {
             bestScore = score;
             best = &f;
         }
     }
     return best;
+}
+
+const PlayerLikeAutopilot::SeenThing* PlayerLikeAutopilot::TrapNear(const Vector3& at, const Look& look,
+                                                                    float margin) const {
+    for (const SeenThing& t : look.traps)
+        if (FlatDistance(at, t.at) < t.radius + margin) return &t;
+    return nullptr;
+}
+
+bool PlayerLikeAutopilot::StepOffTrap(const Vector3& at, const Look& look) {
+    if (profile.trapBerth <= 0) return false;
+    const SeenThing* trap = TrapNear(at, look, profile.trapBerth);
+    if (!trap) return false;
+    goal_ = Goal::OffTrap;
+    Vector3 away = Flat(at - trap->at);
+    if (math::Magnitude(away) < 0.1f) away = Flat(ZoneCentre() - at);
+    if (math::Magnitude(away) < 0.1f) away = heading_;
+    Steer(at + math::Normalized(away) * 2.0f, 1, nullptr);
+    return true;
 }
 
 void PlayerLikeAutopilot::Think() {
@@ -408,20 +486,39 @@ void PlayerLikeAutopilot::Think() {
     wasDown_ = down;
     Controller* previous = opponent_.get();
     opponent_ = nullptr;
+    if (auto* p = dynamic_cast<const PlayerController*>(fighter.get()); p && p->isGrounded && !helpless)
+        lowestStand_ = std::min(lowestStand_, at.y);
     if (helpless || !ControlsShown()) {
         goal_ = Goal::Wait;
         holdGoalFor_ = 0;
+        sawSomeoneAt_ = blowAt_ = world().time();  // these clocks run only while it can walk
         Hold({0, 0});
         return;
     }
     const float delay = engine::Random::Range(profile.reactionMin, profile.reactionMax);
     const Look* look = Recalled(delay);
+    if (look && std::any_of(look->fighters.begin(), look->fighters.end(),
+                            [&](const SeenFighter& f) { return f.seenAt == look->time; }))
+        sawSomeoneAt_ = world().time();
+    const bool searching = world().time() - sawSomeoneAt_ > searchAfter;
     if (aimIn_ <= 0) {
         aimIn_ = engine::Random::Range(0.4f, 0.9f);
         aimAngle_ = engine::Random::Range(-profile.aimError, profile.aimError);
     }
 
     if (unstickFor_ > 0) {
+        goal_ = Goal::Unstick;
+        Steer(at + unstickDirection_, 1, nullptr);
+        return;
+    }
+    if (noProgressFor_ >= noProgressTime) {
+        // Along the wall, the same way as last time and farther, the other way after three.
+        noProgressFor_ = 0;
+        nearestYet_ = std::numeric_limits<float>::max();
+        const Vector3 side = math::Normalized(glm::cross(math::Up(), Flat(progressTarget_ - at)));
+        unstickDirection_ = side * ((detours_ / 3) % 2 == 0 ? 2.0f : -2.0f);
+        unstickFor_ = 1.0f + 0.8f * static_cast<float>(detours_ % 3);
+        ++detours_;
         goal_ = Goal::Unstick;
         Steer(at + unstickDirection_, 1, nullptr);
         return;
@@ -454,7 +551,7 @@ void PlayerLikeAutopilot::Think() {
                 if (f.who && f.down && !f.held && FlatDistance(f.at, centre) < radius + 2.5f)
                     downNearEdge = true;
         bool back = fighter->isOutFromZone && !downNearEdge;
-        if (!back && !fighter->isOutFromZone && radius > 0 && profile.zoneMargin < 1 &&
+        if (!back && !searching && !fighter->isOutFromZone && radius > 0 && profile.zoneMargin < 1 &&
             FlatDistance(at, centre) > radius * profile.zoneMargin) {
             // Near the edge with nobody to go for: a step back in. An opponent in sight inside the
             // circle is gone for wherever it stands (turning back at the margin each time, it
@@ -517,7 +614,13 @@ void PlayerLikeAutopilot::Think() {
         ++closing;
         push += math::Normalized(Flat(at - f.at)) / std::max(d, 0.5f);
     }
-    if (closing >= 2 && math::Magnitude(push) > 1e-3f) {
+    // Hurt, it backs out of a fight with one too while others are about to take that one on
+    // (its health comes back only after a knock-down: alone with the last one, it fights).
+    const float health = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+    const auto others = std::count_if(look->fighters.begin(), look->fighters.end(),
+                                      [](const SeenFighter& f) { return f.who && !f.down && !f.held; });
+    const int crowd = health < profile.retreatHealth && others >= 2 ? 1 : 2;
+    if (closing >= crowd && math::Magnitude(push) > 1e-3f) {
         heldGoal_ = goal_ = Goal::Flee;
         heldDirection_ = math::Normalized(push);
         if (radius > 0) {
@@ -532,9 +635,14 @@ void PlayerLikeAutopilot::Think() {
         return;
     }
 
+    // One lying down farther off goes unnoticed in a fight, not when nothing else is going on.
+    const bool standing = std::any_of(look->fighters.begin(), look->fighters.end(),
+                                      [](const SeenFighter& f) { return f.who && !f.down && !f.held; });
+    const float grabReach = standing ? profile.grabReach : std::numeric_limits<float>::max();
     const SeenFighter* downed = nullptr;
     for (const SeenFighter& f : look->fighters)
-        if (f.who && f.down && !f.held && (!downed || FlatDistance(at, f.at) < FlatDistance(at, downed->at)))
+        if (f.who && f.down && !f.held && FlatDistance(at, f.at) < grabReach &&
+            (!downed || FlatDistance(at, f.at) < FlatDistance(at, downed->at)))
             downed = &f;
     if (downed) {
         goal_ = Goal::Grab;
@@ -543,6 +651,22 @@ void PlayerLikeAutopilot::Think() {
         return;
     }
 
+    // Lying down on a hatch or not, one to throw out is worth the risk; a fight is not. Long
+    // alone, it goes looking right up to the traps too: the last one may lie next to one.
+    // So too when no blow has been struck for a while: the last one left may stand by a trap.
+    const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
+    bool blow = myHealth < myHealth_;
+    myHealth_ = myHealth;
+    for (const SeenFighter& f : look->fighters) {
+        if (!f.who || f.seenAt != look->time) continue;
+        auto [was, added] = healthSeen_.try_emplace(f.who.get(), f.health);
+        if (!added && f.health < was->second) blow = true;
+        was->second = f.health;
+    }
+    if (blow) blowAt_ = world().time();
+    const bool longAlone = world().time() - sawSomeoneAt_ > 2.5 * searchAfter;
+    mindTraps_ = profile.trapBerth > 0 && !longAlone && world().time() - blowAt_ < searchAfter;
+    if (mindTraps_ && StepOffTrap(at, *look)) return;
     const SeenFighter* target = ChooseFight(*look);
     const float fight = target ? FlatDistance(at, target->at) : profile.weaponReach;
     if (!fighter->isMeleeWeaponEquipped) {
@@ -557,7 +681,6 @@ void PlayerLikeAutopilot::Think() {
             return;
         }
     }
-    const float myHealth = fighter->healthSystem ? fighter->healthSystem->currentHealth : 100;
     // A sharp player does not walk into a fight it is bound to lose.
     const bool hopeless = target && profile.sharpness >= 0.5f && myHealth < 35 && target->health > 60 &&
                           !fighter->isMeleeWeaponEquipped && fight > profile.attackReach;
@@ -586,8 +709,24 @@ void PlayerLikeAutopilot::Think() {
 
     // Nothing worth taking on in sight: walk about inside the circle, looking round.
     goal_ = Goal::Explore;
+    if (searching && radius > 0 &&
+        (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f)) {
+        // Across the circle from one point of its rim to another a good way round, so the
+        // view sweeps every part of it in turn.
+        // The circle may reach past the island's shore: the rim is where the ground ends.
+        searchAngle_ += 137.5f;
+        const Vector3 out = math::AngleAxis(searchAngle_, math::Up()) * Vector3{0, 0, 1};
+        float reach = radius * 0.85f;
+        auto& physics = engine::PhysicsWorld::Of(world());
+        for (engine::RaycastHit hit; reach > 2; reach *= 0.85f) {
+            const Vector3 probe{centre.x + out.x * reach, at.y + 1.5f, centre.z + out.z * reach};
+            if (physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) break;
+        }
+        explorePoint_ = Vector3{centre.x + out.x * reach, at.y, centre.z + out.z * reach};
+        exploreFor_ = 8;
+    }
     if (!explorePoint_ || exploreFor_ <= 0 || FlatDistance(at, *explorePoint_) < 1.5f) {
-        const float r = radius > 0 ? radius * 0.5f : 6.0f;
+        const float r = radius > 0 ? radius * profile.exploreSpread : 6.0f;
         const Vector3 c = radius > 0 ? centre : at;
         // Not back to where it keeps being knocked down.
         for (int attempt = 0; attempt < 4; ++attempt) {
@@ -630,10 +769,16 @@ Vector3 PlayerLikeAutopilot::AroundObstacles(const Vector3& from, Vector3 d, con
 
 bool PlayerLikeAutopilot::GroundAhead(const Vector3& from, const Vector3& d) const {
     auto& physics = engine::PhysicsWorld::Of(const_cast<engine::World&>(world()));
+    // Up on a rock or a ledge, the floor it came up from is ground too: a jump down, not water.
+    const float drop = from.y - lowestStand_;
     for (float ahead : {1.2f, 2.4f}) {
         engine::RaycastHit hit;
         const Vector3 probe = from + d * ahead + Vector3{0, 1.5f, 0};
-        if (!physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) return false;
+        if (physics.Raycast(probe, {0, -1, 0}, hit, 4.0f, sightMask)) continue;
+        if (drop > 1 && physics.Raycast(probe, {0, -1, 0}, hit, drop + 3.0f, sightMask) &&
+            hit.point.y > lowestStand_ - 1.5f)
+            continue;
+        return false;
     }
     return true;
 }
@@ -647,6 +792,7 @@ void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* 
         return;
     }
     d /= distance;
+    WatchProgress(towards, distance);
     // Right next to the thing it walks to, it walks straight at it.
     if (distance > 1.5f) d = AroundObstacles(from, d, look);
     // The hand is not exact, less so on a long walk than when lining up a punch.

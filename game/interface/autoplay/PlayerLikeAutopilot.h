@@ -16,16 +16,20 @@
 //   - outside the safe circle, or near its edge: back towards the centre;
 //   - knocked down twice at the same spot lately: away from that spot;
 //   - carrying a fighter: to the nearest throw point;
-//   - two or more opponents closing in: away from them;
+//   - two or more opponents closing in (one, for a player that backs out once hurt, while
+//     others are about): away from them;
 //   - a knocked-down opponent in sight: walk into it (grabs it);
+//   - standing by a trap it minds (a skilled player): off it;
 //   - empty hands and a weapon in sight nearer than the fight: fetch it;
-//   - a fight worth taking (near, weak, busy with someone else; the better the player, the
-//     more these weigh): go for it, punch in reach;
-//   - nothing in sight: walk about inside the circle, which turns the camera round.
+//   - a fight worth taking (near, weak, busy with someone else, not on a trap; the better the
+//     player, the more these weigh): go for it, punch in reach;
+//   - nothing in sight: walk about inside the circle, which turns the camera round; nobody in
+//     sight for a while: rim to rim across it, so the view sweeps all of it.
 // On every walk it steers round the traps it has noticed ahead and round the spots it was
-// knocked down at. Its draws come from the engine's random generator: the same seed plays the
-// same match.
+// knocked down at, and a walk that gets no nearer (a wall in between) turns along the obstacle.
+// Its draws come from the engine's random generator: the same seed plays the same match.
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,8 +64,16 @@ public:
         float trapNotice = 0.7f;                   // chance that a trap in sight is taken note of
         float trapLookahead = 4.5f;                // metres ahead it steers round traps
         float memory = 2;                          // seconds a fighter out of sight is remembered
-        float zoneMargin = 0.85f;  // share of the circle's radius it keeps inside (1: the edge)
-        float weaponReach = 7;     // a weapon in sight farther than this is left
+        float zoneMargin = 0.85f;    // share of the circle's radius it keeps inside (1: the edge)
+        float weaponReach = 7;       // a weapon in sight farther than this is left
+        float grabReach = 1e9f;      // a knocked-down opponent farther than this goes unnoticed
+        float exploreSpread = 0.5f;  // share of the circle's radius it wanders about in
+        // Traps once noticed stay in mind where they were (all but the rollers, which move),
+        // and it keeps this many metres off them also while fighting, and does not go after an
+        // opponent standing on one (0: only steers round those ahead on a walk).
+        bool rememberTraps = false;
+        float trapBerth = 0;
+        float retreatHealth = 0;  // health below which one opponent closing in is one too many
     };
     static Profile ProfileFor(AutoplaySkill skill);
 
@@ -75,7 +87,8 @@ public:
         FetchWeapon,
         Fight,
         Explore,
-        Unstick
+        Unstick,
+        OffTrap
     };
 
     engine::Ref<Controller> fighter;
@@ -86,6 +99,12 @@ public:
     float lookInterval = 0.05f;  // seconds between two looks at the screen
     float thinkInterval = 0.1f;  // seconds between two decisions
     float stuckTime = 1.2f;      // pushing this long without getting anywhere means stuck
+    // Walking this long without getting nearer to where it goes (sliding along a wall between
+    // it and a fighter lying behind it) sends it along the wall for a while.
+    float noProgressTime = 3;
+    // Nobody in sight this long: it looks farther afield, out to the circle's edge (a bot
+    // lying flat by the edge, behind the props, ends the match only once someone finds it).
+    float searchAfter = 12;
 
     Goal goal() const { return goal_; }
     Controller* opponent() const { return opponent_.get(); }
@@ -135,6 +154,9 @@ private:
                  const Controller* who) const;
     engine::Transform* NearestThrowPoint() const;
     const SeenFighter* ChooseFight(const Look& look);
+    // The trap of `look` that `at` stands within `margin` of its reach, if any.
+    const SeenThing* TrapNear(const engine::Vector3& at, const Look& look, float margin) const;
+    bool StepOffTrap(const engine::Vector3& at, const Look& look);
     bool NearSpotOfKnockDowns(const engine::Vector3& at, engine::Vector3& spot) const;
     void Steer(const engine::Vector3& towards, float push, const Look* look);
     engine::Vector3 AroundObstacles(const engine::Vector3& from, engine::Vector3 d, const Look* look) const;
@@ -143,6 +165,7 @@ private:
     void Hold(engine::Vector2 stick);
     void Press(engine::input::PadButton button);
     void WatchForStuck(float dt);
+    void WatchProgress(const engine::Vector3& towards, float distance);
     engine::Vector3 ZoneCentre() const;
     float ZoneRadius() const;
 
@@ -152,6 +175,7 @@ private:
     std::vector<engine::Vector3> knockDowns_;
     std::vector<double> knockDownTimes_;
     std::map<const engine::GameObject*, bool> noticedTraps_;  // looked up only, never walked
+    std::vector<SeenThing> knownTraps_;  // in the order first seen (walked: never by address)
     Goal goal_ = Goal::Wait;
     engine::Ref<Controller> opponent_;
     engine::Vector2 stick_{0, 0};
@@ -162,10 +186,20 @@ private:
     engine::Vector3 heldDirection_{0, 0, 0};
     float stuckFor_ = 0, unstickFor_ = 0;
     engine::Vector3 unstickDirection_{0, 0, 0};
+    engine::Vector3 progressTarget_{0, 0, 0};
+    float nearestYet_ = 0, noProgressFor_ = 0;
+    int detours_ = 0;  // in a row without getting nearer: each one goes farther along
     engine::Vector3 lastPosition_{0, 0, 0};
     engine::Vector3 heading_{0, 0, 1};
     std::optional<engine::Vector3> explorePoint_;
     float exploreFor_ = 0;
+    double sawSomeoneAt_ = 0;
+    float searchAngle_ = 0;
+    double blowAt_ = 0;  // when it or one in sight last lost health
+    float myHealth_ = 0;
+    std::map<const Controller*, float> healthSeen_;          // looked up only, never walked
+    bool mindTraps_ = false;                                 // keeping off traps at this decision
+    float lowestStand_ = std::numeric_limits<float>::max();  // the lowest it has stood: the floor
     bool wasDown_ = false;
     std::string said_;
     int misses_ = 0;  // punches at the present opponent since its health last dropped
