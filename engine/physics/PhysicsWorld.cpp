@@ -296,7 +296,18 @@ struct PhysicsWorld::Impl {
         for (ColliderEntry* e : staleBounds) e->boundsStale = false;
         staleBounds.clear();
     }
-    std::vector<PairState> pairs;                            // touching at the last step, by key
+    std::vector<PairState> pairs;  // touching at the last step, by key
+    // A report to deliver, as worked out at the end of a step.
+    struct Event {
+        enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
+        Ref<Collider> low, high;
+        std::vector<ContactPoint> contacts;
+        PairKey key;
+    };
+    // Each step's reports, kept to reuse their memory (most steps have none).
+    std::vector<Event> events, exits;
+    std::vector<std::pair<PairKey, size_t>> starting;
+    std::vector<Ref<Component>> receivers;
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
     std::vector<BodyEntry*> writeOrder;                      // dynamic bodies, parents first
     std::vector<JointEntry*> driven;                         // this step's drives
@@ -901,8 +912,9 @@ void PhysicsWorld::SyncBodies() {
                 be.body->setInterpolationWorldTransform(to);
             be.body->setWorldTransform(to);
         } else if (t.version() != be.writtenVersion) {
-            be.body->setWorldTransform(WorldOf(t));
-            be.body->setInterpolationWorldTransform(WorldOf(t));
+            const btTransform to = WorldOf(t);  // worked out once: a limb's pose walks up its fighter
+            be.body->setWorldTransform(to);
+            be.body->setInterpolationWorldTransform(to);
             if (!im.stepping && be.inWorld) im.dyn.updateSingleAabb(be.body.get());
             be.writtenVersion = t.version();
         }
@@ -1197,19 +1209,16 @@ void PhysicsWorld::DeliverReports() {
                           [](const Impl::PairState& x, const Impl::PairState& y) { return x.key == y.key; }),
               now.end());
 
-    struct Event {
-        enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
-        Ref<Collider> low, high;
-        std::vector<ContactPoint> contacts;
-        Impl::PairKey key;
-    };
-    std::vector<Event> events;
+    using Event = Impl::Event;
+    std::vector<Event>& events = im.events;
+    events.clear();
     auto alive = [&](uint64_t cid) {
         auto it = im.colliders.find(cid);
         return it != im.colliders.end() && it->second.c->gameObject().activeInHierarchy();
     };
     // A pair whose kind changed (a collider turned into a trigger) ends one contact and starts another.
-    std::vector<Event> exits;
+    std::vector<Event>& exits = im.exits;
+    exits.clear();
     {
         auto before = im.pairs.begin();
         for (const Impl::PairState& ps : now) {
@@ -1245,7 +1254,8 @@ void PhysicsWorld::DeliverReports() {
                                  before->key});
     }
     // Only a collision that starts hands over its points: gather them for those pairs alone.
-    std::vector<std::pair<Impl::PairKey, size_t>> starting;
+    std::vector<std::pair<Impl::PairKey, size_t>>& starting = im.starting;
+    starting.clear();
     for (size_t e = 0; e < events.size(); ++e)
         if (events[e].kind == Event::CollisionEnter) starting.push_back({events[e].key, e});
     if (!starting.empty())
@@ -1268,13 +1278,14 @@ void PhysicsWorld::DeliverReports() {
                      [](const Event& x, const Event& y) { return x.kind < y.kind; });
     im.pairs.swap(now);
 
-    auto receivers = [](Collider& c) {
-        std::vector<Ref<Component>> out;
-        std::vector<GameObject*> objects{&c.gameObject()};
+    // The components of the collider's object and of its body's, as they are before any of
+    // them hears of it (a handler may add or remove components).
+    auto receivers = [&im](Collider& c) -> const std::vector<Ref<Component>>& {
+        std::vector<Ref<Component>>& out = im.receivers;
+        out.clear();
+        for (auto& comp : c.gameObject().components()) out.emplace_back(comp.get());
         if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
-            objects.push_back(&rb->gameObject());
-        for (GameObject* o : objects)
-            for (auto& comp : o->components()) out.emplace_back(comp.get());
+            for (auto& comp : rb->gameObject().components()) out.emplace_back(comp.get());
         return out;
     };
     auto collisionFor = [](Collider& self, Collider& other, const std::vector<ContactPoint>& contacts,
