@@ -604,8 +604,19 @@ btTransform WorldOf(const Transform& t) {
 }
 
 // What a joint's constraint is built from: a change in any of it ties the joint anew.
-JointSignature Signature(const Joint& j) {
+JointSignature Signature(const Joint& j, const ConfigurableJoint* cj) {
     JointSignature sig{};
+    if (cj) {  // read at once: worked out for every joint every step
+        sig = {static_cast<int>(cj->xMotion),
+               static_cast<int>(cj->yMotion),
+               static_cast<int>(cj->zMotion),
+               static_cast<int>(cj->angularXMotion),
+               static_cast<int>(cj->angularYMotion),
+               static_cast<int>(cj->angularZMotion),
+               static_cast<int>(cj->linearLimit * 1000),
+               static_cast<int>(cj->angularLimit * 1000)};
+        return sig;
+    }
     for (int axis = 0; axis < 6; ++axis) sig[static_cast<size_t>(axis)] = static_cast<int>(j.Motion(axis));
     sig[6] = static_cast<int>(j.LinearLimit() * 1000);
     sig[7] = static_cast<int>(j.AngularLimit() * 1000);
@@ -945,7 +956,7 @@ void PhysicsWorld::SyncJoints() {
             im.RemoveConstraint(je);
             continue;
         }
-        const JointSignature sig = Signature(j);
+        const JointSignature sig = Signature(j, je.configurable);
         if (!je.c || je.a != ba || je.b != bb || sig != je.signature) {
             im.RemoveConstraint(je);
             const btTransform wa = ba->getWorldTransform();
@@ -989,10 +1000,23 @@ void PhysicsWorld::FixedStep(float dt) {
     im.stepping = false;
     const auto t1 = cost_clock::Now();
 
-    // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
-    for (Impl::BodyEntry* be : im.bodyList) {
+    // The dynamic bodies, parents before children (the order their poses are written back in).
+    std::vector<Impl::BodyEntry*>& order = im.writeOrder;
+    if (im.writeOrderDirty) {
+        im.writeOrderDirty = false;
+        order.clear();
+        for (Impl::BodyEntry* be : im.bodyList)
+            if (!be->rb->isKinematic()) order.push_back(be);
+        // By depth, and in creation order within a depth.
+        std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
+            return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
+        });
+    }
+
+    // Drag, the way game designers know it: v *= 1 / (1 + drag * dt). Each body's own, so the
+    // order does not matter.
+    for (Impl::BodyEntry* be : order) {
         Rigidbody& rb = *be->rb;
-        if (rb.isKinematic()) continue;
         btRigidBody& b = *be->body;
         if (rb.drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
         if (rb.angularDrag > 0)
@@ -1069,17 +1093,6 @@ void PhysicsWorld::FixedStep(float dt) {
     const auto t3 = cost_clock::Now();
 
     // Dynamic bodies drive their transforms, parents before children.
-    std::vector<Impl::BodyEntry*>& order = im.writeOrder;
-    if (im.writeOrderDirty) {
-        im.writeOrderDirty = false;
-        order.clear();
-        for (Impl::BodyEntry* be : im.bodyList)
-            if (!be->rb->isKinematic()) order.push_back(be);
-        // By depth, and in creation order within a depth.
-        std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
-            return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
-        });
-    }
     for (auto* be : order) {
         const btTransform& tr = be->body->getWorldTransform();
         Transform& t = be->rb->transform();
