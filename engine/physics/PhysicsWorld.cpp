@@ -68,6 +68,10 @@ struct ObjInfo {
     bool pushable = false;                             // a dynamic body's compound
     bool sensesKinematic = false;  // a kinematic body's compound that meets other kinematic bodies
     bool trigger = false;
+    // A body's rotation as the drives read it, worked out once a step: a limb between two
+    // drives is one joint's body and the next one's connected body.
+    uint64_t rotationStamp = 0;
+    btQuaternion rotation = btQuaternion::getIdentity();
 };
 
 using Dispatcher = physics_detail::TriggerDispatcher;
@@ -311,6 +315,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
     std::vector<BodyEntry*> writeOrder;                      // dynamic bodies, parents first
     std::vector<JointEntry*> driven;                         // this step's drives
+    uint64_t driveStamp = 0;                                 // bumped every step (ObjInfo::rotationStamp)
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;                               // every collider's body to be looked up again
     // Since the last pass over the colliders no shape, trigger switch or layer changed anywhere
@@ -1030,6 +1035,16 @@ void PhysicsWorld::FixedStep(float dt) {
     // between two heavy ones no longer takes every push itself.
     std::vector<Impl::JointEntry*>& driven = im.driven;
     driven.clear();
+    const uint64_t stamp = ++im.driveStamp;
+    const auto rotationOf = [stamp](const btRigidBody& body) {
+        auto* info = static_cast<ObjInfo*>(body.getUserPointer());
+        if (!info) return body.getWorldTransform().getRotation();  // the world
+        if (info->rotationStamp != stamp) {
+            info->rotationStamp = stamp;
+            info->rotation = body.getWorldTransform().getRotation();
+        }
+        return info->rotation;
+    };
     for (Impl::JointEntry* je : im.jointList) {
         const ConfigurableJoint* cj = je->configurable;
         if (!cj || !je->c || !je->inSolver) continue;
@@ -1046,8 +1061,8 @@ void PhysicsWorld::FixedStep(float dt) {
             btRigidBody& b = *je.b;
             const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
             if (pass == 0) {
-                const btQuaternion qa = a.getWorldTransform().getRotation();
-                const btQuaternion qb = b.getWorldTransform().getRotation();
+                const btQuaternion qa = rotationOf(a);
+                const btQuaternion qb = rotationOf(b);
                 const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
                 btQuaternion err = desired * qa.inverse();
                 if (err.w() < 0) err = -err;
