@@ -23,9 +23,10 @@ public:
 
     void SetAllMotions(ConfigurableJointMotion linear, ConfigurableJointMotion angular);
 
-    ConfigurableJointMotion Motion(int axis) const override;
-    float LinearLimit() const override { return linearLimit; }
-    float AngularLimit() const override { return angularLimit; }
+    // Final: the physics reads the fields behind these directly.
+    ConfigurableJointMotion Motion(int axis) const final;
+    float LinearLimit() const final { return linearLimit; }
+    float AngularLimit() const final { return angularLimit; }
 };
 
 }  // namespace engine

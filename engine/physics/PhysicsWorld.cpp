@@ -68,6 +68,10 @@ struct ObjInfo {
     bool pushable = false;                             // a dynamic body's compound
     bool sensesKinematic = false;  // a kinematic body's compound that meets other kinematic bodies
     bool trigger = false;
+    // A body's rotation as the drives read it, worked out once a step: a limb between two
+    // drives is one joint's body and the next one's connected body.
+    uint64_t rotationStamp = 0;
+    btQuaternion rotation = btQuaternion::getIdentity();
 };
 
 using Dispatcher = physics_detail::TriggerDispatcher;
@@ -296,10 +300,22 @@ struct PhysicsWorld::Impl {
         for (ColliderEntry* e : staleBounds) e->boundsStale = false;
         staleBounds.clear();
     }
-    std::vector<PairState> pairs;                            // touching at the last step, by key
+    std::vector<PairState> pairs;  // touching at the last step, by key
+    // A report to deliver, as worked out at the end of a step.
+    struct Event {
+        enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
+        Ref<Collider> low, high;
+        std::vector<ContactPoint> contacts;
+        PairKey key;
+    };
+    // Each step's reports, kept to reuse their memory (most steps have none).
+    std::vector<Event> events, exits;
+    std::vector<std::pair<PairKey, size_t>> starting;
+    std::vector<Ref<Component>> receivers;
     std::vector<PairState> seen;                             // this step's, kept to reuse its memory
     std::vector<BodyEntry*> writeOrder;                      // dynamic bodies, parents first
     std::vector<JointEntry*> driven;                         // this step's drives
+    uint64_t driveStamp = 0;                                 // bumped every step (ObjInfo::rotationStamp)
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept until compounds stop using them
     bool topologyDirty = true;                               // every collider's body to be looked up again
     // Since the last pass over the colliders no shape, trigger switch or layer changed anywhere
@@ -593,8 +609,19 @@ btTransform WorldOf(const Transform& t) {
 }
 
 // What a joint's constraint is built from: a change in any of it ties the joint anew.
-JointSignature Signature(const Joint& j) {
+JointSignature Signature(const Joint& j, const ConfigurableJoint* cj) {
     JointSignature sig{};
+    if (cj) {  // read at once: worked out for every joint every step
+        sig = {static_cast<int>(cj->xMotion),
+               static_cast<int>(cj->yMotion),
+               static_cast<int>(cj->zMotion),
+               static_cast<int>(cj->angularXMotion),
+               static_cast<int>(cj->angularYMotion),
+               static_cast<int>(cj->angularZMotion),
+               static_cast<int>(cj->linearLimit * 1000),
+               static_cast<int>(cj->angularLimit * 1000)};
+        return sig;
+    }
     for (int axis = 0; axis < 6; ++axis) sig[static_cast<size_t>(axis)] = static_cast<int>(j.Motion(axis));
     sig[6] = static_cast<int>(j.LinearLimit() * 1000);
     sig[7] = static_cast<int>(j.AngularLimit() * 1000);
@@ -901,8 +928,9 @@ void PhysicsWorld::SyncBodies() {
                 be.body->setInterpolationWorldTransform(to);
             be.body->setWorldTransform(to);
         } else if (t.version() != be.writtenVersion) {
-            be.body->setWorldTransform(WorldOf(t));
-            be.body->setInterpolationWorldTransform(WorldOf(t));
+            const btTransform to = WorldOf(t);  // worked out once: a limb's pose walks up its fighter
+            be.body->setWorldTransform(to);
+            be.body->setInterpolationWorldTransform(to);
             if (!im.stepping && be.inWorld) im.dyn.updateSingleAabb(be.body.get());
             be.writtenVersion = t.version();
         }
@@ -933,7 +961,7 @@ void PhysicsWorld::SyncJoints() {
             im.RemoveConstraint(je);
             continue;
         }
-        const JointSignature sig = Signature(j);
+        const JointSignature sig = Signature(j, je.configurable);
         if (!je.c || je.a != ba || je.b != bb || sig != je.signature) {
             im.RemoveConstraint(je);
             const btTransform wa = ba->getWorldTransform();
@@ -977,10 +1005,23 @@ void PhysicsWorld::FixedStep(float dt) {
     im.stepping = false;
     const auto t1 = cost_clock::Now();
 
-    // Drag, the way game designers know it: v *= 1 / (1 + drag * dt).
-    for (Impl::BodyEntry* be : im.bodyList) {
+    // The dynamic bodies, parents before children (the order their poses are written back in).
+    std::vector<Impl::BodyEntry*>& order = im.writeOrder;
+    if (im.writeOrderDirty) {
+        im.writeOrderDirty = false;
+        order.clear();
+        for (Impl::BodyEntry* be : im.bodyList)
+            if (!be->rb->isKinematic()) order.push_back(be);
+        // By depth, and in creation order within a depth.
+        std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
+            return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
+        });
+    }
+
+    // Drag, the way game designers know it: v *= 1 / (1 + drag * dt). Each body's own, so the
+    // order does not matter.
+    for (Impl::BodyEntry* be : order) {
         Rigidbody& rb = *be->rb;
-        if (rb.isKinematic()) continue;
         btRigidBody& b = *be->body;
         if (rb.drag > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
         if (rb.angularDrag > 0)
@@ -994,6 +1035,16 @@ void PhysicsWorld::FixedStep(float dt) {
     // between two heavy ones no longer takes every push itself.
     std::vector<Impl::JointEntry*>& driven = im.driven;
     driven.clear();
+    const uint64_t stamp = ++im.driveStamp;
+    const auto rotationOf = [stamp](const btRigidBody& body) {
+        auto* info = static_cast<ObjInfo*>(body.getUserPointer());
+        if (!info) return body.getWorldTransform().getRotation();  // the world
+        if (info->rotationStamp != stamp) {
+            info->rotationStamp = stamp;
+            info->rotation = body.getWorldTransform().getRotation();
+        }
+        return info->rotation;
+    };
     for (Impl::JointEntry* je : im.jointList) {
         const ConfigurableJoint* cj = je->configurable;
         if (!cj || !je->c || !je->inSolver) continue;
@@ -1010,8 +1061,8 @@ void PhysicsWorld::FixedStep(float dt) {
             btRigidBody& b = *je.b;
             const btVector3 w = a.getAngularVelocity() - b.getAngularVelocity();
             if (pass == 0) {
-                const btQuaternion qa = a.getWorldTransform().getRotation();
-                const btQuaternion qb = b.getWorldTransform().getRotation();
+                const btQuaternion qa = rotationOf(a);
+                const btQuaternion qb = rotationOf(b);
                 const btQuaternion desired = qb * je.restRel * ToBt(cj->targetRotation).inverse();
                 btQuaternion err = desired * qa.inverse();
                 if (err.w() < 0) err = -err;
@@ -1057,17 +1108,6 @@ void PhysicsWorld::FixedStep(float dt) {
     const auto t3 = cost_clock::Now();
 
     // Dynamic bodies drive their transforms, parents before children.
-    std::vector<Impl::BodyEntry*>& order = im.writeOrder;
-    if (im.writeOrderDirty) {
-        im.writeOrderDirty = false;
-        order.clear();
-        for (Impl::BodyEntry* be : im.bodyList)
-            if (!be->rb->isKinematic()) order.push_back(be);
-        // By depth, and in creation order within a depth.
-        std::sort(order.begin(), order.end(), [](const Impl::BodyEntry* x, const Impl::BodyEntry* y) {
-            return x->depth != y->depth ? x->depth < y->depth : x->rb->physicsId() < y->rb->physicsId();
-        });
-    }
     for (auto* be : order) {
         const btTransform& tr = be->body->getWorldTransform();
         Transform& t = be->rb->transform();
@@ -1197,19 +1237,16 @@ void PhysicsWorld::DeliverReports() {
                           [](const Impl::PairState& x, const Impl::PairState& y) { return x.key == y.key; }),
               now.end());
 
-    struct Event {
-        enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
-        Ref<Collider> low, high;
-        std::vector<ContactPoint> contacts;
-        Impl::PairKey key;
-    };
-    std::vector<Event> events;
+    using Event = Impl::Event;
+    std::vector<Event>& events = im.events;
+    events.clear();
     auto alive = [&](uint64_t cid) {
         auto it = im.colliders.find(cid);
         return it != im.colliders.end() && it->second.c->gameObject().activeInHierarchy();
     };
     // A pair whose kind changed (a collider turned into a trigger) ends one contact and starts another.
-    std::vector<Event> exits;
+    std::vector<Event>& exits = im.exits;
+    exits.clear();
     {
         auto before = im.pairs.begin();
         for (const Impl::PairState& ps : now) {
@@ -1245,7 +1282,8 @@ void PhysicsWorld::DeliverReports() {
                                  before->key});
     }
     // Only a collision that starts hands over its points: gather them for those pairs alone.
-    std::vector<std::pair<Impl::PairKey, size_t>> starting;
+    std::vector<std::pair<Impl::PairKey, size_t>>& starting = im.starting;
+    starting.clear();
     for (size_t e = 0; e < events.size(); ++e)
         if (events[e].kind == Event::CollisionEnter) starting.push_back({events[e].key, e});
     if (!starting.empty())
@@ -1268,13 +1306,14 @@ void PhysicsWorld::DeliverReports() {
                      [](const Event& x, const Event& y) { return x.kind < y.kind; });
     im.pairs.swap(now);
 
-    auto receivers = [](Collider& c) {
-        std::vector<Ref<Component>> out;
-        std::vector<GameObject*> objects{&c.gameObject()};
+    // The components of the collider's object and of its body's, as they are before any of
+    // them hears of it (a handler may add or remove components).
+    auto receivers = [&im](Collider& c) -> const std::vector<Ref<Component>>& {
+        std::vector<Ref<Component>>& out = im.receivers;
+        out.clear();
+        for (auto& comp : c.gameObject().components()) out.emplace_back(comp.get());
         if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
-            objects.push_back(&rb->gameObject());
-        for (GameObject* o : objects)
-            for (auto& comp : o->components()) out.emplace_back(comp.get());
+            for (auto& comp : rb->gameObject().components()) out.emplace_back(comp.get());
         return out;
     };
     auto collisionFor = [](Collider& self, Collider& other, const std::vector<ContactPoint>& contacts,

@@ -398,6 +398,67 @@ TEST_F(PhysicsTest, AKinematicBodysTeleportCarriesNoSpeedButItsMovesDo) {
     EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().x, 5) << "a kinematic move keeps its push";
 }
 
+// A joint already tied takes a new motion or limit on any of its axes at the next step: held
+// at first, the body is then let go along (or about) that axis alone.
+TEST_F(PhysicsTest, AJointTiedAlreadyTakesANewMotionOrLimitOnEachAxis) {
+    struct Case {
+        const char* change;
+        int axis;  // 0..2 linear, 3..5 angular
+        std::function<void(ConfigurableJoint&)> before, after;
+    };
+    using M = ConfigurableJointMotion;
+    const std::vector<Case> cases = {
+        {"x free", 0, nullptr, [](ConfigurableJoint& j) { j.xMotion = M::Free; }},
+        {"y free", 1, nullptr, [](ConfigurableJoint& j) { j.yMotion = M::Free; }},
+        {"z free", 2, nullptr, [](ConfigurableJoint& j) { j.zMotion = M::Free; }},
+        {"angular x free", 3, nullptr, [](ConfigurableJoint& j) { j.angularXMotion = M::Free; }},
+        {"angular y free", 4, nullptr, [](ConfigurableJoint& j) { j.angularYMotion = M::Free; }},
+        {"angular z free", 5, nullptr, [](ConfigurableJoint& j) { j.angularZMotion = M::Free; }},
+        {"linear limit widened", 0,
+         [](ConfigurableJoint& j) {
+             j.xMotion = M::Limited;
+             j.linearLimit = 0;
+         },
+         [](ConfigurableJoint& j) { j.linearLimit = 2; }},
+        {"angular limit widened", 3,
+         [](ConfigurableJoint& j) {
+             j.angularXMotion = M::Limited;
+             j.angularLimit = 0;
+         },
+         [](ConfigurableJoint& j) { j.angularLimit = 170; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        world = std::make_unique<World>();
+        GameObject* ball = Ball({0, 5, 0}, 0.3f);
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        auto* j = ball->AddComponent<ConfigurableJoint>();
+        j->SetAllMotions(M::Locked, M::Locked);  // tied to the world
+        if (c.before) c.before(*j);
+        Steps(5);
+        c.after(*j);
+        Vector3 push(0, 0, 0);
+        push[c.axis % 3] = 2;
+        for (int i = 0; i < 20; ++i) {
+            if (c.axis < 3)
+                rb->SetVelocity(push);
+            else
+                rb->SetAngularVelocity(push);
+            Steps(1);
+        }
+        const float moved = math::Distance(ball->transform().position(), {0, 5, 0});
+        const float turned = 2 * std::acos(std::min(1.0f, std::fabs(ball->transform().rotation().w)));
+        if (c.axis < 3) {
+            EXPECT_GT(moved, 0.4f);
+            EXPECT_NEAR(ball->transform().position()[c.axis] - (c.axis == 1 ? 5 : 0), moved, 0.01f);
+        } else {
+            EXPECT_GT(turned, 0.4f);
+            EXPECT_LT(moved, 0.01f);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ConfigurableJointTiesToAConnectedBodyAndDrivesTowardsTheTarget) {
     GameObject* anchor = Ball({0, 5, 0}, 0.3f, "Anchor");
     anchor->GetComponent<Rigidbody>()->SetKinematic(true);
