@@ -59,7 +59,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Bind() {
+    static uint64_t bindings = 0;
     bound_ = runtimeAnimatorController.get();
+    binding_ = ++bindings;
     bindings_.clear();
     curveBindings_.clear();
     layers_.clear();
@@ -140,7 +142,19 @@ void Animator::Rebind() {
 // ---------------------------------------------------------------- parameters
 
 int Animator::Param(const std::string& name, ParameterType expected, const char* op) const {
-    const int i = bound_ ? bound_->FindParameter(name) : -1;
+    return Checked(bound_ ? bound_->FindParameter(name) : -1, name, expected, op);
+}
+
+int Animator::Find(const AnimatorParameterId& id) const {
+    if (!bound_) return -1;
+    if (id.binding_ != binding_) {
+        id.index_ = bound_->FindParameter(id.name_);
+        id.binding_ = binding_;
+    }
+    return id.index_;
+}
+
+int Animator::Checked(int i, const std::string& name, ParameterType expected, const char* op) const {
     bool ok = i >= 0;
     if (ok) {
         const ParameterType t = bound_->parameters[static_cast<size_t>(i)].type;
@@ -194,6 +208,13 @@ int Animator::GetInteger(const std::string& name) const {
 }
 bool Animator::HasParameter(const std::string& name) const {
     return bound_ && bound_->FindParameter(name) >= 0;
+}
+bool Animator::GetBool(const AnimatorParameterId& id) const {
+    const int i = Checked(Find(id), id.name(), ParameterType::Bool, "GetBool");
+    return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+bool Animator::HasParameter(const AnimatorParameterId& id) const {
+    return Find(id) >= 0;
 }
 
 // ---------------------------------------------------------------- states

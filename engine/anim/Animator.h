@@ -3,6 +3,7 @@
 // bool, float and int parameters, clips posing the named transforms below the object,
 // animation events sent by name to the object's components, and the root-motion hook.
 // The AnimationSystem evaluates every enabled animator once a frame (headless too).
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,6 +37,20 @@ struct AnimatorClipInfo {
     const std::string& name() const { return clip->name; }
 };
 
+// A parameter named once and found by its place in the controller from then on, for questions
+// asked every step. Looked up again whenever the animator it is asked of binds a controller.
+class AnimatorParameterId {
+public:
+    explicit AnimatorParameterId(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    mutable uint64_t binding_ = 0;  // the binding the index was found in; 0: none yet
+    mutable int index_ = -1;
+};
+
 class Animator : public Behaviour {
 public:
     ProfileGroup profileGroup() const override { return ProfileGroup::Animation; }
@@ -56,6 +71,8 @@ public:
     void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
     bool HasParameter(const std::string& name) const;
+    bool GetBool(const AnimatorParameterId& id) const;
+    bool HasParameter(const AnimatorParameterId& id) const;
 
     // Switches at once to the named state (layer -1: the first layer that has it).
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0);
@@ -111,6 +128,8 @@ private:
     void Bind();
     void ResetStates();
     int Param(const std::string& name, ParameterType expected, const char* op) const;
+    int Checked(int index, const std::string& name, ParameterType expected, const char* op) const;
+    int Find(const AnimatorParameterId& id) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Advance(const AnimatorLayer& layer, int state, float& time, bool& entered, float dt);
     void CollectEvents(const AnimatorState& st, float from, float to, bool inclusiveStart);
@@ -133,6 +152,7 @@ private:
     std::vector<PendingEvent> pending_;
     std::set<std::string> warned_;
     const AnimatorController* bound_ = nullptr;
+    uint64_t binding_ = 0;  // unique to each binding of a controller (by any animator)
     bool registered_ = false;
     bool everEnabled_ = false;
     Vector3 lastRootPosition_{0, 0, 0};

@@ -36,7 +36,11 @@ void Transform::Touch() {
 
 void Transform::TouchSubtree(uint64_t v) {
     version_ = v;
-    for (Transform* c : children_) c->TouchSubtree(v);
+    // Most transforms below a body are leaves (colliders, looks): no call for those.
+    for (Transform* c : children_) {
+        c->version_ = v;
+        for (Transform* g : c->children_) g->TouchSubtree(v);
+    }
 }
 
 namespace {
@@ -199,6 +203,8 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
     const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    // Dividing by exactly one changes nothing: the common unscaled transform skips it.
+    if (localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1) return unrotated;
     return Vector3(localScale_.x != 0 ? unrotated.x / localScale_.x : 0,
                    localScale_.y != 0 ? unrotated.y / localScale_.y : 0,
                    localScale_.z != 0 ? unrotated.z / localScale_.z : 0);

@@ -14,8 +14,8 @@
 
 namespace {
 
-bool Flag(const engine::anim::Animator& a, const char* name) {
-    return a.HasParameter(name) && a.GetBool(name);
+bool Flag(const engine::anim::Animator& a, const engine::anim::AnimatorParameterId& id) {
+    return a.HasParameter(id) && a.GetBool(id);
 }
 
 // The upper body's state of an armed swing, the player's and the bots' alike.
@@ -69,7 +69,7 @@ void ActiveRagdoll::LateUpdate() {
 
 void ActiveRagdoll::FixedUpdate() {
     if (animator) {
-        const bool down = Flag(*animator, "KnockDown") || Flag(*animator, "Dead");
+        const bool down = Flag(*animator, knockDown_) || Flag(*animator, dead_);
         if (down && !limp_) GoLimp();
         if (!down && limp_) StandUp();
     }
@@ -160,7 +160,7 @@ bool ActiveRagdoll::IsCalm() const {
     // rides the hand.
     if (controller_ && controller_->isMeleeWeaponEquipped && Swinging()) return false;
     // Carrying someone, or throwing: the arms take the weight.
-    if (animator && (Flag(*animator, "Carry") || Flag(*animator, "Throw"))) return false;
+    if (animator && (Flag(*animator, carry_) || Flag(*animator, throw_))) return false;
     const engine::Vector3 v = body->velocity();
     return glm::dot(v, v) < launchSpeed * launchSpeed;
 }

@@ -126,6 +126,9 @@ private:
     float radius_ = 0;  // the capsule's, standing
     float halfHeight_ = 0;
     bool limp_ = false;
+    // The animator's bools this body reads every step, found by name once.
+    engine::anim::AnimatorParameterId knockDown_{"KnockDown"}, dead_{"Dead"}, carry_{"Carry"},
+        throw_{"Throw"};
     bool standingUp_ = false;
     float standUpElapsed_ = 0;
     float wobbleLeft_ = 0;

@@ -155,6 +155,33 @@ TEST_F(AnimatorTest, BoolHoldsItsStateUntilCleared) {
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+TEST_F(AnimatorTest, AParameterIdFollowsTheControllerItIsAskedOf) {
+    Animator& a = Make(StandardController());
+    const anim::AnimatorParameterId down("KnockDown");
+    a.SetBool("KnockDown", true);
+    EXPECT_TRUE(a.HasParameter(down));
+    EXPECT_TRUE(a.GetBool(down));
+    // Another controller puts a false bool where "KnockDown" was and "KnockDown" further on.
+    Write("still.json", Clip("Still", 1.0f));
+    json other = {
+        {"parameters", json::array({{{"name", "Hit"}, {"type", "trigger"}},
+                                    {{"name", "Calm"}, {"type", "bool"}, {"default", true}},
+                                    {{"name", "KnockDown"}, {"type", "bool"}}})},
+        {"layers", json::array({{{"name", "Base"},
+                                 {"defaultState", "Still"},
+                                 {"states", json::array({{{"name", "Still"}, {"clip", "still.json"}}})}}})}};
+    a.SetController(AnimatorController::Load(Write("other.controller.json", other)));
+    EXPECT_FALSE(a.GetBool(down));
+    a.SetBool("KnockDown", true);
+    EXPECT_TRUE(a.GetBool(down));
+    // A controller without it: the id finds nothing rather than a stale place.
+    json bare = other;
+    bare["parameters"] = json::array({{{"name", "Calm"}, {"type", "bool"}, {"default", true}}});
+    a.SetController(AnimatorController::Load(Write("bare.controller.json", bare)));
+    EXPECT_FALSE(a.HasParameter(down));
+    EXPECT_FALSE(a.GetBool(down));
+}
+
 TEST_F(AnimatorTest, NormalisedTimeReachesOneAtTheClipsEnd) {
     Animator& a = Make(StandardController());
     a.SetBool("KnockDown", true);  // held in the 2 s Down state
