@@ -6,8 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/bots/ThrowPointForPlayer.h"
@@ -21,8 +19,6 @@
 
 using engine::Vector2;
 using engine::Vector3;
-using engine::input::InputEvent;
-using engine::input::PadAxis;
 using engine::input::PadButton;
 namespace math = engine::math;
 
@@ -33,39 +29,35 @@ Vector3 Flat(Vector3 v) {
     return v;
 }
 
-bool InPlay(const Controller& c) {
-    if (!c.gameObject().activeInHierarchy() || c.isAlreadyLeaderBoardListUpdated) return false;
-    return !(c.healthSystem && c.healthSystem->isDead);
-}
-
 bool KnockedDown(const Controller& c) {
     return c.healthSystem && c.healthSystem->isNeutral;
 }
 
 }  // namespace
 
+bool Autopilot::InPlay(const Controller& c) {
+    if (!c.gameObject().activeInHierarchy() || c.isAlreadyLeaderBoardListUpdated) return false;
+    return !(c.healthSystem && c.healthSystem->isDead);
+}
+
 void Autopilot::Awake() {
     if (!instance) instance = this;
 }
 
 void Autopilot::OnEnable() {
-    if (!input_) {
-        input_ = std::make_shared<engine::input::ScriptedInputSource>();
-        world().GetSystem<engine::input::InputSystem>().AddSource(input_);
-    }
+    controls_.Attach(world());
     thinkIn_ = 0;
     stuckFor_ = unstickFor_ = 0;
 }
 
 void Autopilot::OnDisable() {
     // Let go of the stick; the source stays to deliver it.
-    Hold({0, 0});
+    controls_.Hold({0, 0});
     goal_ = Goal::Wait;
 }
 
 void Autopilot::OnDestroy() {
-    if (auto* in = world().FindSystem<engine::input::InputSystem>(); in && input_)
-        in->RemoveSource(input_.get());
+    controls_.Detach(world());
 }
 
 Vector2 Autopilot::StickFor(const Vector3& worldDirection) {
@@ -197,7 +189,7 @@ void Autopilot::WatchForStuck(float dt) {
         lastPosition_ = at;
         return;
     }
-    const bool pushing = std::fabs(stick_.x) >= 0.5f || std::fabs(stick_.y) >= 0.5f;
+    const bool pushing = std::fabs(controls_.stick().x) >= 0.5f || std::fabs(controls_.stick().y) >= 0.5f;
     if (!pushing || math::Distance(Flat(at), Flat(lastPosition_)) > 1.0f * dt) {
         stuckFor_ = 0;
     } else {
@@ -210,7 +202,7 @@ void Autopilot::Think() {
     opponent_ = nullptr;
     if (!fighter || Helpless() || !ControlsShown()) {
         goal_ = Goal::Wait;
-        Hold({0, 0});
+        controls_.Hold({0, 0});
         return;
     }
     const Vector3 at = fighter->transform().position();
@@ -223,7 +215,7 @@ void Autopilot::Think() {
     if (stuckFor_ >= stuckTime) {
         // Jump and step aside, as a person would against a wall or a ledge.
         stuckFor_ = 0;
-        Press(PadButton::A);
+        controls_.Press(PadButton::A);
         const Vector3 side = math::Normalized(glm::cross(math::Up(), heading_));
         unstickDirection_ = side * (engine::Random::Range(0, 2) == 0 ? 2.0f : -2.0f);
         unstickFor_ = 0.6f;
@@ -266,7 +258,7 @@ void Autopilot::Think() {
     }
     if (!target) {
         goal_ = Goal::Wait;
-        Hold({0, 0});
+        controls_.Hold({0, 0});
         return;
     }
     goal_ = Goal::Fight;
@@ -279,7 +271,7 @@ void Autopilot::Think() {
     // In reach: a light push turns the fighter to face it without walking into it.
     Steer(there, 0.35f);
     if (attackIn_ <= 0) {
-        Press(PadButton::X);
+        controls_.Press(PadButton::X);
         attackIn_ = engine::Random::Range(minAttackInterval, maxAttackInterval);
     }
 }
@@ -287,23 +279,9 @@ void Autopilot::Think() {
 void Autopilot::Steer(const Vector3& towards, float push) {
     const Vector3 d = Flat(towards - fighter->transform().position());
     if (math::Magnitude(d) < 0.05f) {
-        Hold({0, 0});
+        controls_.Hold({0, 0});
         return;
     }
     heading_ = math::Normalized(d);
-    Hold(StickFor(d) * push);
-}
-
-void Autopilot::Hold(Vector2 s) {
-    if (!input_ || glm::length(s - stick_) < 0.01f) return;
-    stick_ = s;
-    // Controllers report the stick's y downwards.
-    input_->Push(InputEvent::Stick(PadAxis::LeftX, s.x));
-    input_->Push(InputEvent::Stick(PadAxis::LeftY, -s.y));
-}
-
-void Autopilot::Press(PadButton button) {
-    if (!input_) return;
-    input_->Push(InputEvent::PadPress(button, true));
-    input_->Push(InputEvent::PadPress(button, false));
+    controls_.Hold(StickFor(d) * push);
 }

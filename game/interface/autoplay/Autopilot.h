@@ -34,10 +34,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Key.h"
 #include "game/fighters/Controller.h"
-
-namespace engine::input {
-class ScriptedInputSource;
-}
+#include "game/interface/autoplay/PilotControls.h"
 
 class Autopilot : public engine::Behaviour {
 public:
@@ -60,10 +57,12 @@ public:
     Goal goal() const { return goal_; }
     Controller* opponent() const { return opponent_.get(); }
     // The stick held now (x right, y up, as the joystick reads it).
-    engine::Vector2 stick() const { return stick_; }
+    engine::Vector2 stick() const { return controls_.stick(); }
     // The stick that makes the fighter run along a world direction under the main camera
     // (movement is relative to the camera's view).
     static engine::Vector2 StickFor(const engine::Vector3& worldDirection);
+    // Still in the match: not reported out, not dead.
+    static bool InPlay(const Controller& c);
     // The fighter that `carrier` holds in its hands, while it is still in play.
     static Controller* CarriedBy(const Controller& carrier);
     // The active throw point nearest to `fighter` on the ground plane: of `throwPoints`, or of
@@ -87,14 +86,11 @@ private:
     Controller* NearestOpponent(bool knockedDownOnly) const;
     engine::Transform* NearestThrowPoint() const;
     void Steer(const engine::Vector3& towards, float push);
-    void Hold(engine::Vector2 stick);
-    void Press(engine::input::PadButton button);
     void WatchForStuck(float dt);
 
-    std::shared_ptr<engine::input::ScriptedInputSource> input_;
+    PilotControls controls_;
     Goal goal_ = Goal::Wait;
     engine::Ref<Controller> opponent_;
-    engine::Vector2 stick_{0, 0};
     float thinkIn_ = 0;
     float attackIn_ = 0;
     float stuckFor_ = 0;

@@ -8,8 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,8 +32,6 @@
 
 using engine::Vector2;
 using engine::Vector3;
-using engine::input::InputEvent;
-using engine::input::PadAxis;
 using engine::input::PadButton;
 namespace math = engine::math;
 
@@ -51,8 +47,7 @@ float FlatDistance(const Vector3& a, const Vector3& b) {
 }
 
 bool InPlay(const Controller& c) {
-    if (!c.gameObject().activeInHierarchy() || c.isAlreadyLeaderBoardListUpdated) return false;
-    return !(c.healthSystem && c.healthSystem->isDead);
+    return Autopilot::InPlay(c);
 }
 
 bool KnockedDown(const Controller& c) {
@@ -130,22 +125,18 @@ void PlayerLikeAutopilot::Awake() {
 }
 
 void PlayerLikeAutopilot::OnEnable() {
-    if (!input_) {
-        input_ = std::make_shared<engine::input::ScriptedInputSource>();
-        world().GetSystem<engine::input::InputSystem>().AddSource(input_);
-    }
+    controls_.Attach(world());
     lookIn_ = thinkIn_ = 0;
     stuckFor_ = unstickFor_ = 0;
 }
 
 void PlayerLikeAutopilot::OnDisable() {
-    Hold({0, 0});
+    controls_.Hold({0, 0});
     goal_ = Goal::Wait;
 }
 
 void PlayerLikeAutopilot::OnDestroy() {
-    if (auto* in = world().FindSystem<engine::input::InputSystem>(); in && input_)
-        in->RemoveSource(input_.get());
+    controls_.Detach(world());
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -366,7 +357,7 @@ void PlayerLikeAutopilot::WatchForStuck(float dt) {
         lastPosition_ = at;
         return;
     }
-    const bool pushing = std::fabs(stick_.x) >= 0.5f || std::fabs(stick_.y) >= 0.5f;
+    const bool pushing = std::fabs(controls_.stick().x) >= 0.5f || std::fabs(controls_.stick().y) >= 0.5f;
     if (!pushing || FlatDistance(at, lastPosition_) > 1.0f * dt)
         stuckFor_ = 0;
     else
@@ -492,7 +483,7 @@ void PlayerLikeAutopilot::Think() {
         goal_ = Goal::Wait;
         holdGoalFor_ = 0;
         sawSomeoneAt_ = blowAt_ = world().time();  // these clocks run only while it can walk
-        Hold({0, 0});
+        controls_.Hold({0, 0});
         return;
     }
     const float delay = engine::Random::Range(profile.reactionMin, profile.reactionMax);
@@ -525,7 +516,7 @@ void PlayerLikeAutopilot::Think() {
     }
     if (stuckFor_ >= stuckTime) {
         stuckFor_ = 0;
-        Press(PadButton::A);
+        controls_.Press(PadButton::A);
         const Vector3 side = math::Normalized(glm::cross(math::Up(), heading_));
         unstickDirection_ = side * (engine::Random::Range(0, 2) == 0 ? 2.0f : -2.0f);
         unstickFor_ = 0.6f;
@@ -593,7 +584,7 @@ void PlayerLikeAutopilot::Think() {
     }
     if (!look) {
         goal_ = Goal::Wait;
-        Hold({0, 0});
+        controls_.Hold({0, 0});
         return;
     }
 
@@ -700,7 +691,7 @@ void PlayerLikeAutopilot::Think() {
         }
         Steer(target->at, misses_ >= 3 && fight > 0.8f ? 0.7f : 0.35f, nullptr);
         if (attackIn_ <= 0) {
-            Press(PadButton::X);
+            controls_.Press(PadButton::X);
             ++misses_;
             attackIn_ = engine::Random::Range(profile.attackMin, profile.attackMax);
         }
@@ -788,7 +779,7 @@ void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* 
     Vector3 d = Flat(towards - from);
     const float distance = math::Magnitude(d);
     if (distance < 0.05f) {
-        Hold({0, 0});
+        controls_.Hold({0, 0});
         return;
     }
     d /= distance;
@@ -810,24 +801,10 @@ void PlayerLikeAutopilot::Steer(const Vector3& towards, float push, const Look* 
             }
         }
         if (!found) {
-            Hold({0, 0});
+            controls_.Hold({0, 0});
             return;
         }
     }
     heading_ = d;
-    Hold(Autopilot::StickFor(d) * push);
-}
-
-void PlayerLikeAutopilot::Hold(Vector2 s) {
-    if (!input_ || glm::length(s - stick_) < 0.01f) return;
-    stick_ = s;
-    // Controllers report the stick's y downwards.
-    input_->Push(InputEvent::Stick(PadAxis::LeftX, s.x));
-    input_->Push(InputEvent::Stick(PadAxis::LeftY, -s.y));
-}
-
-void PlayerLikeAutopilot::Press(PadButton button) {
-    if (!input_) return;
-    input_->Push(InputEvent::PadPress(button, true));
-    input_->Push(InputEvent::PadPress(button, false));
+    controls_.Hold(Autopilot::StickFor(d) * push);
 }

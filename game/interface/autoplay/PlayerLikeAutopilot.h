@@ -43,11 +43,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "game/fighters/Controller.h"
+#include "game/interface/autoplay/PilotControls.h"
 #include "game/shared/GameOptions.h"
-
-namespace engine::input {
-class ScriptedInputSource;
-}
 
 class PlayerLikeAutopilot : public engine::Behaviour {
 public:
@@ -108,7 +105,7 @@ public:
 
     Goal goal() const { return goal_; }
     Controller* opponent() const { return opponent_.get(); }
-    engine::Vector2 stick() const { return stick_; }
+    engine::Vector2 stick() const { return controls_.stick(); }
     // True when the fighter was in the camera's view and not behind a wall at the last look.
     bool SeesNow(const Controller& c) const;
     // The places it was knocked down at, oldest first.
@@ -162,14 +159,12 @@ private:
     engine::Vector3 AroundObstacles(const engine::Vector3& from, engine::Vector3 d, const Look* look) const;
     // Ground under the next steps along `d` (no edge of the island there).
     bool GroundAhead(const engine::Vector3& from, const engine::Vector3& d) const;
-    void Hold(engine::Vector2 stick);
-    void Press(engine::input::PadButton button);
     void WatchForStuck(float dt);
     void WatchProgress(const engine::Vector3& towards, float distance);
     engine::Vector3 ZoneCentre() const;
     float ZoneRadius() const;
 
-    std::shared_ptr<engine::input::ScriptedInputSource> input_;
+    PilotControls controls_;
     std::deque<Look> looks_;
     std::vector<SeenFighter> remembered_;
     std::vector<engine::Vector3> knockDowns_;
@@ -178,7 +173,6 @@ private:
     std::vector<SeenThing> knownTraps_;  // in the order first seen (walked: never by address)
     Goal goal_ = Goal::Wait;
     engine::Ref<Controller> opponent_;
-    engine::Vector2 stick_{0, 0};
     float lookIn_ = 0, thinkIn_ = 0, attackIn_ = 0;
     float aimIn_ = 0, aimAngle_ = 0;
     float holdGoalFor_ = 0;  // a flight or a walk away runs this long before the next choice
